@@ -1,19 +1,18 @@
 // One payment on account (cash, in soles, against a future-sale factura)
 // recorded with the head office on the loopback PostgreSQL: it must take at
 // most three times its floor.
-// The floor is the same whole work done bare: everything one payment did on
-// its two databases, noted by the database object, done again in order with
-// the sqlite3 C API and libpq on connections opened beforehand
-// (support/RepeticionDesnuda.h). So it reads what the payment must read
-// before it writes (the drawer's and the printer's settings, the operation
-// code, its local code above the station's and the head office's highest,
-// the numbering row and the series' highest at both ends, the print
-// correlative, the paid document's row held and its balance, the payment
-// looked up by the station's key and read back as stored), takes the
-// series' turn and makes the same writes, in the same three transactions
-// (the station's part pending, the head office's, the mark done), the
-// station's file with synchronous FULL on its write-ahead log. The ticket's
-// bytes sent to the printer's port are the station's alone.
+// The floor is the same payment written bare by hand on the sqlite3 C API
+// and libpq, on connections opened beforehand, with the station's
+// durability (synchronous FULL on its write-ahead log): what a payment
+// needs and no more. The series' highest number read at the head office;
+// at the station, in one transaction, the numbering row read and moved on,
+// the print correlative, the operation row under the next code and the
+// delivery owed (its content and ticket); at the head office, in one
+// transaction, the series' turn, the paid factura's row held with its
+// total, the payments made on it added (the balance checked on the money
+// type), the payment stored under its number and its next item; at the
+// station, in a third transaction, the delivery marked done; last, the
+// ticket's bytes written to a port that is a file.
 // The payment and its floor take turns, each from a head office and a
 // station without the payment (untimed), so a change of load falls on both.
 #include <QApplication>
@@ -26,13 +25,128 @@
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
-#include "RepeticionDesnuda.h"
+#include "PgDesnudo.h"
+#include "SqliteDirecto.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Dinero.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+
+namespace {
+
+// The payment of the bench (150.00 in cash against factura 005-000001),
+// written bare.
+class PagoDesnudo {
+public:
+    ~PagoDesnudo() { PQfinish(m_pg); }
+    bool Abrir(const QString& local, const QString& baseCentral, const QString& puerto, const QString& papel) {
+        const QByteArray info =
+            QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, baseCentral).toUtf8();
+        m_pg = PQconnectdb(info.constData());
+        m_papel = papel;
+        return PQstatus(m_pg) == CONNECTION_OK && m_local.Abrir(local, true);
+    }
+    // `ticket`: the paper the payment prints.
+    bool Grabar(const QByteArray& ticket) {
+        using Medicion::SentenciaPg;
+        // The series' highest at the head office, for the number.
+        QByteArray alto;
+        if (!SentenciaPg(m_pg,
+                         "SELECT MAX(CAST(NroDocPago AS BIGINT)) FROM Pagos WHERE cSerieDocPago = $1 "
+                         "AND NroDocPago ~ '^[0-9]{1,18}$'",
+                         {"PA1"}, &alto))
+            return false;
+        // The station's part, pending.
+        if (!m_local.Sql("BEGIN")) return false;
+        const qint64 numero =
+            qMax(Entero("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'"), alto.toLongLong()) + 1;
+        const qint64 codigo = Entero("SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela") + 1;
+        const qint64 entrega = Entero("SELECT COALESCE(MAX(nCodigo), 0) FROM GrabacionCentral") + 1;
+        const QString nro = QString("%1").arg(numero, 6, 10, QChar('0'));
+        const Soles monto = Soles::Centimos(15000);
+        const QString contenido =
+            QString(
+                "{\"FechaPago\":\"20261212\",\"FormaPago\":\"01\",\"Moneda\":\"N\",\"Monto\":%1,"
+                "\"NroDoc\":\"000001\",\"NroDocPago\":\"%2\",\"TipoDoc\":\"01\",\"cClieCode\":123,"
+                "\"cSerieDoc\":\"005\",\"cSerieDocPago\":\"PA1\",\"idLocal\":1,\"nTipoCambio\":3.5}")
+                .arg(QString::number(monto.Decimal(), 'f', 2), nro);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        bool bien =
+            m_local.Ejecutar(Sentencia(
+                "UPDATE Config_Documento SET cSerieDoc = 'PA1', nDocCodigo = ? WHERE cTipoDoc = '12'", {numero})) &&
+            m_local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = idct + 1 WHERE prn = 2")) &&
+            m_local.Ejecutar(Sentencia(
+                "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
+                "nMontoDolares, nEfectivoSoles, nVueltoSoles, sGlosa, cEstado, cCajaCodi, cFlagSincronizacion, "
+                "cTurnoCodi, cUserDesc, cOperCodeRela, nEfectivoDolares, nVueltoDolares, cDocSerie, cDocCodigo, "
+                "cDocTipo) VALUES (?, 22, ?, '00000123', 1, ?, ?, ?, 0, '', '1', '05', '0', '1', 'cajero', 0, 0, 0, "
+                "'PA1', ?, '12')",
+                {codigo, ahora, monto.Valor(), 42.86, monto.Valor(), numero})) &&
+            m_local.Ejecutar(Sentencia("INSERT INTO GrabacionCentral (nCodigo, cCajaCodi, cTipo, sContenido, sTicket, "
+                                       "nImpresora, sDescripcion, cEstado, dFecha) VALUES (?, '05', 'PAGO', ?, ?, 2, "
+                                       "'Pago a cuenta', 'P', ?)",
+                                       {entrega, contenido, QString::fromUtf8(ticket), ahora})) &&
+            m_local.Sql("COMMIT");
+        if (!bien) return Fallo("local", m_local.Error());
+        // The head office's part: the series' turn, the factura held, its
+        // balance, the payment.
+        QByteArray total, pagado;
+        bien = SentenciaPg(m_pg, "BEGIN", {}) && SentenciaPg(m_pg, "SELECT pg_advisory_xact_lock(7001)", {}) &&
+               SentenciaPg(m_pg,
+                           "SELECT TotVta FROM Venta01 WHERE TipoDoc = '01' AND cSerieDoc = '005' AND NroDoc = "
+                           "'000001' AND FechaAnulacion IS NULL FOR UPDATE",
+                           {}, &total) &&
+               SentenciaPg(m_pg,
+                           "SELECT SUM(Monto) FROM Pagos WHERE TipoDoc = '01' AND cSerieDoc = '005' AND NroDoc = "
+                           "'000001' AND FechaAnulacion IS NULL",
+                           {}, &pagado);
+        bien =
+            bien && Soles::DeColumna(QString::fromUtf8(total)) - Soles::DeColumna(QString::fromUtf8(pagado)) >= monto;
+        bien = bien &&
+               SentenciaPg(m_pg,
+                           "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                           "FormaPago, FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, "
+                           "cCodCaja, cCodOperLocal) VALUES ('PA1', $1, '01', '005', '000001', (SELECT "
+                           "COALESCE(MAX(NroItem), 0) + 1 FROM Pagos WHERE TipoDoc = '01' AND cSerieDoc = '005' AND "
+                           "NroDoc = '000001'), '01', '20261212', $2, 'N', 3.5, '123', 1, 0, '05', $3)",
+                           {nro.toUtf8(), QByteArray::number(monto.Decimal(), 'f', 2), QByteArray::number(codigo)}) &&
+               SentenciaPg(m_pg, "COMMIT", {});
+        if (!bien) {
+            SentenciaPg(m_pg, "ROLLBACK", {});
+            return Fallo("central", QString::fromUtf8(PQerrorMessage(m_pg)));
+        }
+        // Done here, then the paper.
+        bien = m_local.Sql("BEGIN") &&
+               m_local.Ejecutar(Sentencia(
+                   "UPDATE GrabacionCentral SET cEstado = 'C' WHERE nCodigo = ? AND cEstado = 'P'", {entrega})) &&
+               m_local.Sql("COMMIT");
+        if (!bien) return Fallo("local", m_local.Error());
+        QFile f(m_papel);
+        return f.open(QIODevice::Append) && f.write(ticket) == ticket.size();
+    }
+
+private:
+    qint64 Entero(const char* sql) {
+        sqlite3_stmt*& st = m_lecturas[sql];
+        if (!st) sqlite3_prepare_v3(m_local.db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_reset(st);
+        return n;
+    }
+    static bool Fallo(const char* donde, const QString& error) {
+        std::fprintf(stderr, "piso %s: %s\n", donde, qPrintable(error));
+        return false;
+    }
+    PGconn* m_pg = nullptr;
+    Medicion::SqliteDirecto m_local;
+    QHash<const char*, sqlite3_stmt*> m_lecturas;
+    QString m_papel;
+};
+
+}  // namespace
 
 constexpr int kVeces = 40;
 
@@ -119,15 +233,25 @@ int main(int argc, char** argv) {
         "transacciones\n",
         consultas[0], escrituras[0], transacciones[0], consultas[1], escrituras[1], transacciones[1]);
 
-    Medicion::RepeticionDesnuda desnudo;
+    // The paper one payment printed, which the floor writes too.
+    const QString alterna = QDir(estacion.Carpeta()).filePath("alterna.prn");
+    QByteArray ticket;
+    {
+        vaciar(0);
+        const qint64 antes = QFile(alterna).size();
+        grabar(0);
+        QFile f(alterna);
+        if (f.open(QIODevice::ReadOnly) && f.seek(antes)) ticket = f.readAll();
+    }
+    PagoDesnudo desnudo;
     const QString baseCentral = pg.CadenaConexion().section("Initial Catalog=", 1).section(';', 0, 0);
-    if (!desnudo.UsarSQLite(cnnLocal.db().databaseName(), cnnLocal.db().databaseName()) ||
-        !desnudo.UsarPostgreSQL(baseCentral, baseCentral, qEnvironmentVariable("VELQAPOS_PG_PORT")))
+    if (ticket.isEmpty() ||
+        !desnudo.Abrir(cnnLocal.db().databaseName(), baseCentral, qEnvironmentVariable("VELQAPOS_PG_PORT"),
+                       QDir(estacion.Carpeta()).filePath("papel-piso.prn")))
         return 2;
 
     std::vector<double> pagos, pisos;
     bool repetido = true, grabado = true;
-    const QString alterna = QDir(estacion.Carpeta()).filePath("alterna.prn");
     for (int i = -2; i < kVeces; ++i) {
         vaciar(i);
         const qint64 papel = QFile(alterna).size();
@@ -141,9 +265,11 @@ int main(int argc, char** argv) {
                   QFile(alterna).size() > papel;
         vaciar(i);
         reloj.restart();
-        repetido = desnudo.Repetir(notas) && repetido;
+        repetido = desnudo.Grabar(ticket) && repetido;
         const double msPiso = reloj.nsecsElapsed() / 1e6;
-        repetido = repetido && Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") == 1;
+        repetido = repetido && Medicion::Contar(central, "SELECT COUNT(*) FROM Pagos") == 1 &&
+                   Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela") == 1 &&
+                   Medicion::Contar(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'") == 1;
         if (i >= 0) {
             pagos.push_back(msPago);
             pisos.push_back(msPiso);

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ResumenContado.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteX1Z1Filas.h"
@@ -189,9 +191,17 @@ public:
                 a.clave = clave;
                 a.bProducto = sqlite3_column_type(p, 1) != SQLITE_NULL;
                 a.producto = sqlite3_column_int64(p, 1);
-                a.cantidad = sqlite3_column_double(p, 2);
-                a.items = sqlite3_column_double(p, 3);
-                a.monto = sqlite3_column_double(p, 4);
+                // The line: whether it adds its quantity, whether it is a
+                // sale, then quantity, price and percentage.
+                const double cantidad = sqlite3_column_double(p, 4);
+                a.cantidad = sqlite3_column_int(p, 2) ? cantidad : 0.0;
+                const bool venta = sqlite3_column_int(p, 3) != 0;
+                a.items = venta ? cantidad : 0.0;
+                if (venta)
+                    a.monto = MotorVenta::ImporteFila({MotorVenta::FilaGuardada::Milesimas(cantidad),
+                                                       Soles::DeDecimal(sqlite3_column_double(p, 5)),
+                                                       Dinero::Porcentaje::DeDecimal(sqlite3_column_double(p, 6)),
+                                                       {}});
                 c.aportes.push_back(a);
             }
             sqlite3_reset(p);

@@ -82,12 +82,21 @@ Fraccion ASoles(qint64 dolares, int tasa) { return Fraccion(__int128(dolares) * 
 Fraccion ADolares(qint64 soles, int tasa) { return Fraccion(__int128(soles) * 1000, tasa); }
 
 Fraccion Linea::Importe() const { return Fraccion(__int128(cantidad) * precio * (100 + porcentaje), 100); }
+qint64 Linea::Centimos() const { return Centavos(Importe()); }
 Fraccion Linea::Igv() const { return Importe() * Fraccion(18, servicio ? 128 : 118); }
 Fraccion Linea::Servicio() const { return servicio ? Importe() * Fraccion(10, 128) : Fraccion(); }
+qint64 Linea::IgvImpreso() const { return Centavos(Fraccion(Centimos()) * Fraccion(18, servicio ? 128 : 118)); }
+qint64 Linea::ServicioImpreso() const { return servicio ? Centavos(Fraccion(Centimos()) * Fraccion(10, 128)) : 0; }
 
 Fraccion Suma(const QList<Linea>& l) {
     Fraccion s;
     for (const Linea& x : l) s += x.Importe();
+    return s;
+}
+
+qint64 SumaImpresa(const QList<Linea>& l) {
+    qint64 s = 0;
+    for (const Linea& x : l) s += x.Centimos();
     return s;
 }
 
@@ -919,7 +928,7 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
     QRandomGenerator azar(semilla);
     libro.aperturaSoles = soles[azar.bounded(3)];
     libro.aperturaDolares = dolares[azar.bounded(2)];
-    if (AperturarCaja(libro.aperturaSoles / 100.0, libro.aperturaDolares / 100.0).estado !=
+    if (AperturarCaja(Soles::Centimos(libro.aperturaSoles), Dolares::Centimos(libro.aperturaDolares)).estado !=
         ResultadoApertura::Aperturada) {
         QTest::qFail("La apertura del día no se guardó", __FILE__, __LINE__);
         return false;

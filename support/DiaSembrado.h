@@ -67,11 +67,20 @@ struct Linea {
     bool servicio = false;
     // The amount, exact: q x p + q x p x pct / 100.
     Fraccion Importe() const;
-    // Its IGV and service parts at 18 % and the station's 10 %.
+    // What the line's document printed for it: the amount to the cent,
+    // halves away from zero.
+    qint64 Centimos() const;
+    // Its IGV and service parts at 18 % and the station's 10 %, exact.
     Fraccion Igv() const;
     Fraccion Servicio() const;
+    // The same as a document prints them: of the amount printed, each to
+    // the cent, halves away from zero.
+    qint64 IgvImpreso() const;
+    qint64 ServicioImpreso() const;
 };
 Fraccion Suma(const QList<Linea>& l);
+// What the lines printed, added: every paper's figure of these lines.
+qint64 SumaImpresa(const QList<Linea>& l);
 
 // ---- the ledger ---------------------------------------------------------------
 

@@ -120,7 +120,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = NULL, iCierreCaja = 6, cOperId = 2, cOperIdP = 0");
     e.Ejecutar(cnnLocal, "INSERT INTO _Tmp (idz, tvd, fec, prn) VALUES (1, 5, '2026-12-11 22:00:00', 1)");
 
-    if (AperturarCaja(100, 10).estado != ResultadoApertura::Aperturada) {
+    if (AperturarCaja(Soles::Centimos(10000), Dolares::Centimos(1000)).estado != ResultadoApertura::Aperturada) {
         QTest::qFail("La apertura del periodo no se guardó", __FILE__, __LINE__);
         return false;
     }

@@ -1,5 +1,6 @@
 // The bare libpq under the benchmarks' floors: a statement without values
-// run to its end, and a COPY FROM STDIN of text already written. Both tell
+// run to its end, a statement with its values sent as protocol parameters in
+// one round trip, and a COPY FROM STDIN of text already written. Each tells
 // a failure on stderr.
 #pragma once
 
@@ -7,6 +8,8 @@
 
 #include <QByteArray>
 #include <cstdio>
+#include <initializer_list>
+#include <vector>
 
 namespace Medicion {
 
@@ -14,6 +17,27 @@ inline bool ComandoPg(PGconn* pg, const char* sql) {
     PGresult* r = PQexec(pg, sql);
     const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!bien) std::fprintf(stderr, "piso: %s: %s", sql, PQerrorMessage(pg));
+    PQclear(r);
+    return bien;
+}
+
+// A statement with its values (text; a null QByteArray is NULL), every row
+// read; `primero`, when given, receives the first row's first value.
+inline bool SentenciaPg(PGconn* pg, const char* sql, std::initializer_list<QByteArray> valores,
+                        QByteArray* primero = nullptr) {
+    std::vector<const char*> v;
+    v.reserve(valores.size());
+    for (const QByteArray& x : valores) v.push_back(x.isNull() ? nullptr : x.constData());
+    PGresult* r = PQexecParams(pg, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    const ExecStatusType e = PQresultStatus(r);
+    const bool bien = e == PGRES_COMMAND_OK || e == PGRES_TUPLES_OK;
+    if (!bien) std::fprintf(stderr, "piso: %s: %s", sql, PQerrorMessage(pg));
+    if (bien && e == PGRES_TUPLES_OK) {
+        for (int f = 0; f < PQntuples(r); ++f)
+            for (int k = 0; k < PQnfields(r); ++k) PQgetvalue(r, f, k);  // the values read
+        if (primero)
+            *primero = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    }
     PQclear(r);
     return bien;
 }

@@ -143,6 +143,8 @@ Monto<M> MontoFino<M>::Redondeado() const {
     return Monto<M>::Centimos(qint64(Dividir(m_u, kPorCentimo)));
 }
 
+Porcentaje Porcentaje::DeColumna(const QVariant& valor) { return Centesimas(CentimosDeColumna(valor, nullptr)); }
+
 TipoCambio TipoCambio::DeColumna(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return TipoCambio();
     bool ok = false;

@@ -178,6 +178,9 @@ public:
     static Porcentaje DeDecimal(double valor) { return Centesimas(UnidadesDe(valor, 2)); }
     // A rate kept as a fraction (the station's IGV 0.18).
     static Porcentaje DeFraccion(double valor) { return Centesimas(UnidadesDe(valor, 4)); }
+    // A column holding a number of percent (a line's nDscto or nServicio),
+    // read as an amount's column is (Monto::DeColumna); null is 0.
+    static Porcentaje DeColumna(const QVariant& valor);
     constexpr qint64 centesimas() const { return m_c; }
     constexpr bool EsCero() const { return m_c == 0; }
     double Decimal() const { return double(m_c) / 100.0; }

@@ -8,28 +8,11 @@
 
 namespace {
 
-// A number column of the record (Null or empty is 0).
-double Numero(const QVariant& v) {
-    bool ok = false;
-    const double n = ValidaNulo(v).toDouble(&ok);
-    return ok ? n : 0.0;
-}
-
-// A sum of amounts to the cent (never "-0.00").
-double AlCentimo(double v) { return RedondearComercial(v, 2) + 0.0; }
-
 // A cash row: a payment row of a boleta, factura, O/C or liquidation, not
 // voided (its kind bound: TipoOperacion::Efectivo).
 const char* const kFilaEfectivo = "o.cOperTipo = ? AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
 
 }  // namespace
-
-double EfectivoCaja::EfectivoSoles() const { return AlCentimo(nCobradoSoles + nAdelantosSoles); }
-double EfectivoCaja::EfectivoDolares() const { return AlCentimo(nCobradoDolares + nAdelantosDolares); }
-double EfectivoCaja::CajaSoles() const {
-    return AlCentimo(nCobradoSoles + nAdelantosSoles + nAperturaSoles - nRetiros);
-}
-double EfectivoCaja::CajaDolares() const { return AlCentimo(nCobradoDolares + nAdelantosDolares + nAperturaDolares); }
 
 PeriodoCaja PeriodoCaja::Abierto() {
     const Sentencia abierto(" AND o.cOperFlagAbierto = 1");
@@ -74,21 +57,21 @@ bool LeerEfectivoCaja(const PeriodoCaja& periodo, EfectivoCaja* c) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[0], rs)) return false;
     if (!rs.Eof()) {
-        c->nCobradoSoles = Numero(rs["Soles"]);
-        c->nCobradoDolares = Numero(rs["Dolares"]);
-        c->nRetiros = Numero(rs["Retiros"]);
-        c->nCuentaRetiros = qint64(Numero(rs["NRetiros"]));
+        c->nCobradoSoles = Soles::DeColumna(rs["Soles"]);
+        c->nCobradoDolares = Dolares::DeColumna(rs["Dolares"]);
+        c->nRetiros = Soles::DeColumna(rs["Retiros"]);
+        c->nCuentaRetiros = rs["NRetiros"].toLongLong();
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[1], rs)) return false;
     if (!rs.Eof()) {
-        c->nAdelantosSoles = Numero(rs["Soles"]);
-        c->nAdelantosDolares = Numero(rs["Dolares"]);
+        c->nAdelantosSoles = Soles::DeColumna(rs["Soles"]);
+        c->nAdelantosDolares = Dolares::DeColumna(rs["Dolares"]);
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, consultas[2], rs)) return false;
     c->bConfiguracion = !rs.Eof();
     if (c->bConfiguracion) {
-        c->nAperturaSoles = Numero(rs["nImporApertSol"]);
-        c->nAperturaDolares = Numero(rs["nImporApertDol"]);
+        c->nAperturaSoles = Soles::DeColumna(rs["nImporApertSol"]);
+        c->nAperturaDolares = Dolares::DeColumna(rs["nImporApertDol"]);
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QList>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 
 // The rows a figure covers: a condition (" AND ...", with its values) on
 // Operacion o and one on OperacionParalela o.
@@ -28,20 +29,23 @@ struct PeriodoCaja {
 };
 
 struct EfectivoCaja {
-    double nCobradoSoles = 0, nCobradoDolares = 0;      // cash rows of Operacion
-    double nAdelantosSoles = 0, nAdelantosDolares = 0;  // payments on account in cash
-    double nRetiros = 0;                                // withdrawals, soles
+    Soles nCobradoSoles;  // cash rows of Operacion
+    Dolares nCobradoDolares;
+    Soles nAdelantosSoles;  // payments on account in cash
+    Dolares nAdelantosDolares;
+    Soles nRetiros;  // withdrawals
     qint64 nCuentaRetiros = 0;
-    double nAperturaSoles = 0, nAperturaDolares = 0;
+    Soles nAperturaSoles;
+    Dolares nAperturaDolares;
     bool bConfiguracion = false;  // the configuration row (the opening) exists
 
     // The cash taken in ("Total Cash") and what the drawer holds
-    // ("Cash-DRW"; nothing is paid out in dollars), each rounded once to the
-    // cent: an empty drawer is 0, not what the sums' binary fractions leave.
-    double EfectivoSoles() const;
-    double EfectivoDolares() const;
-    double CajaSoles() const;
-    double CajaDolares() const;
+    // ("Cash-DRW"; nothing is paid out in dollars). Each sum of the database
+    // is read to the cent once (Monto::DeColumna).
+    Soles EfectivoSoles() const { return nCobradoSoles + nAdelantosSoles; }
+    Dolares EfectivoDolares() const { return nCobradoDolares + nAdelantosDolares; }
+    Soles CajaSoles() const { return nCobradoSoles + nAdelantosSoles + nAperturaSoles - nRetiros; }
+    Dolares CajaDolares() const { return nCobradoDolares + nAdelantosDolares + nAperturaDolares; }
 };
 
 // Reads the drawer over the period on the station's database. False when a

@@ -7,30 +7,6 @@ QString Importe(const QString& a) {
     return "(" + base + " + " + base + " * COALESCE(" + a + ".nDscto, 0) / 100.0)";
 }
 
-namespace {
-QString Porcentaje(const QString& a) { return "COALESCE(" + a + ".nServicio, 0)"; }
-QString Base(const QString& a) { return "(" + Importe(a) + " / (1 + ? + " + Porcentaje(a) + " / 100.0))"; }
-}  // namespace
-
-QString Servicio(const QString& a) { return "(" + Base(a) + " * " + Porcentaje(a) + " / 100.0)"; }
-
-QString Igv(const QString& a) { return "(" + Base(a) + " * ?)"; }
-
-double Importe(double nCantidad, double nPrecio, double nDscto) {
-    const double base = nCantidad * nPrecio;
-    return base + base * nDscto / 100.0;
-}
-
-namespace {
-double Base(double nImporte, double nServicio, double nIgv) { return nImporte / (1 + nIgv + nServicio / 100.0); }
-}  // namespace
-
-double Servicio(double nImporte, double nServicio, double nIgv) {
-    return Base(nImporte, nServicio, nIgv) * nServicio / 100.0;
-}
-
-double Igv(double nImporte, double nServicio, double nIgv) { return Base(nImporte, nServicio, nIgv) * nIgv; }
-
 QString ProductoPorCodigo() {
     return QStringLiteral(
         "(SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, MAX(sProdDescCrta) AS sProdDescCrta, "

@@ -53,7 +53,7 @@ QByteArray EmpacarAportes(const std::vector<Aporte>& aportes) {
         Poner(p, quint64(a.bProducto ? a.producto : 0));
         PonerReal(p, a.cantidad);
         PonerReal(p, a.items);
-        PonerReal(p, a.monto);
+        PonerReal(p, a.monto.Decimal());
     }
     return b;
 }
@@ -77,7 +77,7 @@ bool DesempacarAportes(const QByteArray& b, std::vector<Aporte>& aportes) {
         a.producto = qint64(Tomar(p));
         a.cantidad = TomarReal(p);
         a.items = TomarReal(p);
-        a.monto = TomarReal(p);
+        a.monto = Soles::DeDecimal(TomarReal(p));
         aportes.push_back(a);
     }
     return true;

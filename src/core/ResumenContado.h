@@ -12,6 +12,8 @@
 #include <QList>
 #include <vector>
 
+#include "core/Dinero.h"
+
 namespace ResumenContado {
 
 // What one line adds: to the product line of `producto` (when bProducto)
@@ -23,7 +25,7 @@ struct Aporte {
     qint64 producto = 0;
     double cantidad = 0;
     double items = 0;
-    double monto = 0;
+    Soles monto;
 };
 
 // The keys, each once and in ascending order.

@@ -214,15 +214,15 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
                              l.cAlmaCode,
                              l.cProdCode,
                              -static_cast<qint64>(l.nProdCant),
-                             l.nProdPrecUnit,
+                             l.nProdPrecUnit.Valor(),
                              sFecha,
                              m_doc.iTipoOper,
                              1,
                              m_doc.nCodigo,
                              sCaja,
                              sTurno,
-                             l.nDscto,
-                             LeerImporte(l.nServicio),
+                             l.nDscto.Decimal(),
+                             l.Servicio().Decimal(),
                              QStringLiteral(""),
                              QStringLiteral("")};
         if (!sIdLocal.isEmpty()) {

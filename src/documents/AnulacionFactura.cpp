@@ -143,7 +143,7 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
         l.cProdCode = static_cast<qint32>(Numero(rs["cCodArtic"]));
         l.sProdDescCrta = ValidaNulo(rs["sProdDscCrta"]);
         l.nProdCant = static_cast<qint32>(Numero(rs["nQtdVendida"]));
-        l.nProdPrecUnit = Numero(rs["nPrecioOrig"]);
+        l.nProdPrecUnit = Soles::DeColumna(rs["nPrecioOrig"]);
         l.nServicio = ValidaNulo(rs["nServicio"]);
         if (l.nServicio.isEmpty()) l.nServicio = "0";
         doc.aLineas << l;

@@ -31,7 +31,17 @@ void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
 
 }  // namespace
 
-double LineaDocumento::Importe() const { return ImportesOperacion::Importe(nProdCant, nProdPrecUnit, nDscto); }
+Dinero::Porcentaje LineaDocumento::Servicio() const {
+    const QString s = nServicio.trimmed();
+    if (s.compare("SI", Qt::CaseInsensitive) == 0) return Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    return Dinero::Porcentaje::DeColumna(s);
+}
+
+MotorVenta::FilaGuardada LineaDocumento::Fila() const {
+    return {qint64(nProdCant) * 1000, nProdPrecUnit, nDscto, Servicio()};
+}
+
+Soles LineaDocumento::Importe() const { return MotorVenta::ImporteFila(Fila()); }
 
 namespace ConsultaDocumentos {
 
@@ -186,8 +196,8 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
         if (anulacion && ValidaNulo(rs["cOperFlagAnula"]) != "0") return Carga::EsAnulacion;
         if (tipo != "1" && tipo != "2" && tipo != "3") return Carga::NoEsVenta;
     } else {
-        doc.nVueltoDoc = Numero(rs["nVueltoSoles"]);
-        doc.nEfectivoDoc = Numero(rs["nEfectivoSoles"]);
+        doc.nVueltoDoc = Soles::DeColumna(rs["nVueltoSoles"]);
+        doc.nEfectivoDoc = Soles::DeColumna(rs["nEfectivoSoles"]);
         if (tipo == "24") return Carga::EsLiquidacion;
     }
     doc.iTipoOper = static_cast<int>(Numero(rs["cOperTipo"]));
@@ -198,9 +208,9 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
         l.cAlmaCode = ValidaNulo(rs["cAlmaCode"]);
         l.cProdCode = Entero(rs["cProdCode"]);
         l.sProdDescCrta = ValidaNulo(rs["sProdDescCrta"]);
-        l.nProdPrecUnit = Numero(rs["nProdPrecUnit"]);
+        l.nProdPrecUnit = Soles::DeColumna(rs["nProdPrecUnit"]);
         l.nProdCant = Entero(rs["nProdCant"]);
-        l.nDscto = Numero(rs["nDscto"]);
+        l.nDscto = Dinero::Porcentaje::DeColumna(rs["nDscto"]);
         l.nServicio = ValidaNulo(rs["nServicio"]);
         if (anulacion && l.nServicio.isEmpty()) l.nServicio = "0";
         doc.aLineas << l;

@@ -13,17 +13,25 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/Dinero.h"
+#include "motor/FilaGuardada.h"
+
 // One line of a stored document as the screens keep it.
 struct LineaDocumento {
     QString cAlmaCode;
     qint32 cProdCode = 0;
     QString sProdDescCrta;
-    double nProdPrecUnit = 0;
+    Soles nProdPrecUnit;
     qint32 nProdCant = 0;
-    double nDscto = 0;  // percentage added to the line's amount (a discount is negative)
-    QString nServicio;  // the stored service value, as text
+    Dinero::Porcentaje nDscto;  // added to the line's amount (a discount is negative)
+    QString nServicio;          // the stored service value, as text
+    // The service percentage the line carries: a stored number (the
+    // registers store the percentage), or "SI" (the station's percentage).
+    Dinero::Porcentaje Servicio() const;
+    // The line as the engine reads a stored row (motor/FilaGuardada.h).
+    MotorVenta::FilaGuardada Fila() const;
     // What the line was sold at: quantity x price with its percentage.
-    double Importe() const;
+    Soles Importe() const;
 };
 
 // Which screen asks: the void screen looks only at open documents.
@@ -43,8 +51,8 @@ struct DocumentoCargado {
     int iTipoOper = 0;
     QDateTime dFechaOper;
     QVector<LineaDocumento> aLineas;
-    double nEfectivoDoc = 0;  // advance-sale documents
-    double nVueltoDoc = 0;
+    Soles nEfectivoDoc;  // advance-sale documents
+    Soles nVueltoDoc;
     // Its ticket shows an amount in dollars, so it needs the day's rate.
     bool bConDolares = false;
 };

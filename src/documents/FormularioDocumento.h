@@ -40,8 +40,8 @@ public:
     double nTipoCambioDoc = 0;
     QVector<LineaDocumento> aLineas;
     int nLineas = 0;
-    double nEfectivoDoc = 0;
-    double nVueltoDoc = 0;
+    Soles nEfectivoDoc;
+    Soles nVueltoDoc;
     bool bConDolares = false;  // the loaded document's ticket shows dollars
     bool bCargando = false;
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
@@ -9,10 +10,10 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/ImportesOperacion.h"
 #include "core/TipoOperacion.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
+#include "motor/FilaGuardada.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace {
@@ -22,7 +23,7 @@ const QString kImporte = QStringLiteral("###,###,##0.00");
 const QString kCantidad = QStringLiteral("###,##0.00");
 const QString kRaya = QString(39, '-');
 
-QString F(double v) { return FormatoNumero(v, kImporte); }
+QString F(Soles v) { return Dinero::Texto(v, kImporte); }
 
 // A text centred in 40 columns; a longer one prints whole.
 QString Centrado(const QString& s) { return CentradaRecibo(s); }
@@ -39,18 +40,19 @@ QString Izquierda(const QString& s, int ancho) { return (TextoImprimible(s) + QS
 QString Dato(const QVariant& v) { return TextoImprimible(ValidaNulo(v)); }
 
 // "*" and the amount right-aligned in a field of the given width.
-QString Campo(int ancho, double v) { return AlinearDerecha("*" + F(v), ancho); }
-
-// The leading number of a text (0 when it does not begin with one).
-double ValorInicial(const QString& texto) {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const auto m = re.match(texto);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
+template <class M>
+QString Campo(int ancho, Dinero::Monto<M> v) {
+    return AlinearDerecha("*" + Dinero::Texto(v, kImporte), ancho);
 }
 
 double Numero(const QVariant& v) {
     const QString t = ValidaNulo(v);
     return t.isEmpty() ? 0 : t.toDouble();
+}
+
+// An item line as the registers print it (LineaItem), from the money type.
+QString Item(const QString& sDescripcion, const QString& sCantidad, Soles nPrecio, Soles nImporte) {
+    return LineaItem(sDescripcion, sCantidad, nPrecio.Decimal(), nImporte.Decimal());
 }
 
 // A reprint total line: the label in 23 columns and the amount in 15.
@@ -59,19 +61,6 @@ QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
 }
 
 }  // namespace
-
-bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje) {
-    const QString s = linea.nServicio.trimmed();
-    if (s.compare("SI", Qt::CaseInsensitive) == 0) {
-        nPorcentaje = LeerPorcentaje(sPorcServ);
-        return true;
-    }
-    bool ok = false;
-    const double r = s.toDouble(&ok);
-    if (!ok || r == 0) return false;
-    nPorcentaje = r;
-    return true;
-}
 
 bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString& sTarjetaPuntos) {
     CargarCabeceraImpresion();
@@ -110,50 +99,45 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     case 23: etiqueta = "PADV"; break;
     default: break;
     }
-    if (Numero(rs["nMontoDolares"]) > 0) etiqueta = tc;
+    if (Dolares::DeColumna(rs["nMontoDolares"]) > Dolares()) etiqueta = tc;
     QString b2 = etiqueta.isEmpty() ? QString() : Centrado(etiqueta) + CRLF;
     if (bAnulado) b2 = Centrado(kMarcaAnulado) + CRLF + b2;
 
-    // B3: items, with the amounts.
-    const double nIgv = nIGV;
-    double N = 0, S = 0, Q = 0, G = 0;
+    // B3: items, with the amounts: each line as the engine worked it out
+    // when it was sold (its amount, its IGV and service to the cent), so a
+    // factura's figures add up to its total as on its first paper.
+    const Dinero::Porcentaje igv = MotorVenta::IgvEstacion();
+    Soles G, igvTotal, S;
+    double Q = 0;
     // Item lines as the registers print them: a figure wider than its column
     // keeps every digit (a price of 1,234.50 printed "234.50"), the
     // description gives way.
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
-        const double a = l.Importe();
-        double r = 0;
-        const bool f = LineaConServicio(l, r);
-        // A factura breaks each line into its net, IGV and service; any other
-        // document shows what was charged, tax and service included (a net
-        // of IGV and service plus the service alone dropped the IGV of the
-        // lines with the service charge from the total).
-        const double n = bFactura ? a / ((1 + nIgv) + (f ? r / 100 : 0)) : a;
-        const double s = bFactura && f ? r * n / 100 : 0;
-        N += n;
-        S += s;
+        const MotorVenta::ImportesLinea a = MotorVenta::ImportesFila(l.Fila(), igv);
+        G += a.nImporte;
+        igvTotal += a.nIGV;
+        S += a.nServicio;
         Q += l.nProdCant;
-        G += a;
-        b3 += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, a) + CRLF;
+        b3 += Item(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, a.nImporte) + CRLF;
     }
     b3 += kRaya;
-    N += S;
 
     // B4: totals.
     QString b4;
     if (!d.bAlterno && bFactura &&
         (EsTipo(d.iTipoOper, TipoOperacion::Efectivo) || EsTipo(d.iTipoOper, TipoOperacion::Tarjeta))) {
-        // Each line in cents, so that the three add up to the total printed.
-        const double RN = RedondearComercial(N, 2), RS = RedondearComercial(S, 2);
-        b4 += LineaTotal(" VALOR VTA", F(RN - RS)) + CRLF;
-        b4 += LineaTotal(" IGV", F(G - RN)) + CRLF;
-        if (S > 0) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(RS)) + CRLF;
+        // A factura breaks its total into value, IGV and service.
+        b4 += LineaTotal(" VALOR VTA", F(G - igvTotal - S)) + CRLF;
+        b4 += LineaTotal(" IGV", F(igvTotal)) + CRLF;
+        if (S > Soles()) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
     } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Efectivo)) {
-        b4 = LineaTotal(" VALOR VTA.", F(N));
+        // Any other document shows what was charged, tax and service
+        // included.
+        b4 = LineaTotal(" VALOR VTA.", F(G));
     } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Tarjeta)) {
-        b4 = LineaTotal(" VOUCHER", F(N));
+        b4 = LineaTotal(" VOUCHER", F(G));
     }
 
     // B5: item count.
@@ -164,7 +148,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     if (!sTarjetaPuntos.isEmpty() && !bAnulado) {
         const int saldo = ConsultarPuntos(sTarjetaPuntos, d.idLocal).toDouble();
         const double paso = nPuntImpo == 0 ? 1 : nPuntImpo;
-        const long long ganados = static_cast<long long>(std::floor(G / paso) * nPuntCant);
+        const long long ganados = static_cast<long long>(std::floor(G.Decimal() / paso) * nPuntCant);
         if (saldo >= 0 && ganados >= 1)
             b6 += " UD. ACUMULO: " + QString::number(ganados) + " PUNTOS" + CRLF +
                   " TIENE ACUMULADO: " + QString::number(saldo) + " PUNTOS" + CRLF + CRLF;
@@ -227,8 +211,10 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     t.sTextoCuerpo += CRLF;
 
     const QString cabeceraLineas = "Producto         Cant. Precio  SubTotal" + CRLF;
-    double total = 0, neto = 0, servicio = 0, items = 0, adelantado = 0;
+    Soles total, neto, servicio, adelantado;
+    double items = 0;
     QString moneda;
+    std::optional<Dolares> totalDolares;
     QString bloque;
     const int tipo = d.iTipoOper;
     if (!EsTipo(tipo, TipoOperacion::PagoEfectivo) && !EsTipo(tipo, TipoOperacion::PagoOtraForma) &&
@@ -237,21 +223,19 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         for (const LineaDocumento& l : d.aLineas) {
             // An O/C prints its percentage on a line of its own; a sale line
             // shows what it was sold at.
-            const double monto =
-                EsTipo(tipo, TipoOperacion::OrdenConsumo) ? l.nProdCant * l.nProdPrecUnit : l.Importe();
-            bloque += LineaItem(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
+            const Soles monto = EsTipo(tipo, TipoOperacion::OrdenConsumo) ? l.nProdPrecUnit * l.nProdCant : l.Importe();
+            bloque += Item(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
             total += monto;
             items += l.nProdCant;
             if (EsTipo(tipo, TipoOperacion::OrdenConsumo)) {
                 neto += l.Importe();
-                if (l.nDscto != 0)
+                if (!l.nDscto.EsCero())
                     bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
-                              AlinearDerecha("*" + FormatoNumero(l.nDscto, kCantidad), 11) + CRLF;
+                              AlinearDerecha("*" + FormatoNumero(l.nDscto.Decimal(), kCantidad), 11) + CRLF;
             } else {
                 // The service charge held in the amount, as the sale's ticket
-                // shows it: amount / (1 + IGV + service) x service.
-                const double r = ValorInicial(l.nServicio) / 100;
-                servicio += monto / (1 + nIGV + r) * r;
+                // shows it: the engine's, line by line.
+                servicio += MotorVenta::ImportesFila(l.Fila(), MotorVenta::IgvEstacion()).nServicio;
             }
         }
     }
@@ -263,7 +247,9 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
                 rs))
             return false;
         moneda = ValidaNulo(rs["nMoneda"]);
-        total = moneda == "2" ? Numero(rs["nMontoDolares"]) : Numero(rs["nMontoSoles"]);
+        // A payment in dollars prints its dollars, under its own sign.
+        if (moneda == "2") totalDolares = Dolares::DeColumna(rs["nMontoDolares"]);
+        else total = Soles::DeColumna(rs["nMontoSoles"]);
     }
     if (EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
         if (!objDBAdmin.EjecutarConsulta(
@@ -272,7 +258,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
                           {d.nCodigo}),
                 rs))
             return false;
-        adelantado = Numero(rs["Adelantado"]);
+        adelantado = Soles::DeColumna(rs["Adelantado"]);
         Recordset notas;
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
@@ -291,22 +277,21 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             if (!objDBAdmin.EjecutarConsulta(
                     cnnLocal,
                     Sentencia("SELECT O.cOperCode, O.cProdCode, O.nProdCant, O.nProdPrecUnit, O.nDscto, "
-                              "P.sProdDescCrta, " +
-                                  ImportesOperacion::Importe("O") +
-                                  " AS TotalMonto "
-                                  "FROM OperacionParalelaProducto O INNER JOIN Producto P "
-                                  "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
-                                  "WHERE O.cOperCode = ? ORDER BY O.rowid",
+                              "P.sProdDescCrta "
+                              "FROM OperacionParalelaProducto O INNER JOIN Producto P "
+                              "ON O.cProdCode = P.cProdCode AND O.cAlmaCode = P.cAlmaCode "
+                              "WHERE O.cOperCode = ? ORDER BY O.rowid",
                               {codigoNota.toLongLong()}),
                     lineas))
                 return false;
             bloque += kRaya + CRLF + "TX" + codigoNota + CRLF + cabeceraLineas + kRaya + CRLF;
-            double subtotal = 0;
+            Soles subtotal;
             for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext()) {
-                const double monto = Numero(lineas["TotalMonto"]);
-                bloque += LineaItem(ValidaNulo(lineas["sProdDescCrta"]), ValidaNulo(lineas["nProdCant"]),
-                                    Numero(lineas["nProdPrecUnit"]), monto) +
-                          CRLF;
+                const MotorVenta::FilaGuardada f = MotorVenta::FilaGuardada::DeColumnas(
+                    lineas["nProdCant"], lineas["nProdPrecUnit"], lineas["nDscto"], QVariant());
+                const Soles monto = MotorVenta::ImporteFila(f);
+                bloque +=
+                    Item(ValidaNulo(lineas["sProdDescCrta"]), ValidaNulo(lineas["nProdCant"]), f.nPrecio, monto) + CRLF;
                 subtotal += monto;
                 items += Numero(lineas["nProdCant"]);
             }
@@ -314,7 +299,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             total += subtotal;
         }
     }
-    if (servicio != 0) bloque += "  %SERVICIO" + Campo(15, servicio) + CRLF;
+    if (!servicio.EsCero()) bloque += "  %SERVICIO" + Campo(15, servicio) + CRLF;
     bloque += kRaya + CRLF;
     t.sTextoCuerpo += bloque;
 
@@ -326,7 +311,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     case 4:
     case 21: totales << (d.bFacturaCentral ? "TOTAL :  " : "CASH/TL  ") + Campo(29, total); break;
     case 20:
-        if (d.nVueltoDoc == 0) {
+        if (d.nVueltoDoc.EsCero()) {
             totales << "CASH/TL  " + Campo(29, neto);
         } else {
             totales << "SUB/TOTL " + Campo(29, neto) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
@@ -334,7 +319,10 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         }
         break;
     case 22:
-    case 23: totales << "CASH/TL  " + QString(moneda == "2" ? "$  " : "S/.") + Campo(26, total); break;
+    case 23:
+        totales << "CASH/TL  " + QString(totalDolares ? "$  " : "S/.") +
+                       (totalDolares ? Campo(26, *totalDolares) : Campo(26, total));
+        break;
     case 24:
         totales << "SUB/TOTL " + Campo(29, total) << "PADE/PADV " + Campo(28, adelantado)
                 << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)

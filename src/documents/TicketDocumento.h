@@ -25,18 +25,13 @@ struct DatosReimpresion {
 // document's card.
 bool ArmarTicketReimpresion(const DatosReimpresion& datos, QString& sTexto, QString& sTarjetaPuntos);
 
-// Whether a line carries the service charge, and at which percentage: a
-// stored service value that is a number other than 0 (the registers store
-// the percentage there), or "SI" (the station's percentage).
-bool LineaConServicio(const LineaDocumento& linea, double& nPorcentaje);
-
 // The void screen's rebuild, in four pieces, with what the points reversal
 // needs.
 struct TicketAnulacion {
     QString sTextoCabecera, sTextoCuerpo, sTextoTotales, sTextoDocumento;
     QString sTarjetaPuntos;
     QDateTime dFechaPuntos;
-    double nTotalPuntos = 0;
+    Soles nTotalPuntos;
     QString sIdLocalPuntos;  // sales only
     // The text shown on the screen.
     QString Texto() const;
@@ -48,8 +43,8 @@ struct DatosAnulacion {
     int iTipoOper = 0;
     QDateTime dFechaOper;
     QVector<LineaDocumento> aLineas;
-    double nEfectivoDoc = 0;
-    double nVueltoDoc = 0;
+    Soles nEfectivoDoc;
+    Soles nVueltoDoc;
     QString sSerie, sNumero;  // as the boxes show them
     // An invoice of the head office: its row was read by the caller, the
     // header lines follow two blanks instead of being centred, and the

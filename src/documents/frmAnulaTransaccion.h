@@ -19,7 +19,7 @@ public:
     QString sTextoCabecera, sTextoCuerpo, sTextoTotales, sTextoDocumento;
     QString sTarjetaPuntos;
     QDateTime dFechaPuntos;
-    double nTotalPuntos = 0;
+    Soles nTotalPuntos;
     QString sIdLocalPuntos;
 
     QLineEdit* CajaSupervisor() override { return txtsupervisor; }

@@ -20,6 +20,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
 #include "core/TipoOperacion.h"
+#include "motor/FilaGuardada.h"
 
 namespace {
 
@@ -102,9 +103,8 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
 }
 
 // One line the detail counts: the key it is counted by, its group (till,
-// day, warehouse, document type, product), its quantity and its amount,
-// exact (the line's price and percentage), so that a group's sum is
-// rounded once.
+// day, warehouse, document type, product), its quantity and its amount as
+// its document printed it; a group's amount is its lines' sum.
 struct FilaZ1 {
     QVariant nClaveEnvio;
     QString cCajaCodi, dDia, cAlmaCode, cDocTipo;
@@ -113,8 +113,9 @@ struct FilaZ1 {
     Dinero::MontoFino<Dinero::MonedaSoles> nMonto;
 };
 
-// The period's lines, each amount worked out here: quantity x price with
-// its percentage (a discount is negative), exact.
+// The period's lines, each amount as the engine reads a stored line
+// (motor/FilaGuardada.h): quantity x price with its percentage (a discount
+// is negative), to the cent, as the document printed it.
 bool LeerFilasZ1(const Sentencia& consulta, QList<FilaZ1>& filas) {
     filas.clear();
     Recordset rs;
@@ -129,8 +130,7 @@ bool LeerFilasZ1(const Sentencia& consulta, QList<FilaZ1>& filas) {
         z.cDocTipo = f[4].toString();
         z.cProdCode = f[5].toLongLong();
         z.nProdCant = f[6].toDouble();
-        z.nMonto = Dinero::ConPorcentaje(Soles::DeColumna(f[7]) * std::llround(z.nProdCant),
-                                         Dinero::Porcentaje::DeDecimal(f[8].toDouble()));
+        z.nMonto = MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(f[6], f[7], f[8], QVariant()));
         filas << z;
     }
     return true;
@@ -276,8 +276,8 @@ bool GrabarDetalleZ1(int nEstadoSiguiente) {
     Recordset id;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT last_insert_rowid() AS nEnvio", id)) return false;
     const qlonglong nEnvio = id["nEnvio"].toLongLong();
-    // Its rows, each with what it adds to its group (exact), then the
-    // groups, each rounded once to the cent.
+    // Its rows, each with what it adds to its group (the cent its line
+    // printed), then the groups, their sums.
     QList<FilaZ1> lineas;
     if (!LeerFilasZ1(FilasDetalleZ1(p), lineas)) return false;
     QList<Sentencia> filas;

@@ -32,8 +32,8 @@ bool GenerarZ1(bool bCierre);
 // it: one per sale or advance-sale line (columns nClaveEnvio, cCajaCodi,
 // dDia, cAlmaCode, cDocTipo, cProdCode, cant, precio, pct: the key it is
 // counted by, its group, its quantity, unit price and percentage, of which
-// the detail works out the amount, exact, and rounds each group's sum once to
-// the cent). False when the period could not be read.
+// the detail works out the amount as the engine reads a stored line, to the
+// cent, and adds each group's). False when the period could not be read.
 bool ConsultaDetalleZ1(Sentencia* filas);
 
 // This till's Z1 headers still pending at the head office (state -1) set to

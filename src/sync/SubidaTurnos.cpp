@@ -764,7 +764,7 @@ bool LeerContado(const QVariant& resumen, QList<qlonglong>& claves, std::vector<
         a.producto = rs[1].toLongLong();
         a.cantidad = rs[2].toDouble();
         a.items = rs[3].toDouble();
-        a.monto = rs[4].toDouble();
+        a.monto = Soles::DeColumna(rs[4]);
         claves << a.clave;
         aportes.push_back(a);
     }
@@ -833,6 +833,7 @@ Subida::PasoZ Subida::IntentoResumenes() {
             // sales closed again after a restore) is taken off its totals
             // and product lines.
             QVariant cantidad = Numero(cab["CantidadTotal"]), monto = Numero(cab["MontoTotal"]);
+            Soles montoMenos;
             QHash<qlonglong, double> menosProducto;
             QList<qlonglong> claves, contadas;
             std::vector<ResumenContado::Aporte> aportes;
@@ -841,19 +842,20 @@ Subida::PasoZ Subida::IntentoResumenes() {
             if (ok && !contadas.isEmpty()) {
                 // Taken off as the lines' sums, product by product.
                 const QSet<qlonglong> yaContadas(contadas.cbegin(), contadas.cend());
-                std::map<std::pair<bool, qlonglong>, std::array<double, 3>> menos;
+                std::map<std::pair<bool, qlonglong>, std::array<double, 2>> menos;
                 for (const ResumenContado::Aporte& a : aportes) {
                     if (!yaContadas.contains(a.clave)) continue;
-                    std::array<double, 3>& m = menos[{a.bProducto, a.bProducto ? a.producto : 0}];
+                    std::array<double, 2>& m = menos[{a.bProducto, a.bProducto ? a.producto : 0}];
                     m[0] += a.cantidad;
                     m[1] += a.items;
-                    m[2] += a.monto;
+                    montoMenos += a.monto;
                 }
                 for (const auto& [producto, m] : menos) {
                     if (producto.first) menosProducto[producto.second] += m[0];
                     cantidad = cantidad.toDouble() - m[1];
-                    monto = monto.toDouble() - m[2];
                 }
+                // The amount on the money type: the summary's, less what was counted.
+                monto = (Soles::DeColumna(monto) - montoMenos).Valor();
             }
             ok = ok &&
                  objDBAdmin.EjecutarSentencia(

@@ -37,7 +37,7 @@ bool CerrarAnteriores(const QString& tabla, bool& cerradas) {
 
 }  // namespace
 
-ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
+ResultadoApertura AperturarCaja(Soles aperturaSoles, Dolares aperturaDolares) {
     ResultadoApertura r;
     // One failure, one message: the screen tells the database object's.
     const AvisosBDRetenidos avisos;
@@ -80,7 +80,7 @@ ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol) {
             cnnLocal,
             Sentencia("UPDATE CONFIGURACION SET cCodiTurno = ?, nImporApertSol = ?, nImporApertDol = ?, "
                       "cOperId = ?, cOperIdP = ?",
-                      {kTurnoInicial, nImporApertSol, nImporApertDol, cOperId, cOperIdP}),
+                      {kTurnoInicial, aperturaSoles.Valor(), aperturaDolares.Valor(), cOperId, cOperIdP}),
             true))
         return fallar(ResultadoApertura::Fallida);
 

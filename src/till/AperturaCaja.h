@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/Dinero.h"
+
 struct ResultadoApertura {
     enum Estado {
         Aperturada,       // everything stored; sTurno is "01"
@@ -22,7 +24,7 @@ struct ResultadoApertura {
 
 // Stores the opening with the amounts in soles and dollars. Sets sTurno to
 // "01" only when everything was stored.
-ResultadoApertura AperturarCaja(double nImporApertSol, double nImporApertDol);
+ResultadoApertura AperturarCaja(Soles aperturaSoles, Dolares aperturaDolares);
 
 // The message shown when earlier rows were closed by the opening.
 extern const char* const kMensajeOperacionesAnteriores;

@@ -11,42 +11,71 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
+#include "core/TipoOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
+#include "motor/FilaGuardada.h"
 
 namespace {
 
 const char* const kPatronEntero = "###,###,###,###0";
 const QString kCeroImporte = QStringLiteral("0.00");
 
-QString Importe(double v) { return FormatoNumero(v, Formato::kMiles); }
-
-// A number column of the record (Null or empty is 0).
-double Numero(const QVariant& v) {
-    bool ok = false;
-    const double n = ValidaNulo(v).toDouble(&ok);
-    return ok ? n : 0.0;
+template <class M>
+QString Importe(Dinero::Monto<M> v) {
+    return Dinero::Texto(v, Formato::kMiles);
 }
 
-// The field TOTAL of a one-row sum; *nulo when it is Null (no row summed).
-bool Suma(const QString& sql, double* total, bool* nulo = nullptr) {
+// The field TOTAL of a one-row sum of amounts, read to the cent once; *nulo
+// when it is Null (no row summed).
+template <class M>
+bool Suma(const Sentencia& sql, Dinero::Monto<M>* total, bool* nulo = nullptr) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs)) return false;
     const QVariant v = rs.Eof() ? QVariant() : rs["TOTAL"];
     if (nulo) *nulo = ValidaNulo(v).isEmpty();
-    *total = Numero(v);
+    *total = Dinero::Monto<M>::DeColumna(v);
     return true;
 }
 
-// Voucher sales.
-const QString kVentasVoucher =
-    " SELECT SUM(" + ImportesOperacion::Importe("o") +
-    ") AS TOTAL"
-    " FROM Operacion o WHERE o.cOperFlagAbierto = 1 AND o.cOperTipo = 2 AND o.cOperFlagAnula = 0"
-    " AND o.cOperCodeAnula = 0";
-const char* const kLiquidacionesVoucher =
-    " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-    " WHERE cOperFlagAbierto = 1 AND cOperTipo = 2 AND cDocTipo = '14' AND cOperFlagAnula = 0";
+// Voucher sales: what their lines came to, each as the engine reads a
+// stored line.
+bool VentasVoucher(Soles* total, bool* nulo) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE o.cOperFlagAbierto = 1"
+                      " AND o.cOperTipo = ? AND o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0",
+                      {Valor(TipoOperacion::Tarjeta)}),
+            rs))
+        return false;
+    *nulo = rs.Eof();
+    *total = Soles();
+    for (; !rs.Eof(); rs.MoveNext())
+        *total += MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(rs[0], rs[1], rs[2], QVariant()));
+    return true;
+}
+Sentencia LiquidacionesVoucher() {
+    return Sentencia(
+        " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
+        " WHERE cOperFlagAbierto = 1 AND cOperTipo = ? AND cDocTipo = '14' AND cOperFlagAnula = 0",
+        {Valor(TipoOperacion::Tarjeta)});
+}
+// The card part of the cash sales (nMontoSoles of their card rows).
+Sentencia VoucherEnEfectivo(const char* suma) {
+    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo = ?"
+                             " AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0")
+                         .arg(QLatin1String(suma)),
+                     {Valor(TipoOperacion::Efectivo)});
+}
+// The cash of the registers' boletas and facturas (cash and liquidation
+// rows).
+Sentencia CajaRegistros(const char* suma, const char* condicion) {
+    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo IN "
+                             "(?, ?) AND cDocTipo IN ('01', '02')%2 AND cOperFlagAnula = 0")
+                         .arg(QLatin1String(suma), QLatin1String(condicion)),
+                     Valores({TipoOperacion::Efectivo, TipoOperacion::Liquidacion}));
+}
 
 bool SinConfiguracion() {
     MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
@@ -55,7 +84,7 @@ bool SinConfiguracion() {
 }
 
 // Steps 14 to 16 of both sets: opening, Cash-DRW, counted cash, FALT/SOB.
-void MostrarCaja(JuegoCuadre* j, double as, double ad, double drw, double drwDolares) {
+void MostrarCaja(JuegoCuadre* j, Soles as, Dolares ad, Soles drw, Dolares drwDolares) {
     j->txtapersoles = Importe(as);
     j->txtaperdolares = Importe(ad);
     j->txtCashDRW = Importe(drw);
@@ -70,23 +99,27 @@ void MostrarCaja(JuegoCuadre* j, double as, double ad, double drw, double drwDol
 // one's cash in the currency it was taken in. A payment in soles also
 // stores its dollar equivalent, and one in dollars its soles equivalent:
 // those are the same money, never counted twice.
-bool Adelantos(int tipo, const char* estado, double* soles, double* dolares) {
+bool Adelantos(TipoOperacion tipo, const char* estado, Soles* soles, Dolares* dolares) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia(" SELECT nEfectivoSoles AS padliqs, nEfectivoDolares AS padliqd, nMoneda FROM OperacionParalela"
                       " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = ? AND cOperCodeAnul = 0",
-                      {tipo, QString::fromLatin1(estado)}),
+                      {Valor(tipo), QString::fromLatin1(estado)}),
             rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (Numero(rs["nMoneda"]) == 2) *dolares += Numero(rs["padliqd"]);
-        else *soles += Numero(rs["padliqs"]);
+        if (ValidaNulo(rs["nMoneda"]).toDouble() == 2) *dolares += Dolares::DeColumna(rs["padliqd"]);
+        else *soles += Soles::DeColumna(rs["padliqs"]);
     }
     return true;
 }
-bool AdelantosVigentes(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "1", soles, dolares); }
-bool AdelantosLiquidados(int tipo, double* soles, double* dolares) { return Adelantos(tipo, "2", soles, dolares); }
+bool AdelantosVigentes(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
+    return Adelantos(tipo, "1", soles, dolares);
+}
+bool AdelantosLiquidados(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
+    return Adelantos(tipo, "2", soles, dolares);
+}
 
 }  // namespace
 
@@ -111,11 +144,13 @@ bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
         p +
         " p ON d.cProdCode = p.cProdCode"
         " WHERE d.cProdCode <> 0 AND o.cOperFlagAbierto = 1 AND o.cOperCodeAnul = 0 AND o.cEstado = '1'"
-        " AND o.cOperTipo IN (20, 21)"
+        " AND o.cOperTipo IN (?, ?)"
         " GROUP BY d.cProdCode"
         ") GROUP BY cProdCode ORDER BY 3";
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql), rs)) return false;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, Sentencia(sql, Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo})), rs))
+        return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         FilaProductoCuadre f;
         const double cantidad = ValorProducto(ValidaNulo(rs["Cant"]));
@@ -151,15 +186,16 @@ bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
     EfectivoCaja caja;
     if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
     j->txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
-    double v1 = 0, v2 = 0, y = 0;
-    if (!Suma(kVentasVoucher, &v1) || !Suma(kLiquidacionesVoucher, &v2)) return false;
+    Soles v1, v2, y;
+    bool v1Nulo = false;
+    if (!VentasVoucher(&v1, &v1Nulo) || !Suma(LiquidacionesVoucher(), &v2)) return false;
     j->txtVoucher = Importe(v1 + v2);
-    double pvs = 0, pvd = 0, lvs = 0, lvd = 0;
-    if (!AdelantosVigentes(23, &pvs, &pvd) || !AdelantosLiquidados(23, &lvs, &lvd)) return false;
-    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
-              &y))
+    Soles pvs, lvs;
+    Dolares pvd, lvd;
+    if (!AdelantosVigentes(TipoOperacion::PagoOtraForma, &pvs, &pvd) ||
+        !AdelantosLiquidados(TipoOperacion::PagoOtraForma, &lvs, &lvd))
         return false;
+    if (!Suma(VoucherEnEfectivo("nMontoSoles + nProdPrecUnit"), &y)) return false;
     j->txtVoucher = Importe(v1 + v2 + pvs + lvs - y);
     j->txtVoucherDolares = Importe(pvd + lvd);
     j->txtCash = Importe(caja.EfectivoSoles());
@@ -175,27 +211,17 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
     EfectivoCaja caja;
     if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
     j->txtPagos = caja.nCuentaRetiros == 0 ? kCeroImporte : Importe(caja.nRetiros);
-    double x = 0, v1 = 0, v2 = 0, cd = 0, cs = 0;
+    Soles x, v1, v2, cs;
+    Dolares cd;
     bool v1Nulo = false, cdNulo = false, csNulo = false;
-    if (!Suma(" SELECT SUM(nMontoSoles) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo = 1 AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0",
-              &x))
-        return false;
-    if (!Suma(kVentasVoucher, &v1, &v1Nulo)) return false;
+    if (!Suma(VoucherEnEfectivo("nMontoSoles"), &x)) return false;
+    if (!VentasVoucher(&v1, &v1Nulo)) return false;
     if (v1Nulo) j->txtVoucher = kCeroImporte;
-    if (!Suma(kLiquidacionesVoucher, &v2)) return false;
-    j->txtVoucher = Importe((v1Nulo ? 0 : v1 - x) + v2);
-    if (!Suma(" SELECT SUM(nMontoDolares - nVueltoDolares) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
-              " AND cOperFlagAnula = 0",
-              &cd, &cdNulo))
-        return false;
+    if (!Suma(LiquidacionesVoucher(), &v2)) return false;
+    j->txtVoucher = Importe((v1Nulo ? Soles() : v1 - x) + v2);
+    if (!Suma(CajaRegistros("nMontoDolares - nVueltoDolares", ""), &cd, &cdNulo)) return false;
     j->txtCashDolares = cdNulo ? QStringLiteral("0") : Importe(cd);
-    if (!Suma(" SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-              " WHERE cOperFlagAbierto = 1 AND cOperTipo IN (1, 3) AND cDocTipo IN ('01', '02')"
-              " AND cProdCode = 0 AND cOperFlagAnula = 0",
-              &cs, &csNulo))
-        return false;
+    if (!Suma(CajaRegistros("nMontoSoles + nProdPrecUnit", " AND cProdCode = 0"), &cs, &csNulo)) return false;
     j->txtCash = csNulo ? QStringLiteral("0") : Importe(cs);
     if (!caja.bConfiguracion) return SinConfiguracion();
     MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, cs + caja.nAperturaSoles - caja.nRetiros,
@@ -204,8 +230,9 @@ bool CalcularCuadreCaja(JuegoCuadre* j) {
 }
 
 void CalcularFaltSob(JuegoCuadre* j) {
-    j->txtFALTSOB = Importe(ImporteCaja(j->txtCashDRW) - ImporteCaja(j->txtCaja));
-    j->txtFALTSOBDolares = Importe(ImporteCaja(j->txtCashDRWDolares) - ImporteCaja(j->txtCajaDolares));
+    j->txtFALTSOB = Importe(Soles::DeDecimal(ImporteCaja(j->txtCashDRW)) - Soles::DeDecimal(ImporteCaja(j->txtCaja)));
+    j->txtFALTSOBDolares = Importe(Dolares::DeDecimal(ImporteCaja(j->txtCashDRWDolares)) -
+                                   Dolares::DeDecimal(ImporteCaja(j->txtCajaDolares)));
 }
 
 double ImporteCaja(const QString& texto) {
@@ -284,9 +311,10 @@ ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList&
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs))
         return ResultadoGrabacion::Fallido;
     if (rs.Eof() || ValidaNulo(rs["iCierreCaja"]) != "4") return ResultadoGrabacion::NoEsCierre;
-    double maximo = 0;
-    if (!Suma(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA", &maximo)) return ResultadoGrabacion::Fallido;
-    *nId = int(maximo) + 1;
+    Recordset rsId;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA"), rsId))
+        return ResultadoGrabacion::Fallido;
+    *nId = (rsId.Eof() ? 0 : int(ValidaNulo(rsId["TOTAL"]).toDouble())) + 1;
     const QString sDia = FechaBD(QDateTime(ahora.date(), QTime(0, 0)));
     for (int i = 0; i < lineas.size(); ++i) {
         if (!objDBAdmin.EjecutarSentencia(

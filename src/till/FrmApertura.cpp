@@ -95,7 +95,7 @@ void FrmApertura::cmdGrabar_Click() {
         !MontoDeCaja(TxtImporDolares, Label3->text(), &nImporDolares))
         return;
     PunteroEspera();
-    const ResultadoApertura r = AperturarCaja(nImporSoles, nImporDolares);
+    const ResultadoApertura r = AperturarCaja(Soles::DeDecimal(nImporSoles), Dolares::DeDecimal(nImporDolares));
     PunteroNormal();
     switch (r.estado) {
     case ResultadoApertura::CierrePendiente:

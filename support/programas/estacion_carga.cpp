@@ -718,7 +718,7 @@ int main(int argc, char** argv) {
             } else {
                 // The till opened again for the rest of the day (the Z ended
                 // its shift).
-                AperturarCaja(0, 0);
+                AperturarCaja(Soles(), Dolares());
             }
         } else if (tipo < pagos) {
             if (PagoDelDia(propio, facturas)) tiempo("pago");

@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("PADE en dolares") << 22
                                          << QStringList{QString(18, ' ') + "PADE", "CASH/TL  $  " + Campo(26, "20.00"),
                                                         "   ITEM  " + Campo(29, "0.00")}
-                                         << 20.0;
+                                         << 0.0;  // a payment in dollars earns no points in soles
         QTest::newRow("liquidacion con dos notas") << 24
                                                    << QStringList{"TX32",
                                                                   "TX33",
@@ -117,14 +117,14 @@ private slots:
         d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
         d.sSerie = "B01";
         d.sNumero = " 124 ";
-        d.aLineas = {LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"},
-                     LineaDocumento{"01", 2, "POLLO", 10.00, 1, 0, "0"}};
+        d.aLineas = {LineaDocumento{"01", 1, "GASEOSA", Soles::Centimos(350), 2, {}, "0"},
+                     LineaDocumento{"01", 2, "POLLO", Soles::Centimos(1000), 1, {}, "0"}};
         d.nCodigo = 8;
         if (tipo == 1 || tipo == 2)
             GrabarVenta(e, {.codigo = 8, .numero = 124, .tipo = tipo, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}});
         if (tipo == 20) {
             d.bAlterno = true;
-            d.aLineas[0].nDscto = -10;  // 10 % off, stored as the registers store it
+            d.aLineas[0].nDscto = Dinero::Porcentaje::DeDecimal(-10);  // 10 % off, as the registers store it
             GrabarParalela(e, {.codigo = 8, .tipo = 20, .docTipo = "10", .serie = "OC1", .numero = 124});
         }
         if (tipo == 22) {
@@ -182,7 +182,7 @@ private slots:
         const QStringList l = t.Texto().split(CRLF);
         for (const QString& linea : lineas) QVERIFY2(l.contains(linea), qPrintable(linea + "\n" + t.Texto()));
         for (const QString& linea : l) QVERIFY2(linea.size() <= 39, qPrintable(linea));
-        QCOMPARE(t.nTotalPuntos, totalPuntos);
+        QCOMPARE(t.nTotalPuntos, Soles::DeDecimal(totalPuntos));
         if (tipo == 1) {
             QCOMPARE(l.filter(QRegularExpression("^(GASEOSA|POLLO) ")).size(), 2);
             QCOMPARE(item1Longitud(l), 38);
@@ -215,7 +215,7 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (2, 'A'), (3, ?)",
                    {kCabecera42});
         GrabarVenta(e, {.codigo = 8, .numero = 124, .lineas = {{1, 2, 3.50}}});
-        const QVector<LineaDocumento> lineas{LineaDocumento{"01", 1, "GASEOSA", 3.50, 2, 0, "0"}};
+        const QVector<LineaDocumento> lineas{LineaDocumento{"01", 1, "GASEOSA", Soles::Centimos(350), 2, {}, "0"}};
         QStringList l;
         if (papel == 0) {
             DatosReimpresion d;
@@ -722,7 +722,7 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nTarjNumb, nPuntCant, cDocTipo, cDocSerie, "
                    "cDocCodigo, IdLocal, cSincroFlag) VALUES (7, 3, '00001234', 2, '02', 'B01', 130, 1, 0)");
-        QCOMPARE(f.nTotalPuntos, 57.80);
+        QCOMPARE(f.nTotalPuntos, Soles::Centimos(5780));
         Anular(f);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento B01-000130.")});
         QVERIFY(f.sTarjetaPuntos.isEmpty());

@@ -134,7 +134,11 @@ private slots:
         QVERIFY(impreso.contains("\r\n TICKET NRO: B01-000123 NS:MQ  " + QByteArray(40, '7') + "\r\n"));
     }
 
-    // The rebuilt ticket of each kind of document.
+    // The rebuilt ticket of each kind of document. A factura's figures are
+    // the engine's, each line's IGV and service to the cent, as the sale's
+    // own ticket printed them (7.00 carries 1.07 of IGV and 10.00 carries
+    // 1.53, or 1.41 and 0.78 of service with it): the reprint broke the
+    // lines' exact sums instead (14.41 and 2.59; 13.75, 2.47 and 0.78).
     void ticket_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("lineas");    // lines the ticket must hold
@@ -143,15 +147,14 @@ private slots:
                                               << QStringList{" NOMBRE: ----------------------------",
                                                              QString(9, ' ') + QString(28, '-'),
                                                              " RUC Cliente: 20123456786",
-                                                             " VALOR VTA                       14.41",
-                                                             " IGV                              2.59",
+                                                             " VALOR VTA                       14.40",
+                                                             " IGV                              2.60",
                                                              " TOTAL                           17.00"}
                                               << QStringList{"SERVICIO", "VALOR VTA."};
-        // Its three lines add up to the total (VALOR VTA printed 13.74: a
-        // cent short).
+        // Its three lines add up to the total.
         QTest::newRow("factura con servicio")
             << 1
-            << QStringList{" VALOR VTA                       13.75", " IGV                              2.47",
+            << QStringList{" VALOR VTA                       13.74", " IGV                              2.48",
                            " SERVICIO10 %                     0.78", " TOTAL                           17.00"}
             << QStringList{};
         QTest::newRow("voucher") << 2
@@ -210,8 +213,9 @@ private slots:
         }
         GrabarVenta(e, v);
         for (const Linea& l : v.lineas)
-            d.aLineas << LineaDocumento{"01", l.producto, l.producto == 1 ? "GASEOSA" : "POLLO", l.precio, l.cantidad,
-                                        0,    l.servicio};
+            d.aLineas << LineaDocumento{
+                "01", l.producto, l.producto == 1 ? "GASEOSA" : "POLLO", Soles::DeDecimal(l.precio), l.cantidad,
+                {},   l.servicio};
         if (caso == 4) {
             GrabarParalela(e, {.codigo = 4, .tipo = 22, .docTipo = "12", .serie = "PA1", .numero = 57, .soles = 50});
             d = DatosReimpresion{};

@@ -89,7 +89,8 @@ void ResumenesEnFormaAnterior(EstacionPrueba& e) {
             "VALUES (?, ?, ?, ?, ?, ?)";
         for (const ResumenContado::Aporte& a : aportes)
             e.Ejecutar(cnnLocal, sql,
-                       {rs[0], a.clave, a.bProducto ? QVariant(a.producto) : QVariant(), a.cantidad, a.items, a.monto});
+                       {rs[0], a.clave, a.bProducto ? QVariant(a.producto) : QVariant(), a.cantidad, a.items,
+                        a.monto.Valor()});
         for (const qlonglong k : claves) e.Ejecutar(cnnLocal, sql, {rs[0], k, QVariant(), 0, 0, 0});
     }
     e.Ejecutar(cnnLocal, "DELETE FROM CabeceraZContada");
@@ -379,7 +380,7 @@ struct Dia {
     // The day's recordings, the head office away.
     void Vender() {
         CentralCaida();
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         const qint64 nAnulada = e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM Operacion").toLongLong();
         QVERIFY(VentaRapidaDe(VentaVoucher, "", {{101, 1, 5.0}}));
@@ -742,7 +743,7 @@ private slots:
                                  "ORDER BY cOperID DESC LIMIT 1")
                            .toInt();
         };
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         vender({{101, 2, 5.0}, {102, 1, 2.0}});
         numerado();
@@ -898,7 +899,7 @@ private slots:
         Dia d;
         QVERIFY(d.Preparar(motor));
         d.CentralDeVuelta();
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         int unidades = 0;
         double total = 0;
         auto vender = [&](const QList<std::tuple<int, int, double>>& lineas) {
@@ -1223,7 +1224,7 @@ private slots:
 
         // The next day, closed and delivered.
         d.e.reloj.ahora = kNoche.addDays(1);
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         Cerrar();
         const int lineas = Central(d.e, "SELECT COUNT(*) FROM Operacion").toInt();
@@ -1237,7 +1238,7 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
         Valores(d.e);
         d.e.reloj.ahora = kNoche.addDays(2);
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);

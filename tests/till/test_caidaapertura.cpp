@@ -56,7 +56,8 @@ private slots:
     void aperturaHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
-        QCOMPARE(int(AperturarCaja(100, 20).estado), int(ResultadoApertura::Aperturada));
+        QCOMPARE(int(AperturarCaja(Soles::Centimos(10000), Dolares::Centimos(2000)).estado),
+                 int(ResultadoApertura::Aperturada));
     }
 
     void aperturaCortada() {
@@ -76,7 +77,8 @@ private slots:
                 if (fin == Caida::Fin::Terminada) QCOMPARE(estado, kAbierta);
                 // Restarted, the cashier opens the till again when it is not.
                 if (estado == kAntes) {
-                    QCOMPARE(int(AperturarCaja(100, 20).estado), int(ResultadoApertura::Aperturada));
+                    QCOMPARE(int(AperturarCaja(Soles::Centimos(10000), Dolares::Centimos(2000)).estado),
+                             int(ResultadoApertura::Aperturada));
                     QCOMPARE(Estado(*e), kAbierta);
                 }
             },

@@ -15,7 +15,7 @@ QString Derecha(const QString& texto, int n) { return n <= 0 ? QString() : texto
 SaldoRetiro ComprobarSaldoRetiro(double nMonto, double* nSaldo) {
     EfectivoCaja caja;
     if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return SaldoRetiro::Fallo;
-    *nSaldo = caja.CajaSoles();
+    *nSaldo = caja.CajaSoles().Decimal();
     // Compared in cents: sums of amounts carry binary fractions.
     const double saldo = RedondearComercial(*nSaldo, 2), monto = RedondearComercial(nMonto, 2);
     return monto > 0 && saldo >= monto ? SaldoRetiro::Alcanza : SaldoRetiro::NoAlcanza;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <tuple>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -15,6 +17,8 @@
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
+#include "core/TipoOperacion.h"
+#include "motor/FilaGuardada.h"
 #include "reports/other/BibliotecaXlsx.h"
 
 // ---- cells ------------------------------------------------------------------
@@ -57,6 +61,11 @@ double ValorConCero(const QVariant& campo) {
 // A field's number, 0 for Null (sums of nothing).
 double Numero(const QVariant& campo) { return ValidaNulo(campo).isEmpty() ? 0.0 : campo.toDouble(); }
 
+// A stored line as the engine reads it: its amount to the cent.
+Soles ImporteLinea(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto) {
+    return MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(cantidad, precio, dscto, QVariant()));
+}
+
 // A document number with seven places at least: zeros on the left, every
 // digit it has.
 QString NumeroDocumento(const QVariant& campo) { return NumeroDocumentoTexto(Documento::LeerNumero(campo), 7); }
@@ -67,6 +76,9 @@ struct Filtro {
     QString sql;
     QVariantList valores;
 };
+
+// Kinds of operation in a query, bound by name: "?, ?" and their values.
+Filtro Tipos(std::initializer_list<TipoOperacion> tipos) { return {Marcas(tipos), Valores(tipos)}; }
 
 // Query text and its bound values, joined piece by piece.
 class Consulta {
@@ -146,8 +158,7 @@ struct Exportacion {
         Consulta c;
         // The price and amount the line was sold at, its discount included.
         c << " SELECT  cOperTipo,  p.sProdDescCrta, o.nProdPrecUnit,"
-          << " o.nProdCant, o.cDocSerie, o.cDocCodigo, o.cDocTipo, o.cOpercodeAnula, "
-          << " " << ImportesOperacion::Importe("o") << " AS TotalMonto, cemisor "
+          << " o.nProdCant, o.cDocSerie, o.cDocCodigo, o.cDocTipo, o.cOpercodeAnula, o.nDscto, cemisor "
           << " FROM operacion o "
           << " Left Outer Join " << kProductoUnico << " p "
           << "  on o.cprodcode= p.cprodcode "
@@ -159,16 +170,16 @@ struct Exportacion {
     // Label of a sale line, of a sale or of a voided ticket.
     QString EtiquetaVenta(bool anulada) const {
         const bool anulacion = ValorConCero(rs["cOpercodeAnula"]) != 0;
-        const QString tipo = ValidaNulo(rs["cOperTipo"]);
-        if (anulacion && tipo.toDouble() != 3) return "ANULACION";
-        if (tipo == "1") return anulada ? "VTA EN EFECTIVO Anulada" : "VTA EN EFECTIVO";
-        if (tipo == "2") return anulada ? "VOUCHER Anulada " : "VOUCHER";
-        if (tipo == "3") {
+        const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
+        if (anulacion && tipo != TipoOperacion::Liquidacion) return "ANULACION";
+        if (tipo == TipoOperacion::Efectivo) return anulada ? "VTA EN EFECTIVO Anulada" : "VTA EN EFECTIVO";
+        if (tipo == TipoOperacion::Tarjeta) return anulada ? "VOUCHER Anulada " : "VOUCHER";
+        if (tipo == TipoOperacion::Liquidacion) {
             const bool emisor = !ValidaNulo(rs["cEmisor"]).isEmpty();
             if (anulada) return emisor ? "LIQUIDACION con voucher Anulada" : "LIQUIDACION  Anulada";
             return emisor ? "LIQUIDACION con voucher " : "LIQUIDACION  ";
         }
-        if (tipo == "5") return anulada ? "PAGO Anulado" : "PAGO";
+        if (tipo == TipoOperacion::Retiro) return anulada ? "PAGO Anulado" : "PAGO";
         return anulada ? "OTROS Anulados" : "OTROS";
     }
 
@@ -179,7 +190,7 @@ struct Exportacion {
         h.Texto(nFila, 4, ValidaNulo(rs["sProdDescCrta"]));
         h.Valor(nFila, 5, rs["nProdCant"]);
         h.Valor(nFila, 6, rs["nProdPrecUnit"]);
-        h.Valor(nFila, 7, rs["TotalMonto"]);
+        h.Importe(nFila, 7, ImporteLinea(rs["nProdCant"], rs["nProdPrecUnit"], rs["nDscto"]));
         h.Texto(nFila, 8, EtiquetaVenta(anulada));
     }
 
@@ -208,7 +219,9 @@ struct Exportacion {
                   << "      (select o.copercode  FROM OperacionParalela o "
                   << "       WHERE 1=1 " << filtroOpP << " ) "
                   << "AND d.cOpercode=a.COperCode and   d.cProdCode=p.cProdCode and  a.cdoccodigo <> 0 "
-                  << "AND a.cOpertipo in (20,21,24) ";
+                  << "AND a.cOpertipo in ("
+                  << Tipos({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo, TipoOperacion::LiquidacionPagos})
+                  << ") ";
         if (Consultar(productos)) {
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaProductoParalelo(h);
             ++nFila;
@@ -218,54 +231,55 @@ struct Exportacion {
         Consulta pagos;
         pagos << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCodeAnul, o.cOperCode, o.cOperTipo, o.cestado, "
                  "o.nTarjNumb, o.sGlosa, o.nMontosoles FROM OperacionParalela o "
-              << " WHERE o.cOperTipo in (22,23) and o.cEstado in ('1') " << filtroOpP;
+              << " WHERE o.cOperTipo in (" << Tipos({TipoOperacion::PagoEfectivo, TipoOperacion::PagoOtraForma})
+              << ") and o.cEstado in ('1') " << filtroOpP;
         if (!Consultar(pagos)) return false;
         if (!rs.Eof()) {
             Cabecera(h, nFila, {"Serie", QString::fromUtf8("Número"), "Glosa", "Tarjeta", "Importe"}, 2);
             ++nFila;
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
-                QString etiqueta = ValidaNulo(rs["cOperTipo"]) == "22" ? "PADE " : "PADV ";
+                QString etiqueta = EsTipo(rs["cOperTipo"], TipoOperacion::PagoEfectivo) ? "PADE " : "PADV ";
                 if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
                 h.Texto(nFila, 4, ValidaNulo(rs["sGlosa"]));
                 h.Texto(nFila, 5, ValidaNulo(rs["nTarjNumb"]));
-                h.Numero(nFila, 6, ValorConCero(rs["nMontosoles"]));
+                h.Importe(nFila, 6, Soles::DeDecimal(ValorConCero(rs["nMontosoles"])));
                 h.Texto(nFila, 8, etiqueta);
             }
         }
 
         // Liquidated payments of the range and of closed days.
         const struct {
-            int tipo;
+            TipoOperacion tipo;
             bool diasAnteriores;
             const char* etiqueta;
-        } liquidados[] = {{22, false, "PADE LIQ Dia"},
-                          {22, true, "PADE LIQ Dias anteriores"},
-                          {23, false, "PADV LIQ Dia"},
-                          {23, true, "PADV LIQ Dias anteriores"}};
+        } liquidados[] = {{TipoOperacion::PagoEfectivo, false, "PADE LIQ Dia"},
+                          {TipoOperacion::PagoEfectivo, true, "PADE LIQ Dias anteriores"},
+                          {TipoOperacion::PagoOtraForma, false, "PADV LIQ Dia"},
+                          {TipoOperacion::PagoOtraForma, true, "PADV LIQ Dias anteriores"}};
         for (const auto& b : liquidados) {
             Consulta c;
             if (!b.diasAnteriores)
                 c << " SELECT o.cDocserie, o.cDoccodigo, o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, "
                      "o.nMontosoles FROM OperacionParalela o "
-                  << QString(" WHERE o.cOperTipo in (%1) and o.cEstado in ('2') ").arg(b.tipo)
+                  << " WHERE o.cOperTipo = " << Tipos({b.tipo}) << " and o.cEstado in ('2') "
                   << " AND o.cOpercodeAnul = 0 " << filtroOpP;
             else
                 c << " SELECT cDocserie, cDoccodigo, cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles FROM "
                      "OperacionParalela "
-                  << QString(" WHERE cOperTipo in (%1) and cOperFlagAbierto=0 and cEstado in ('2') ").arg(b.tipo)
+                  << " WHERE cOperTipo = " << Tipos({b.tipo}) << " and cOperFlagAbierto=0 and cEstado in ('2') "
                   << " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE 1 = 1 " << filtroOpP
                   << ")"
                   << " AND cOpercodeAnul = 0 ";
             if (!Consultar(c)) continue;
-            if (b.tipo == 22) ++nFila;
+            if (b.tipo == TipoOperacion::PagoEfectivo) ++nFila;
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocserie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDoccodigo"]));
                 h.Texto(nFila, 4, ValidaNulo(rs["sGlosa"]));
                 h.Texto(nFila, 5, ValidaNulo(rs["nTarjNumb"]));
-                h.Texto(nFila, 6, FormatoNumero(Numero(rs["nMontosoles"]), "###,###,##0.00"));
+                h.Texto(nFila, 6, Dinero::Texto(Soles::DeColumna(rs["nMontosoles"]), "###,###,##0.00"));
                 h.Texto(nFila, 8, b.etiqueta);
             }
         }
@@ -279,33 +293,38 @@ struct Exportacion {
         anuladas << " SELECT o.cEstado, o.cOperTipo, o.cDocSerie, o.cDocCodigo, o.cDocTipo,o.cOperCodeAnul, "
                     "o.sglosa, o.nmontosoles"
                  << "   FROM Operacionparalela o "
-                 << " WHERE o.copercodeanul <>  0 AND not o.cOpertipo in (20,21,24) " << filtroOpP;
+                 << " WHERE o.copercodeanul <>  0 AND not o.cOpertipo in ("
+                 << Tipos({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo, TipoOperacion::LiquidacionPagos})
+                 << ") " << filtroOpP;
         if (Consultar(anuladas)) {
             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
-                const QString tipo = ValidaNulo(rs["cOperTipo"]);
+                const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
                 h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
                 h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
                 h.Texto(nFila, 4, ValidaNulo(rs["sglosa"]));
                 h.Valor(nFila, 6, rs["nmontosoles"]);
-                h.Texto(nFila, 8, tipo == "22" ? "PADE ANULADO" : tipo == "23" ? "PADV   ANULADO" : "OTROS");
+                h.Texto(nFila, 8,
+                        tipo == TipoOperacion::PagoEfectivo    ? "PADE ANULADO"
+                        : tipo == TipoOperacion::PagoOtraForma ? "PADV   ANULADO"
+                                                               : "OTROS");
             }
         }
         return true;
     }
 
-    // Net unit price of an item: the price with its percentage applied (a
-    // discount is negative, an empty one is 0).
-    double PrecioNeto() const {
-        return ImportesOperacion::Importe(1, NumeroInicial(ValidaNulo(rs["Precio"])), Numero(rs["nDscto"]));
+    // Net unit price of an item: one unit with its percentage applied (a
+    // discount is negative, an empty one is 0), as the engine reads it.
+    Soles PrecioNeto() const {
+        return ImporteLinea(1, Soles::DeDecimal(NumeroInicial(ValidaNulo(rs["Precio"]))).Valor(), rs["nDscto"]);
     }
 
     void FilaProductoParalelo(HojaX1& h) {
-        const QString tipo = ValidaNulo(rs["cOperTipo"]);
+        const std::optional<TipoOperacion> tipo = TipoOperacionDe(rs["cOperTipo"]);
         const QString estado = ValidaNulo(rs["cEstado"]);
         QString etiqueta;
         if (ValorConCero(rs["cOperCodeAnul"]) != 0) etiqueta = "ANULACION";
-        else if (tipo == "20") etiqueta = estado == "0" ? "O/C ANULADA" : "ORDEN DE CONSUMO";
-        else if (tipo == "21")
+        else if (tipo == TipoOperacion::OrdenConsumo) etiqueta = estado == "0" ? "O/C ANULADA" : "ORDEN DE CONSUMO";
+        else if (tipo == TipoOperacion::NotaConsumo)
             etiqueta = estado == "0"   ? "NC ANULADA"
                        : estado == "1" ? "NC SIN LIQUIDAR "
                        : estado == "2" ? "NC LIQUIDADAS"
@@ -318,23 +337,43 @@ struct Exportacion {
         if (estado == "0") {
             for (int c = 5; c <= 7; ++c) h.Texto(nFila, c, "0");
         } else {
-            const double neto = PrecioNeto();
             h.Valor(nFila, 5, rs["sProdCant"]);
-            h.Numero(nFila, 6, neto);
-            h.Numero(nFila, 7, neto * Numero(rs["sProdCant"]));
+            h.Importe(nFila, 6, PrecioNeto());
+            h.Importe(nFila, 7,
+                      ImporteLinea(rs["sProdCant"], Soles::DeDecimal(NumeroInicial(ValidaNulo(rs["Precio"]))).Valor(),
+                                   rs["nDscto"]));
         }
         h.Texto(nFila, 8, etiqueta);
     }
 
     // ---- consolidated sheet ---------------------------------------------------
 
-    void FilaItem(HojaX1& h) {
-        const double neto = PrecioNeto();
-        const double cantidad = Numero(rs["sProdCant"]);
-        h.Texto(nFila, 1, ValidaNulo(rs["producto"]));
-        h.Numero(nFila, 2, cantidad);
-        h.Numero(nFila, 3, neto);
-        h.Numero(nFila, 4, neto * cantidad);
+    // The lines read (product code, description, quantity, price,
+    // percentage) summed by product and percentage, in the order of their
+    // description: each group's units, its net unit price, and the sum of
+    // what its lines came to.
+    void Agrupados(HojaX1& h) {
+        struct Grupo {
+            QString producto;
+            double cantidad = 0;
+            Soles neto, monto;
+        };
+        QMap<std::tuple<QString, qint64, qint64>, Grupo> grupos;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const auto dscto = Dinero::Porcentaje::DeColumna(rs["nDscto"]);
+            Grupo& g = grupos[{ValidaNulo(rs["producto"]), rs["cprodcode"].toLongLong(), dscto.centesimas()}];
+            g.producto = ValidaNulo(rs["producto"]);
+            g.cantidad += Numero(rs["sProdCant"]);
+            g.neto = PrecioNeto();
+            g.monto += ImporteLinea(rs["sProdCant"], rs["Precio"], rs["nDscto"]);
+        }
+        for (const Grupo& g : grupos) {
+            h.Texto(nFila, 1, g.producto);
+            h.Numero(nFila, 2, g.cantidad);
+            h.Importe(nFila, 3, g.neto);
+            h.Importe(nFila, 4, g.monto);
+            ++nFila;
+        }
     }
 
     bool Consolidado() {
@@ -345,62 +384,83 @@ struct Exportacion {
         h.Texto(1, 1, "Operaciones de Venta ");
         Cabecera(h, 2, cabecera);
         nFila = 3;
+        // Sales by key and product: their units and what their lines came
+        // to, summed here line by line.
         Consulta ventas;
-        ventas << " SELECT  C.sTeclDesc, P.sProdDescCrta, MAX(P.nProdPrecUnit) AS PrecioUnit,"
-               << " SUM(O.nProdCant) AS TotalItem,"
-               << " SUM(" << ImportesOperacion::Importe("O") << ") AS TotalMonto"
+        ventas << " SELECT  C.cTeclCode, C.sTeclDesc, P.sProdDescCrta, P.nProdPrecUnit AS PrecioUnit,"
+               << " O.nProdCant, O.nProdPrecUnit, O.nDscto"
                << " FROM Operacion AS O INNER JOIN " << kProductoUnico << " AS P ON P.cProdCode = O.cProdCode "
                << " LEFT JOIN ConfiguracionTeclado AS C ON C.cProdCode = P.cProdCode"
-               << " WHERE cOperTipo in (1,2,3,4,5)" << filtroOp << " GROUP BY C.cTeclCode, C.sTeclDesc, P.sProdDescCrta"
-               << " ORDER BY 1";
+               << " WHERE cOperTipo in ("
+               << Tipos({TipoOperacion::Efectivo, TipoOperacion::Tarjeta, TipoOperacion::Liquidacion,
+                         TipoOperacion::AnulaProducto, TipoOperacion::Retiro})
+               << ")" << filtroOp << " ORDER BY C.sTeclDesc, C.cTeclCode, P.sProdDescCrta";
         if (!Consultar(ventas)) return false;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) {
-            h.Texto(nFila, 1, ValidaNulo(rs["sProdDescCrta"]));
-            h.Numero(nFila, 2, Numero(rs["TotalItem"]));
-            h.Numero(nFila, 3, Numero(rs["PrecioUnit"]));
-            h.Numero(nFila, 4, Numero(rs["TotalMonto"]));
+        for (rs.MoveFirst(); !rs.Eof(); ++nFila) {
+            const QString tecla = ValidaNulo(rs["cTeclCode"]) + "|" + ValidaNulo(rs["sTeclDesc"]);
+            const QString producto = ValidaNulo(rs["sProdDescCrta"]);
+            double items = 0, precio = 0;
+            Soles monto;
+            for (; !rs.Eof() && ValidaNulo(rs["cTeclCode"]) + "|" + ValidaNulo(rs["sTeclDesc"]) == tecla &&
+                   ValidaNulo(rs["sProdDescCrta"]) == producto;
+                 rs.MoveNext()) {
+                items += Numero(rs["nProdCant"]);
+                precio = std::max(precio, Numero(rs["PrecioUnit"]));
+                monto += ImporteLinea(rs["nProdCant"], rs["nProdPrecUnit"], rs["nDscto"]);
+            }
+            h.Texto(nFila, 1, producto);
+            h.Numero(nFila, 2, items);
+            h.Importe(nFila, 3, Soles::DeDecimal(precio));
+            h.Importe(nFila, 4, monto);
         }
 
         Consulta ordenes;
-        ordenes << "Select a.cprodcode,sum(a.nProdCant) as  sProdCant , max(a.nProdPrecUnit)  as Precio,a.nDscto, "
-                   "max(p.sproddesccrta) as producto , max(p.ccodcatalogo) as Codigo  from operacionparalelaproducto a "
+        ordenes << "Select a.cprodcode, a.nProdCant as sProdCant, a.nProdPrecUnit as Precio, a.nDscto, "
+                   "p.sproddesccrta as producto from operacionparalelaproducto a "
                 << " left outer join " << kProductoUnico << " p on  a.cProdCode=p.cProdCode "
                 << " where copercode in (select o.copercode  from operacionparalela o "
-                << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " )"
-                << " group by a.cprodcode, a.nDscto "
-                << " ORDER BY  max(p.sproddesccrta)";
+                << " where o.cestado='1' and o.cOperTipo = " << Tipos({TipoOperacion::OrdenConsumo}) << " " << filtroOpP
+                << " )";
         if (!Consultar(ordenes)) return false;
         if (!rs.Eof()) {
             ++nFila;
             h.Texto(nFila++, 1, "Ordenes de Consumo ");
             Cabecera(h, nFila++, cabecera);
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaItem(h);
+            Agrupados(h);
         }
         ++nFila;
 
         Consulta notas;
-        notas << "Select o.cprodcode, sum(o.nProdCant) as  sProdCant , max(o.nProdPrecUnit)  as Precio,o.nDscto, "
-                 "max(p.sproddesccrta) as producto , max(p.ccodcatalogo) as Codigo  from operacionparalelaproducto o "
+        notas << "Select o.cprodcode, o.nProdCant as sProdCant, o.nProdPrecUnit as Precio, o.nDscto, "
+                 "p.sproddesccrta as producto from operacionparalelaproducto o "
               << " left outer join producto p on  o.cProdCode=p.cProdCode and  o.cAlmaCode=p.cAlmaCode "
               << " where copercode in (select copercode  from operacionparalela "
-              << " where cestado='1' and cOperTipo in (21) )"
-              << " group by o.cprodcode, o.nDscto "
-              << " ORDER BY  max(p.sproddesccrta)";
+              << " where cestado='1' and cOperTipo = " << Tipos({TipoOperacion::NotaConsumo}) << " )";
         if (!Consultar(notas)) return false;
         if (!rs.Eof()) {
             h.Texto(nFila++, 1, "Articulos en N/C sin Liquidar ");
             Cabecera(h, nFila++, cabecera);
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++nFila) FilaItem(h);
+            Agrupados(h);
         }
         return Totales(h);
     }
 
-    // One aggregate: its field TOTAL (any letter case), 0 for Null or no row.
-    bool Suma(const Consulta& c, const char* campo, double& valor) {
+    // One aggregate of amounts: its field TOTAL (any letter case), 0 for
+    // Null or no row, read to the cent once.
+    bool Suma(const Consulta& c, const char* campo, Soles& valor) {
         if (!Consultar(c)) return false;
-        valor = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            valor = ValidaNulo(rs[campo]).isEmpty() ? 0.0 : valor + rs[campo].toDouble();
+        valor = Soles();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) valor += Soles::DeColumna(rs[campo]);
+        return true;
+    }
+    // What the lines read (quantity, price, percentage) came to.
+    bool SumaLineas(const Consulta& c, Soles& valor, double* items = nullptr) {
+        if (!Consultar(c)) return false;
+        valor = Soles();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            valor += ImporteLinea(rs[0], rs[1], rs[2]);
+            if (items) *items += Numero(rs[0]);
+        }
         return true;
     }
 
@@ -408,53 +468,56 @@ struct Exportacion {
         h.Texto(++nFila, 1, "TOTALES ");
 
         Consulta oc;
-        oc << " Select sum(d.nProdCant) as items  , sum(" << ImportesOperacion::Importe("d") << ") as precio "
+        oc << " Select d.nProdCant, d.nProdPrecUnit, d.nDscto "
            << " From operacionparalelaproducto d "
            << " where copercode in (select o.copercode  from operacionparalela o "
-           << " where o.cestado='1' and o.cOperTipo in (20) " << filtroOpP << " ) ";
-        if (!Consultar(oc)) return false;
-        const qlonglong items = qRound64(Numero(rs["items"]));
-        const double precio = Numero(rs["precio"]);
+           << " where o.cestado='1' and o.cOperTipo = " << Tipos({TipoOperacion::OrdenConsumo}) << " " << filtroOpP
+           << " ) ";
+        double nItems = 0;
+        Soles precio;
+        if (!SumaLineas(oc, precio, &nItems)) return false;
+        const qlonglong items = qRound64(nItems);
         h.Texto(++nFila, 2, "O/C");
         h.Texto(nFila, 3, ("0000000" + QString::number(items)).right(7));
-        h.Numero(++nFila, 3, precio);
+        h.Importe(++nFila, 3, precio);
 
         const auto SinAnuladas = [this](Consulta& c) {
             c << " AND NOT o.cOperFlagAnula = 1 "
               << " AND o.cOperCode Not In " << VentasAnuladas(filtroOpSinAlias);
         };
         Consulta vouchers;
-        vouchers << " SELECT SUM(" << ImportesOperacion::Importe("o") << ") AS TOTAL "
+        vouchers << " SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto "
                  << " FROM Operacion o "
-                 << " WHERE o.cOperTipo = 2  " << filtroOp;
+                 << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta}) << " " << filtroOp;
         SinAnuladas(vouchers);
-        double voucher = 0, efectivo = 0, liquidacion = 0;
-        if (!Suma(vouchers, "TOTAL", voucher)) return false;
+        Soles voucher, efectivo, liquidacion;
+        if (!SumaLineas(vouchers, voucher)) return false;
         h.Texto(++nFila, 2, "Total en vouchers tickets");
-        h.Numero(nFila, 3, voucher);
+        h.Importe(nFila, 3, voucher);
 
         Consulta enEfectivo;
         enEfectivo << " SELECT SUM(o.nMontosoles) AS TOTAL"
                    << " FROM Operacion o"
-                   << " WHERE o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' " << filtroOp;
+                   << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Efectivo}) << " AND TRIM(o.cEmisor) <> '' "
+                   << filtroOp;
         SinAnuladas(enEfectivo);
         if (!Suma(enEfectivo, "TOTAL", efectivo)) return false;
         h.Texto(++nFila, 2, "Total en efectivo en vouchers");
-        h.Numero(nFila, 3, efectivo);
+        h.Importe(nFila, 3, efectivo);
 
         voucher -= efectivo;
         h.Texto(++nFila, 2, "Total solo voucher");
-        h.Numero(nFila, 3, voucher);
+        h.Importe(nFila, 3, voucher);
 
         Consulta liq;
         liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL"
             << "   FROM operacion o "
-            << " WHERE o.cOperTipo = 2 and o.cDocTipo='14' "
+            << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta}) << " and o.cDocTipo='14' "
             << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
         if (!Suma(liq, "TOTAL", liquidacion)) return false;
         voucher += liquidacion;
         h.Texto(++nFila, 2, "Total en voucher en liquidacion");
-        h.Numero(nFila, 3, voucher);
+        h.Importe(nFila, 3, voucher);
 
         // The cash rows of the period in dollars and in soles, as the drawer
         // counts them.
@@ -463,9 +526,9 @@ struct Exportacion {
         EfectivoCaja caja;
         if (!LeerEfectivoCaja(periodo, &caja)) return false;
         h.Texto(++nFila, 2, "Total en dolares");
-        h.Numero(nFila, 3, caja.nCobradoDolares);
+        h.Numero(nFila, 3, caja.nCobradoDolares.Decimal());
         h.Texto(++nFila, 2, "Total en soles");
-        h.Numero(nFila, 3, caja.nCobradoSoles);
+        h.Importe(nFila, 3, caja.nCobradoSoles);
         return true;
     }
 };

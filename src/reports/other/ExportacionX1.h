@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 
 struct HojaX1 {
     QString nombre;
@@ -26,6 +27,8 @@ struct HojaX1 {
 
     void Texto(int fila, int columna, const QString& texto);
     void Numero(int fila, int columna, double numero);
+    // An amount: the number its céntimos stand for.
+    void Importe(int fila, int columna, Soles monto) { Numero(fila, columna, monto.Decimal()); }
     // A database value as it comes: numbers as numbers, texts as texts, a
     // Null leaves the cell empty.
     void Valor(int fila, int columna, const QVariant& valor);

@@ -7,6 +7,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/TipoOperacion.h"
 #include "core/TrabajoMasivo.h"
 #include "masters/DatosMaestros.h"
 #include "reports/shift/LineasReporte.h"
@@ -42,7 +43,7 @@ QDate PedirFecha() {
 
 // The foot of a dated Z: the highest Z code stored that day ("1" when it
 // has none) and the accumulated total.
-void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, double nTotal) {
+void AgregarCodigoZDia(BufferReporte& b, const QDate& dia, Soles nTotal) {
     Recordset rs;
     ConsultaReporte(Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
                               {FormatoFecha(dia, "yyyy-mm-dd")}),
@@ -97,10 +98,9 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
         b.AgregarLineaBloque(LineaEstacion(sCaja, sTurno));
         b.AgregarLineaBloque(LineaVersion());
         Recordset rsX;
-        ConsultaReporte(
-            ArmarConsulta("select max(o.cOperCode) as CodigoUltimo from operacion o where o.cOperTipo = 10 ", {},
-                          {filtro}),
-            rsX, cnnLocal);
+        ConsultaReporte(ArmarConsulta("select max(o.cOperCode) as CodigoUltimo from operacion o where o.cOperTipo = ? ",
+                                      {Valor(TipoOperacion::ReporteX)}, {filtro}),
+                        rsX, cnnLocal);
         b.AgregarLineaBloque("Correlativo: " + (rsX.Eof() ? QString() : ValidaNulo(rsX["CodigoUltimo"])));
 
         if (!ImprimirBufferReporte(b, 1, "RptFecXOZ")) throw ErrorReporte(QString());

@@ -6,10 +6,8 @@
 // the register's share of the IGV and service appendix.
 //
 // They are read in one pass over the period's rows (the columns of
-// ConsultaPasadaXZ, each figure added up in code: PasadaOperacion.h). The
-// same figures as one aggregate query (a column per figure, each with its
-// own filter) stay here too: they define the figures, the pass must equal
-// them, and they read any other engine.
+// ConsultaPasadaXZ, each line read as the engine reads a stored row and each
+// figure added up on the money type: PasadaOperacion.h).
 
 #include <QVariant>
 
@@ -21,17 +19,19 @@
 struct CifrasX1Z1 {
     // The report's shift (the current one when the report is partial, every
     // one otherwise):
-    double nItems = 0, nMontoVentas = 0;  // lines sold: quantity and amount
-    double nVoucher = 0;                  // card rows not voided nor voiding
-    double nVoucherEfectivo = 0;          // the card part of cash sales
-    double nVoucherLiquidacion = 0;       // card liquidations of account documents
-    qint64 nTickets = 0, nVouchers = 0;   // boletas and facturas; card documents
-    double nMontoNulos = 0;               // the void rows (negative)
+    double nItems = 0;                   // lines sold: quantity
+    Soles nMontoVentas;                  // and amount
+    Soles nVoucher;                      // card rows not voided nor voiding
+    Soles nVoucherEfectivo;              // the card part of cash sales
+    Soles nVoucherLiquidacion;           // card liquidations of account documents
+    qint64 nTickets = 0, nVouchers = 0;  // boletas and facturas; card documents
+    Soles nMontoNulos;                   // the void rows (negative)
     qint64 nNulos = 0;
     // Every shift of the period:
-    double nMontoRetiros = 0;  // withdrawals, as recorded
+    Soles nMontoRetiros;  // withdrawals, as recorded
     qint64 nRetiros = 0;
-    double nDolaresCaja = 0, nSolesCaja = 0;  // cash of the sales
+    Dolares nDolaresCaja;  // cash of the sales
+    Soles nSolesCaja;
     // The report's shift, as the figures above.
     SumasApendice apendice;
     // The Z1's (read when asked for). In the report's shift: the first and
@@ -40,18 +40,14 @@ struct CifrasX1Z1 {
     // and last [1] number of the boletas [0] and facturas [1].
     QVariant primerTicket, ultimoTicket;
     qint64 nLineasDocumento[2] = {0, 0};
-    double nMontoDocumento[2] = {0, 0};
+    Soles nMontoDocumento[2];
     QVariant rangoDocumento[2][2];
 };
 
-// The figures' aggregate query over a period (clause on Operacion o); with
-// bParcial the report's shift is the current one. bZ adds the Z1's figures.
-Sentencia ConsultaCifrasX1Z1(const Clausula& periodo, bool bParcial, bool bZ);
-
-// Reads the figures: by one pass on the station's SQLite connection, by the
-// query otherwise or when asked (LecturaCifras::Consultas). A failing read
-// throws ErrorReporte. The pass also gives `contadas` (when given) every row
-// of the period, for the Z1's closing summary.
+// Reads the figures over a period (clause on Operacion o) by one pass on the
+// station's SQLite connection; with bParcial the report's shift is the
+// current one, bZ adds the Z1's figures. A failing read throws ErrorReporte.
+// The pass also gives `contadas` (when given) every row of the period, for
+// the Z1's closing summary.
 void LeerCifrasX1Z1(const Clausula& periodo, bool bParcial, CifrasX1Z1& c, bool bZ,
-                    LecturaCifras lectura = LecturaCifras::Pasada,
                     ReporteX1Z1Filas::VentasContadas* contadas = nullptr);

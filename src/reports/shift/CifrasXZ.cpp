@@ -17,23 +17,10 @@
 #include "core/Globales.h"
 #include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/PasadaOperacion.h"
 
 namespace {
-
-const QString kBruto = ImportesOperacion::Importe("o");
-
-// The filters of the figures, their most selective test first: each is
-// tried on every row of the pass.
-const QString kNoAnulada = QStringLiteral("o.cOperFlagAnula = 0");
-const QString kBoletaOFactura = UnoDe("o.cDocTipo", {"'01'", "'02'"});
-// A line sold: a product of a cash, card or liquidation sale not voided.
-const QString kLineaVendida =
-    "o.cProdCode <> 0 AND " + UnoDe("o.cOperTipo", {"1", "2", "3"}) + " AND o.cOperFlagAnula = 0";
-// A cash or liquidation row of a boleta or factura not voided.
-const QString kCobroEnCaja = UnoDe("o.cOperTipo", {"1", "3"}) + " AND " + kBoletaOFactura + " AND " + kNoAnulada;
-
-double Primero(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
 
 // ---- the pass -----------------------------------------------------------------
 
@@ -42,22 +29,23 @@ using namespace PasadaOperacion;
 // The figures of ConsultasCifrasXZ, filter by filter, added up on rows of
 // the pass.
 struct Acumulado {
-    Suma items, ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, retiros, efectivoDolares, efectivoSoles;
+    SumaCantidad items;
+    Soles ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, retiros, efectivoSoles;
+    Dolares efectivoDolares;
     Distintos tickets, ticketsVoucher, ticketsNulos;
     qint64 nRetiros = 0;
     Extremo primerDolar{false}, primerTicket{false}, ultimoTicket{true};
     qint64 lineas[2] = {0, 0};  // boletas [0] and facturas [1]
-    Suma montos[2];
-    Suma servicio[2], igv[2];  // facturas [0] and boletas [1], as SumasApendice
-    std::map<qint64, Suma> productos;
+    Soles montos[2];
+    SumasApendice apendice;
+    std::map<qint64, SumaCantidad> productos;
 
-    void Fila(const Consulta& q, bool bZ, double r);
+    void Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r);
     // The figures of the rows that follow these.
     void Unir(const Acumulado& o);
 };
 
-void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
-    using namespace ImportesOperacion;
+void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
     const FilaOperacion fila(q);
     const QByteArrayView docTipo = fila.docTipo;
     const bool boleta = fila.boleta, factura = fila.factura, boletaOFactura = boleta || factura;
@@ -68,54 +56,50 @@ void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
     const bool conProducto = fila.conProducto;
     const bool lineaVendida = fila.lineaVendida;
     const double nCantidad = fila.nCantidad;
-    const double nPrecio = fila.nPrecio;
-    const double bruto = fila.bruto;
+    const Soles bruto = fila.importe;
 
     if (fila.enTurno) {
         if (lineaVendida) {
             items.Agregar(nCantidad);
-            ventas.Agregar(bruto);
+            ventas += bruto;
         }
-        if (tipo == 2 && noAnulada) tarjeta.Agregar(bruto);
+        if (Es(tipo, TipoOperacion::Tarjeta) && noAnulada) tarjeta += bruto;
         if (noAnulada) {
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
-            if (tipo == 1 && boletaOFactura && ConTexto(emisor)) tarjetaEnEfectivo.Agregar(Numero(q.Columna(kSoles)));
-            if (tipo == 2 && docTipo == "14") tarjetaLiquidacion.Agregar(Numero(q.Columna(kSoles)) + nPrecio);
+            if (Es(tipo, TipoOperacion::Efectivo) && boletaOFactura && ConTexto(emisor))
+                tarjetaEnEfectivo += SolesDe(q.Columna(kSoles));
+            if (Es(tipo, TipoOperacion::Tarjeta) && docTipo == "14")
+                tarjetaLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
-            if (!emisor.isEmpty() || tipo == 2) ticketsVoucher.Agregar(q.Columna(kCodigo));
-            if (conProducto && boletaOFactura) {
-                const int i = factura ? 0 : 1;
-                const double nServicio = NumeroOCero(q.Columna(kServicio));
-                servicio[i].Agregar(Servicio(bruto, nServicio, r));
-                igv[i].Agregar(Igv(bruto, nServicio, r));
-            }
+            if (!emisor.isEmpty() || Es(tipo, TipoOperacion::Tarjeta)) ticketsVoucher.Agregar(q.Columna(kCodigo));
+            if (conProducto && boletaOFactura) apendice.Agregar(factura, fila.Importes(r));
             if (producto.TipoValor() == NativoSqlite::Tipo::Entero) productos[producto.Entero()].Agregar(nCantidad);
         }
         if (q.Columna(kAnulacion).Entero() != 0) {
-            nulos.Agregar(bruto);
+            nulos += bruto;
             ticketsNulos.Agregar(q.Columna(kCodigo));
         }
         if (bZ && boletaOFactura) {
-            if (tipo >= 1 && tipo <= 5 && tipo == std::floor(tipo)) {
+            if (EsTicket(tipo)) {
                 primerTicket.Agregar(q.Columna(kDocCodigo));
                 ultimoTicket.Agregar(q.Columna(kDocCodigo));
             }
             if (lineaVendida) {
                 const int i = boleta ? 0 : 1;
                 ++lineas[i];
-                montos[i].Agregar(bruto);
+                montos[i] += bruto;
             }
         }
     }
     // The cash of every shift of the period.
-    if (tipo == 5 && noAnulada && Comparable(q.Columna(kCodigoAnula)) == 0) {
-        retiros.Agregar(bruto);
+    if (Es(tipo, TipoOperacion::Retiro) && noAnulada && Comparable(q.Columna(kCodigoAnula)) == 0) {
+        retiros += bruto;
         ++nRetiros;
     }
     const Celda dolares = q.Columna(kDolares);
-    if ((tipo == 1 || tipo == 3) && boletaOFactura && noAnulada) {
-        efectivoDolares.Agregar(Numero(dolares) - Numero(q.Columna(kVueltoDolares)));
-        if (nProducto == 0) efectivoSoles.Agregar(Numero(q.Columna(kSoles)) + nPrecio);
+    if (Es(tipo, {TipoOperacion::Efectivo, TipoOperacion::Liquidacion}) && boletaOFactura && noAnulada) {
+        efectivoDolares += DolaresMenos(dolares, q.Columna(kVueltoDolares));
+        if (nProducto == 0) efectivoSoles += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
     }
     // nMontoDolares > 0: a text is more than any number.
     if (noAnulada && !dolares.EsNulo() && (!dolares.EsNumero() || dolares.Real() > 0))
@@ -123,22 +107,19 @@ void Acumulado::Fila(const Consulta& q, bool bZ, double r) {
 }
 
 void Acumulado::Unir(const Acumulado& o) {
-    for (auto [a, b] : {std::pair{&items, &o.items},
-                        {&ventas, &o.ventas},
+    items.Unir(o.items);
+    for (auto [a, b] : {std::pair{&ventas, &o.ventas},
                         {&tarjeta, &o.tarjeta},
                         {&tarjetaEnEfectivo, &o.tarjetaEnEfectivo},
                         {&tarjetaLiquidacion, &o.tarjetaLiquidacion},
                         {&nulos, &o.nulos},
                         {&retiros, &o.retiros},
-                        {&efectivoDolares, &o.efectivoDolares},
                         {&efectivoSoles, &o.efectivoSoles},
                         {&montos[0], &o.montos[0]},
-                        {&montos[1], &o.montos[1]},
-                        {&servicio[0], &o.servicio[0]},
-                        {&servicio[1], &o.servicio[1]},
-                        {&igv[0], &o.igv[0]},
-                        {&igv[1], &o.igv[1]}})
-        a->Unir(*b);
+                        {&montos[1], &o.montos[1]}})
+        *a += *b;
+    efectivoDolares += o.efectivoDolares;
+    apendice.Unir(o.apendice);
     tickets.Unir(o.tickets);
     ticketsVoucher.Unir(o.ticketsVoucher);
     ticketsNulos.Unir(o.ticketsNulos);
@@ -160,7 +141,7 @@ struct Parte {
 
 // Reads the rows of the statement (its values bound, then the part's range)
 // into the part.
-void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, double r, Parte& p) {
+void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, Dinero::Porcentaje r, Parte& p) {
     Consulta q(db, s.sql);
     int n = 0;
     for (const QVariant& v : s.valores) q.Enlazar(++n, v);
@@ -261,7 +242,7 @@ Lectores& LectoresPasada() {
 
 void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, bool bEnPartes) {
     const Sentencia s = ConsultaPasadaXZ(periodo, turno);
-    const double r = nIGV;
+    const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
     QVector<Parte> partes = Partes(db, periodo, bEnPartes);
     if (partes.size() == 1) {
         LeerParte(db, s, bZ, r, partes[0]);
@@ -280,29 +261,26 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     Acumulado& a = partes[0].a;
     for (int i = 1; i < partes.size(); ++i) a.Unir(partes[i].a);
     c.nItems = RedondearBancario(a.items.Valor(), 0);
-    c.nTotalVentas = a.ventas.Valor();
-    c.nTotalVoucher = a.tarjeta.Valor() - a.tarjetaEnEfectivo.Valor() + a.tarjetaLiquidacion.Valor();
+    c.nTotalVentas = a.ventas;
+    c.nTotalVoucher = a.tarjeta - a.tarjetaEnEfectivo + a.tarjetaLiquidacion;
     c.nTickets = a.tickets.Cuenta();
     c.nTicketsVoucher = a.ticketsVoucher.Cuenta();
-    c.nMontoNulos = a.nulos.Valor();
+    c.nMontoNulos = a.nulos;
     c.nTicketsNulos = a.ticketsNulos.Cuenta();
-    c.nMontoRetiros = a.retiros.Valor();
+    c.nMontoRetiros = a.retiros;
     c.nRetiros = a.nRetiros;
-    c.nEfectivoDolares = a.efectivoDolares.Valor();
-    c.nEfectivoSoles = a.efectivoSoles.Valor();
+    c.nEfectivoDolares = a.efectivoDolares;
+    c.nEfectivoSoles = a.efectivoSoles;
     c.dPrimeraVentaDolares = LeerFechaBD(a.primerDolar.Resultado());
     if (bZ) {
         c.sPrimerTicket = ValidaNulo(a.primerTicket.Resultado());
         c.sUltimoTicket = ValidaNulo(a.ultimoTicket.Resultado());
         for (int i = 0; i < 2; ++i) {
             c.nLineasDocumento[i] = a.lineas[i];
-            c.nMontoDocumento[i] = a.montos[i].Valor();
+            c.nMontoDocumento[i] = a.montos[i];
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        c.apendice.servicio[i] = a.servicio[i].Valor();
-        c.apendice.igv[i] = a.igv[i].Valor();
-    }
+    c.apendice = a.apendice;
 
     // The products sold, by code, with their description: a code that no
     // warehouse row holds is left out, as the join of the query leaves it.
@@ -310,7 +288,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     Consulta p(db, sqlProducto);
     if (!p.Valida()) FalloPasada(p.ErrorSql(), sqlProducto);
     for (const auto& [codigo, cantidad] : a.productos) {
-        if (cantidad.Vacia() || !(cantidad.Bruta() > 0)) continue;
+        if (cantidad.Vacia() || !(cantidad.Valor() > 0)) continue;
         p.Reiniciar();
         p.EnlazarEntero(1, codigo);
         if (p.Paso()) c.aProductos << CifrasXZ::Producto{p.Texto(1), p.Texto(0), cantidad.Valor()};
@@ -318,96 +296,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, 
     }
 }
 
-// The same figures by the two aggregate queries.
-void LeerPorConsultas(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ) {
-    const QList<Sentencia> consultas = ConsultasCifrasXZ(periodo, turno, bZ);
-    Recordset rs;
-    ConsultaReporte(consultas[0], rs, cnnLocal);
-    c.nItems = RedondearBancario(Primero(rs, "TotItem"), 0);
-    c.nTotalVentas = Primero(rs, "TotMonto");
-    c.nTotalVoucher = Primero(rs, "Tarjeta") - Primero(rs, "TarjetaEnEfectivo") + Primero(rs, "TarjetaLiquidacion");
-    c.nTickets = qint64(Primero(rs, "Tickets"));
-    c.nTicketsVoucher = qint64(Primero(rs, "TicketsVoucher"));
-    c.nMontoNulos = Primero(rs, "Nulos");
-    c.nTicketsNulos = qint64(Primero(rs, "TicketsNulos"));
-    c.nMontoRetiros = Primero(rs, "Retiros");
-    c.nRetiros = qint64(Primero(rs, "NRetiros"));
-    c.nEfectivoDolares = Primero(rs, "EfectivoDolares");
-    c.nEfectivoSoles = Primero(rs, "EfectivoSoles");
-    c.dPrimeraVentaDolares = rs.Eof() ? QDateTime() : LeerFechaBD(rs["PrimerDolar"]);
-    if (bZ) {
-        c.sPrimerTicket = ValidaNulo(rs["PrimerTicket"]);
-        c.sUltimoTicket = ValidaNulo(rs["UltimoTicket"]);
-        const QString tipos[2] = {"02", "01"};
-        for (int i = 0; i < 2; ++i) {
-            c.nLineasDocumento[i] = qint64(Primero(rs, "Lineas" + tipos[i]));
-            c.nMontoDocumento[i] = Primero(rs, "Monto" + tipos[i]);
-        }
-    }
-    c.apendice = LeerSumasApendice(rs);
-
-    Recordset rsProductos;
-    ConsultaReporte(consultas[1], rsProductos, cnnLocal);
-    for (rsProductos.MoveFirst(); !rsProductos.Eof(); rsProductos.MoveNext())
-        c.aProductos << CifrasXZ::Producto{ValidaNulo(rsProductos["Catalogo"]), ValidaNulo(rsProductos["Producto"]),
-                                           NumeroCampo(rsProductos["TotalItem"])};
-}
-
 }  // namespace
-
-QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ) {
-    ColumnasAgregadas q;
-    // 01: items and sales.
-    q.Agregar("TotItem", "SUM(o.nProdCant)", Condicion(kLineaVendida, {turno}));
-    q.Agregar("TotMonto", "SUM(" + kBruto + ")", Condicion(kLineaVendida, {turno}));
-    // 02: vouchers: card rows, less the card part of cash sales, plus card
-    // liquidations of account documents.
-    q.Agregar("Tarjeta", "SUM(" + kBruto + ")", Condicion("o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
-    q.Agregar(
-        "TarjetaEnEfectivo", "SUM(o.nMontoSoles)",
-        Condicion("o.cOperTipo = 1 AND TRIM(o.cEmisor) <> '' AND " + kBoletaOFactura + " AND " + kNoAnulada, {turno}));
-    q.Agregar("TarjetaLiquidacion", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
-              Condicion("o.cDocTipo = '14' AND o.cOperTipo = 2 AND " + kNoAnulada, {turno}));
-    q.Agregar("Tickets", "COUNT(DISTINCT o.cOperCode)", Condicion(kBoletaOFactura + " AND " + kNoAnulada, {turno}));
-    q.Agregar("TicketsVoucher", "COUNT(DISTINCT o.cOperCode)",
-              Condicion("(o.cEmisor <> '' OR o.cOperTipo = 2) AND " + kNoAnulada, {turno}));
-    const Clausula anulacion = Condicion(ImportesOperacion::CondicionFilaAnulacion("o"), {turno});
-    q.Agregar("Nulos", "SUM(" + kBruto + ")", anulacion);
-    q.Agregar("TicketsNulos", "COUNT(DISTINCT o.cOperCode)", anulacion);
-    // 03: withdrawals and the cash of every shift of the period.
-    const Clausula retiro = Condicion("o.cOperTipo = 5 AND " + kNoAnulada + " AND o.cOperCodeAnula = 0");
-    q.Agregar("Retiros", "SUM(" + kBruto + ")", retiro);
-    q.Agregar("NRetiros", "COUNT(*)", retiro);
-    q.Agregar("EfectivoDolares", "SUM(o.nMontoDolares - o.nVueltoDolares)", Condicion(kCobroEnCaja));
-    q.Agregar("EfectivoSoles", "SUM(o.nMontoSoles + o.nProdPrecUnit)",
-              Condicion("o.cProdCode = 0 AND " + kCobroEnCaja));
-    // The day of the exchange rate.
-    q.Agregar("PrimerDolar", "MIN(o.dOperFech)", Condicion("o.nMontoDolares > 0 AND " + kNoAnulada));
-    if (bZ) {
-        // The Z block: the range of ticket numbers (voided tickets too) and
-        // the lines sold on boletas and on facturas.
-        const Clausula ticket =
-            Condicion(kBoletaOFactura + " AND " + UnoDe("o.cOperTipo", {"1", "2", "3", "4", "5"}), {turno});
-        q.Agregar("PrimerTicket", "MIN(o.cDocCodigo)", ticket);
-        q.Agregar("UltimoTicket", "MAX(o.cDocCodigo)", ticket);
-        for (const QString& tipo : {QStringLiteral("02"), QStringLiteral("01")}) {
-            const Clausula filtro{"o.cDocTipo = ? AND " + kLineaVendida + turno.sql,
-                                  QVariantList{tipo} + turno.valores};
-            q.Agregar("Lineas" + tipo, "COUNT(*)", filtro);
-            q.Agregar("Monto" + tipo, "SUM(" + kBruto + ")", filtro);
-        }
-    }
-    ColumnasApendice(q, turno);
-
-    // A product code held in several warehouse rows of Producto counts once.
-    const Sentencia productos = ArmarConsulta(
-        "SELECT s.cProdCode AS codigo, s.TotalItem, P.sProdDescCrta AS Producto, P.cCodCatalogo AS Catalogo "
-        "FROM (SELECT o.cProdCode, SUM(o.nProdCant) AS TotalItem FROM Operacion o WHERE o.cOperFlagAnula = 0 ",
-        {}, {periodo, turno},
-        " GROUP BY o.cProdCode HAVING SUM(o.nProdCant) > 0) s INNER JOIN " + ImportesOperacion::ProductoPorCodigo() +
-            " P ON P.cProdCode = s.cProdCode ORDER BY s.cProdCode");
-    return {q.Consulta("FROM Operacion o WHERE 1 = 1", {periodo}), productos};
-}
 
 Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno) {
     // The void-row rule looks at later rows: evaluated only on flagged ones.
@@ -434,14 +323,16 @@ QList<std::pair<qint64, qint64>> PartesPasadaXZ(const Clausula& periodo) {
 
 void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, LecturaCifras lectura) {
     c = CifrasXZ{};
-    sqlite3* db = lectura != LecturaCifras::Consultas ? NativoSqlite::Manejador(cnnLocal.db()) : nullptr;
-    if (db) LeerPorPasada(db, periodo, turno, c, bZ, lectura == LecturaCifras::PasadaEnPartes);
-    else LeerPorConsultas(periodo, turno, c, bZ);
+    sqlite3* db = NativoSqlite::Manejador(cnnLocal.db());
+    if (!db) FalloPasada(QSqlError(), QStringLiteral("(sin conexión SQLite)"));
+    LeerPorPasada(db, periodo, turno, c, bZ, lectura == LecturaCifras::PasadaEnPartes);
 
     Recordset rsApertura;
     ConsultaReporte(Sentencia("SELECT nImporApertSol, nImporApertDol FROM CONFIGURACION"), rsApertura, cnnLocal);
-    c.nAperturaSoles = Primero(rsApertura, "nImporApertSol");
-    c.nAperturaDolares = Primero(rsApertura, "nImporApertDol");
+    if (!rsApertura.Eof()) {
+        c.nAperturaSoles = Soles::DeColumna(rsApertura["nImporApertSol"]);
+        c.nAperturaDolares = Dolares::DeColumna(rsApertura["nImporApertDol"]);
+    }
 
     // Withdrawals never take the drawer below zero.
     if (c.nEfectivoSoles + c.nAperturaSoles < c.nMontoRetiros) c.nMontoRetiros = c.nEfectivoSoles + c.nAperturaSoles;

@@ -4,12 +4,10 @@
 // share of the IGV and service appendix.
 //
 // They are read in one pass over the period's rows on the station's SQLite
-// database: the columns the figures need, each figure added up in code with
-// the line rules of ImportesOperacion (a long period in parts, on several
-// threads). The same figures as two aggregate
-// queries (one column per figure, each with its own filter, and the products
-// by code) stay here too: they are the figures' definition in SQL, which the
-// pass must equal, and they read any other engine.
+// database: the columns the figures need, each line read as the engine reads
+// a stored row (motor/FilaGuardada.h) and each figure added up on the money
+// type (a long period in parts, on several threads), so that a figure is
+// the sum of what the documents printed.
 
 #include <QDateTime>
 #include <QList>
@@ -27,16 +25,18 @@ struct CifrasXZ {
         double nCantidad = 0;
     };
     double nItems = 0;           // items sold
-    double nTotalVentas = 0;     // sales total
-    double nTotalVoucher = 0;    // card sales, card payments and card liquidations
+    Soles nTotalVentas;          // sales total
+    Soles nTotalVoucher;         // card sales, card payments and card liquidations
     qint64 nTickets = 0;         // tickets (boletas and facturas)
     qint64 nTicketsVoucher = 0;  // card tickets
-    double nMontoNulos = 0;      // amount of the void rows (negative)
+    Soles nMontoNulos;           // amount of the void rows (negative)
     qint64 nTicketsNulos = 0;    // voids
-    double nMontoRetiros = 0;    // withdrawals, capped to the cash in soles
+    Soles nMontoRetiros;         // withdrawals, capped to the cash in soles
     qint64 nRetiros = 0;
-    double nAperturaSoles = 0, nAperturaDolares = 0;
-    double nEfectivoDolares = 0, nEfectivoSoles = 0;
+    Soles nAperturaSoles;
+    Dolares nAperturaDolares;
+    Dolares nEfectivoDolares;
+    Soles nEfectivoSoles;
     double nTipoCambio = 0;          // set by the caller
     QDateTime dPrimeraVentaDolares;  // invalid when no sale took dollars
     QList<Producto> aProductos;
@@ -44,22 +44,17 @@ struct CifrasXZ {
     // (empty without tickets) and the boleta [0] and factura [1] lines.
     QString sPrimerTicket, sUltimoTicket;
     qint64 nLineasDocumento[2] = {0, 0};
-    double nMontoDocumento[2] = {0, 0};
+    Soles nMontoDocumento[2];
     SumasApendice apendice;
-    double CajaSoles() const { return nEfectivoSoles + nAperturaSoles - nMontoRetiros; }
-    double CajaDolares() const { return nEfectivoDolares + nAperturaDolares; }
+    Soles CajaSoles() const { return nEfectivoSoles + nAperturaSoles - nMontoRetiros; }
+    Dolares CajaDolares() const { return nEfectivoDolares + nAperturaDolares; }
 };
 
-// The two queries of the figures over a period (clause on Operacion o) and
-// shift clause: one pass that reads every figure but the products, and one
-// that sums the products by code. bZ adds the Z block's figures.
-QList<Sentencia> ConsultasCifrasXZ(const Clausula& periodo, const Clausula& turno, bool bZ);
-
-// How the figures are read: one pass over the rows in code (the station's
-// SQLite database; a long period shared among threads, each reading a range
-// of rows on a read-only connection of its own), the same pass always in
-// parts however few the rows, or the two aggregate queries.
-enum class LecturaCifras { Pasada, PasadaEnPartes, Consultas };
+// How the figures are read: one pass over the rows (the station's SQLite
+// database; a long period shared among threads, each reading a range of rows
+// on a read-only connection of its own), or the same pass always in parts
+// however few the rows.
+enum class LecturaCifras { Pasada, PasadaEnPartes };
 
 // The query of the pass: the columns of the period's rows between two row
 // ids (bound last, first and last included), with the shift clause and the
@@ -72,8 +67,7 @@ Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno);
 // thread (a long period in parts); none when the period has no row.
 QList<std::pair<qint64, qint64>> PartesPasadaXZ(const Clausula& periodo);
 
-// Reads the figures (and the opening amounts): by one pass on a SQLite
-// connection, by the queries otherwise or when asked. A failing read throws
-// ErrorReporte.
+// Reads the figures (and the opening amounts) by one pass on the station's
+// SQLite connection. A failing read throws ErrorReporte.
 void LeerCifrasXZ(const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ = false,
                   LecturaCifras lectura = LecturaCifras::Pasada);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 #include "reports/shift/ContextoReporte.h"
 
 namespace LineasReporte {
@@ -32,6 +33,19 @@ QString CampoImporte(int nAncho, const QString& sMarcador, double nMonto);
 QString CampoCuenta(qint64 nCuenta);
 // 12 blanks and an amount field of width 27 with "*".
 QString LineaContinuacion(double nMonto);
+// The same of an amount of money: every cent as it is (Dinero::Texto).
+template <class M>
+QString Importe(Dinero::Monto<M> nMonto) {
+    return Dinero::Texto(nMonto, kPatronImporte);
+}
+template <class M>
+QString CampoImporte(int nAncho, const QString& sMarcador, Dinero::Monto<M> nMonto) {
+    return (QString(nAncho, ' ') + sMarcador + Importe(nMonto)).right(nAncho);
+}
+template <class M>
+QString LineaContinuacion(Dinero::Monto<M> nMonto) {
+    return QString(12, ' ') + CampoImporte(27, "*", nMonto);
+}
 // " " + the first 10 characters of the user + " " + hh:mm + " ".
 QString LineaUsuario(const QString& sUsuario, const QDateTime& ahora);
 QString LineaEstacion(const QString& sCaja, const QString& sTurno);

@@ -64,7 +64,7 @@ NumeroReporteZ SiguienteNumeroZ(int nImpresora) {
                                ? QStringLiteral("No existe el contador de reportes Z de la impresora 1 (_Tmp1).")
                                : QStringLiteral("No existe el contador de reportes Z1 de la impresora 2 (_Tmp1)."));
     NumeroReporteZ n;
-    n.nAcumulado = NumeroCampo(rs["Imac"]);
+    n.nAcumulado = Soles::DeColumna(rs["Imac"]);
     const qlonglong ultimo = std::max(qlonglong(NumeroCampo(rs["idz"])), UltimoSoloEnCentral(nImpresora));
     const qlonglong siguiente = ultimo + 1;
     n.nNumero = (!rs["maxid"].isNull() && siguiente > rs["maxid"].toLongLong()) ? 1 : siguiente;

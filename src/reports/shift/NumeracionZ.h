@@ -10,9 +10,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/Dinero.h"
+
 struct NumeroReporteZ {
     qlonglong nNumero = 1;
-    double nAcumulado = 0;  // the printer's accumulated total before this report
+    Soles nAcumulado;  // the printer's accumulated total before this report
 };
 
 // The next number of the Z (nImpresora 1) or the Z1 (2): one above the last

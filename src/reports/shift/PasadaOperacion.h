@@ -2,10 +2,9 @@
 // What a report's pass over the rows of Operacion is made of (the X and Z
 // figures, CifrasXZ, and the X-1 and Z1 figures, CifrasX1Z1): the columns of
 // the pass (ConsultaPasadaXZ), their cells read as SQL reads them, and the
-// figures added up row by row as SQL's aggregates add them up, so that a
-// pass gives the very figures of the aggregate queries that define it.
+// figures added up row by row on the money type: each line as the engine
+// reads a stored row, so a report adds what its documents printed.
 
-#include <sqlite3.h>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSqlError>
@@ -16,9 +15,11 @@
 #include <unordered_set>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
-#include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
+#include "core/TipoOperacion.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
 
@@ -58,6 +59,22 @@ inline double NumeroOCero(const Celda& v) { return v.EsNulo() ? 0.0 : v.Real(); 
 // A column compared with numbers: the number, or NaN (which equals nothing)
 // for NULL and text.
 inline double Comparable(const Celda& v) { return v.EsNumero() ? v.Real() : kVacio; }
+// A stored kind of operation (cOperTipo, as Comparable reads it) against
+// the named ones.
+inline bool Es(double tipo, TipoOperacion t) { return tipo == double(int(t)); }
+inline bool Es(double tipo, std::initializer_list<TipoOperacion> tipos) {
+    for (TipoOperacion t : tipos)
+        if (Es(tipo, t)) return true;
+    return false;
+}
+// A sale's kind: cash, card or the settling of a liquidation.
+inline bool EsVenta(double tipo) {
+    return Es(tipo, {TipoOperacion::Efectivo, TipoOperacion::Tarjeta, TipoOperacion::Liquidacion});
+}
+// A ticket's row: a sale's kinds, a product void or a withdrawal.
+inline bool EsTicket(double tipo) {
+    return EsVenta(tipo) || Es(tipo, {TipoOperacion::AnulaProducto, TipoOperacion::Retiro});
+}
 
 // TRIM(column) <> '': some character besides blanks (NULL: none).
 inline bool ConTexto(QByteArrayView t) {
@@ -66,42 +83,50 @@ inline bool ConTexto(QByteArrayView t) {
     return false;
 }
 
-// A sum as SUM() adds its values up: empty ones skipped; before version
-// 3.43 the library adds them plainly, from it on with its correction of the
-// rounding (Kahan-Babuska-Neumaier), so the pass gives the same figure to
-// the last digit. Empty, it reads as 0, as the report reads a NULL sum.
-class Suma {
+// A quantity column added up (items, a product's units): whole numbers,
+// exact in a double. Empty, it reads as 0.
+class SumaCantidad {
 public:
     void Agregar(double v) {
         if (std::isnan(v)) return;
         m_vacia = false;
-        if (!Compensada()) {
-            m_suma += v;
-            return;
-        }
-        const double t = m_suma + v;
-        m_error += std::fabs(m_suma) > std::fabs(v) ? (m_suma - t) + v : (v - t) + m_suma;
-        m_suma = t;
+        m_suma += v;
     }
-    // A part's sum added to this one.
-    void Unir(const Suma& o) {
-        if (!o.Vacia()) Agregar(o.Bruta());
+    void Unir(const SumaCantidad& o) {
+        if (!o.m_vacia) Agregar(o.m_suma);
     }
     bool Vacia() const { return m_vacia; }
-    // The sum as the library hands it.
-    double Bruta() const { return m_suma + m_error; }
-    // The sum as a report reads a figure of a query (NumeroCampo: through
-    // its text, 15 significant digits).
-    double Valor() const { return NumeroCampo(QVariant(Bruta())); }
+    double Valor() const { return m_suma; }
 
 private:
-    static bool Compensada() {
-        static const bool b = sqlite3_libversion_number() >= 3043000;
-        return b;
-    }
-    double m_suma = 0, m_error = 0;
+    double m_suma = 0;
     bool m_vacia = true;
 };
+
+// An amount column read onto the money type, as Monto::DeColumna reads a
+// column's value (NULL is 0; an INTEGER 5 is 500 céntimos; a REAL is the
+// decimal it stands for; a text its figure).
+template <class M>
+Dinero::Monto<M> MontoDe(const Celda& v) {
+    switch (v.TipoValor()) {
+    case NativoSqlite::Tipo::Nulo: return {};
+    case NativoSqlite::Tipo::Entero: return Dinero::Monto<M>::Centimos(v.Entero() * 100);
+    case NativoSqlite::Tipo::Real: return Dinero::Monto<M>::DeDecimal(v.Real());
+    default: return Dinero::Monto<M>::DeColumna(QString::fromUtf8(v.Bytes().data(), v.Bytes().size()));
+    }
+}
+inline Soles SolesDe(const Celda& v) { return MontoDe<Dinero::MonedaSoles>(v); }
+inline Dolares DolaresDe(const Celda& v) { return MontoDe<Dinero::MonedaDolares>(v); }
+// Two amount columns added or taken one from the other, as SQL does it: a
+// NULL in either leaves nothing to add (0).
+inline Soles SolesMas(const Celda& a, const Celda& b) {
+    return a.EsNulo() || b.EsNulo() ? Soles() : SolesDe(a) + SolesDe(b);
+}
+inline Dolares DolaresMenos(const Celda& a, const Celda& b) {
+    return a.EsNulo() || b.EsNulo() ? Dolares() : DolaresDe(a) - DolaresDe(b);
+}
+// A percentage column (nDscto, nServicio), read the same way.
+inline Dinero::Porcentaje PorcentajeDe(const Celda& v) { return Dinero::Porcentaje::Centesimas(SolesDe(v).centimos()); }
 
 // COUNT(DISTINCT column) over a whole-number column; the rows of a ticket
 // come one after another, so a repeat of the last value is not looked up.
@@ -174,7 +199,9 @@ private:
 };
 
 // What both passes read of every row alike: the document's kind, the sale's
-// kind and marks, and the line's figures.
+// kind and marks, and the line as the engine reads a stored row
+// (motor/FilaGuardada.h): its amount to the cent, its IGV and service when
+// asked.
 struct FilaOperacion {
     explicit FilaOperacion(const Consulta& q)
         : docTipo(q.Columna(kDocTipo).Bytes()),
@@ -185,18 +212,25 @@ struct FilaOperacion {
           nProducto(Comparable(q.Columna(kProducto))),
           // cProdCode <> 0: a text is not 0.
           conProducto(!q.Columna(kProducto).EsNulo() && !(nProducto == 0)),
-          lineaVendida(conProducto && (tipo == 1 || tipo == 2 || tipo == 3) && noAnulada),
+          lineaVendida(conProducto && EsVenta(tipo) && noAnulada),
           nCantidad(Numero(q.Columna(kCantidad))),
-          nPrecio(Numero(q.Columna(kPrecio))),
-          bruto(ImportesOperacion::Importe(nCantidad, nPrecio, NumeroOCero(q.Columna(kDscto)))),
+          nPrecio(SolesDe(q.Columna(kPrecio))),
+          linea{MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(kCantidad))), nPrecio,
+                PorcentajeDe(q.Columna(kDscto)), PorcentajeDe(q.Columna(kServicio))},
+          importe(MotorVenta::ImporteFila(linea)),
           enTurno(q.Columna(kEnTurno).Entero() != 0) {}
+    // The line's IGV and service at the rate igv.
+    MotorVenta::ImportesLinea Importes(Dinero::Porcentaje igv) const { return MotorVenta::ImportesFila(linea, igv); }
     QByteArrayView docTipo;
     bool boleta, factura;
     double tipo;
     bool noAnulada;
     double nProducto;
     bool conProducto, lineaVendida;
-    double nCantidad, nPrecio, bruto;
+    double nCantidad;  // NaN: none
+    Soles nPrecio;
+    MotorVenta::FilaGuardada linea;
+    Soles importe;
     bool enTurno;
 };
 

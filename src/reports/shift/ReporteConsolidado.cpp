@@ -3,16 +3,23 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/ImportesOperacion.h"
 #include "core/Puntero.h"
+#include "core/TipoOperacion.h"
 
 using namespace LineasReporte;
 
 namespace {
 
-QString LineaTotal(double nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
+QString LineaTotal(Soles nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
 
-double Suma(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
+// The columns of a stored product line, from the alias given: quantity,
+// price, percentage, service percentage.
+QString ColumnasLinea(const QString& a) {
+    return a + ".nProdCant, " + a + ".nProdPrecUnit, " + a + ".nDscto, " + a + ".nServicio";
+}
+MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde) {
+    return MotorVenta::FilaGuardada::DeColumnas(rs[desde], rs[desde + 1], rs[desde + 2], rs[desde + 3]);
+}
 
 }  // namespace
 
@@ -25,38 +32,33 @@ void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* 
                                ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
 }
 
-void ColumnasApendice(ColumnasAgregadas& q, const Clausula& turno) {
-    const double r = nIGV;
-    const QString tipos[2] = {"01", "02"};
-    for (const QString& tipo : tipos) {
-        const Clausula filtro{"o.cDocTipo = ? AND o.cProdCode <> 0 AND o.cOperFlagAnula = 0" + turno.sql,
-                              QVariantList{tipo} + turno.valores};
-        q.Agregar("Servicio" + tipo, "SUM(" + ImportesOperacion::Servicio("o") + ")", filtro, {r});
-        q.Agregar("Igv" + tipo, "SUM(" + ImportesOperacion::Igv("o") + ")", filtro, {r, r});
-    }
-}
-
-SumasApendice LeerSumasApendice(const Recordset& rs) {
+SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) {
+    Recordset rs;
+    ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o") +
+                                      " FROM Operacion o WHERE (o.cDocTipo = '01' OR o.cDocTipo = '02') AND "
+                                      "o.cProdCode <> 0 AND o.cOperFlagAnula = 0",
+                                  {}, {periodo, turno}),
+                    rs, cnnLocal);
     SumasApendice s;
-    const QString tipos[2] = {"01", "02"};
-    for (int i = 0; i < 2; ++i) {
-        s.servicio[i] = Suma(rs, "Servicio" + tipos[i]);
-        s.igv[i] = Suma(rs, "Igv" + tipos[i]);
-    }
+    const Dinero::Porcentaje igv = MotorVenta::IgvEstacion();
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        s.Agregar(ValidaNulo(rs[0]) == "01", MotorVenta::ImportesFila(Fila(rs, 1), igv));
     return s;
 }
 
 void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
                                 const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
                                 Conexion* cnnAbierta) {
-    ColumnasAgregadas q;
-    ColumnasApendice(q, turnoOperacion);
-    Recordset rs;
+    SumasApendice sumas;
     PunteroEspera();
-    const bool leido =
-        objDBAdmin.EjecutarConsulta(cnnLocal, q.Consulta("FROM Operacion o WHERE 1 = 1", {periodoOperacion}), rs);
+    try {
+        sumas = LeerSumasApendice(periodoOperacion, turnoOperacion);
+    } catch (const ErrorReporte&) {
+        PunteroNormal();
+        return;  // told by the database object
+    }
     PunteroNormal();
-    if (leido) AgregarApendice(b, LeerSumasApendice(rs), Impres, periodoParalela, turnoParalela, cnnAbierta);
+    AgregarApendice(b, sumas, Impres, periodoParalela, turnoParalela, cnnAbierta);
 }
 
 void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
@@ -65,12 +67,12 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
     // The caller's open connection, or the station's kept one (see CentralMantenida).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
     try {
-        const double r = nIGV;
-        const double* servicio = sumas.servicio;
-        const double* igv = sumas.igv;
+        const Soles* servicio = sumas.servicio;
+        const Soles* igv = sumas.igv;
 
-        // The head office's advance-sale invoices of this till's series.
-        double igvCentral[2] = {0, 0};
+        // The head office's advance-sale invoices of this till's series:
+        // the IGV each printed, as stored, added there.
+        Soles igvCentral[2];
         Conexion* cnnCentral = bPropia ? CentralMantenida(true) : cnnAbierta;
         if (!cnnCentral) {
             PunteroNormal();
@@ -87,8 +89,8 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
         }
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString tipo = ValidaNulo(rs["TipoDoc"]);
-            if (tipo == "01") igvCentral[0] = NumeroCampo(rs["SumaIgv"]);
-            else if (tipo == "02") igvCentral[1] = NumeroCampo(rs["SumaIgv"]);
+            if (tipo == "01") igvCentral[0] = Soles::DeColumna(rs["SumaIgv"]);
+            else if (tipo == "02") igvCentral[1] = Soles::DeColumna(rs["SumaIgv"]);
         }
 
         const QString regla = ReglaDoble();
@@ -111,15 +113,19 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
         b.AgregarLineaBloque(regla);
 
         if (Impres == 2) {
+            // The consumption orders' service: what their lines carried.
             Recordset rsOC;
             const Sentencia s =
-                ArmarConsulta("SELECT SUM(" + ImportesOperacion::Servicio("p") +
-                                  ") AS Servicio FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
-                                  "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = 20 AND p.cProdCode <> 0 "
+                ArmarConsulta("SELECT " + ColumnasLinea("p") +
+                                  " FROM OperacionParalelaProducto p INNER JOIN OperacionParalela o "
+                                  "ON p.cOperCode = o.cOperCode WHERE o.cOperTipo = ? AND p.cProdCode <> 0 "
                                   "AND o.cOperCodeAnul = 0 ",
-                              {r}, {periodoParalela, turnoParalela});
+                              {Valor(TipoOperacion::OrdenConsumo)}, {periodoParalela, turnoParalela});
             if (objDBAdmin.EjecutarConsulta(cnnLocal, s, rsOC)) {
-                const double servicioOC = Suma(rsOC, "Servicio");
+                const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
+                Soles servicioOC;
+                for (rsOC.MoveFirst(); !rsOC.Eof(); rsOC.MoveNext())
+                    servicioOC += MotorVenta::ImportesFila(Fila(rsOC, 0), r).nServicio;
                 b.AgregarLineaBloque(regla);
                 b.AgregarLineaBloque("     SERV PARALELO( " + sPorcServ + " % )       ");
                 b.AgregarLineaBloque(regla);

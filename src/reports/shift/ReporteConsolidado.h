@@ -9,19 +9,32 @@
 // goes on with whatever lines were added (none when the head office cannot
 // be reached).
 
+#include "core/Dinero.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
 
 // The appendix's sums of the register's own lines: service and IGV of the
-// facturas [0] and of the boletas [1].
+// facturas [0] and of the boletas [1], each the sum of what the documents'
+// lines printed (motor/FilaGuardada.h).
 struct SumasApendice {
-    double servicio[2] = {0, 0};
-    double igv[2] = {0, 0};
+    Soles servicio[2];
+    Soles igv[2];
+    // One stored line of a factura (bFactura) or boleta, not voided.
+    void Agregar(bool bFactura, const MotorVenta::ImportesLinea& l) {
+        servicio[bFactura ? 0 : 1] += l.nServicio;
+        igv[bFactura ? 0 : 1] += l.nIGV;
+    }
+    void Unir(const SumasApendice& o) {
+        for (int i = 0; i < 2; ++i) {
+            servicio[i] += o.servicio[i];
+            igv[i] += o.igv[i];
+        }
+    }
 };
-// Adds the four sums to a query over Operacion o (the rows of its period),
-// restricted to the shift clause given: a report reads them in its own pass.
-void ColumnasApendice(ColumnasAgregadas& q, const Clausula& turno);
-SumasApendice LeerSumasApendice(const Recordset& rs);
+// The sums over the rows of Operacion o of the period and shift clauses.
+// A failing read ends the report's attempt (ErrorReporte).
+SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno);
 
 // The appendix from its local sums already read: the head office's share,
 // then the lines. With Impres 2, the consumption orders' service over the

@@ -12,6 +12,8 @@
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
+#include "core/TipoOperacion.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/NumeracionZ.h"
 #include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
@@ -21,8 +23,6 @@
 using namespace LineasReporte;
 
 namespace {
-
-QString Bruto(const QString& a) { return ImportesOperacion::Importe(a); }
 
 // Products by code: a code held in several warehouse rows counts once.
 const QString kProductos = ImportesOperacion::ProductoPorCodigo();
@@ -44,6 +44,30 @@ Recordset Consultar(const QString& base, const QVariantList& valores, std::initi
 }
 
 double Campo(const Recordset& rs, const QString& campo) { return rs.Eof() ? 0.0 : NumeroCampo(rs[campo]); }
+// A sum of amounts of the query, read to the cent once.
+Soles CampoSoles(const Recordset& rs, const QString& campo) { return rs.Eof() ? Soles() : Soles::DeColumna(rs[campo]); }
+
+// The product lines of the advance-sale operations that match (clauses on
+// OperacionParalela o, the lines as p): their units, and their amount as
+// the engine reads each stored line.
+struct LineasParalelas {
+    double nItems = 0;
+    Soles nMonto;
+};
+LineasParalelas SumarLineasParalelas(const QString& donde, std::initializer_list<Clausula> c) {
+    const Recordset rs = Consultar(
+        "SELECT p.nProdCant, p.nProdPrecUnit, p.nDscto FROM OperacionParalelaProducto p, "
+        "OperacionParalela o WHERE p.cOperCode = o.cOperCode " +
+            donde,
+        {}, c);
+    LineasParalelas l;
+    Recordset& r = const_cast<Recordset&>(rs);
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+        l.nItems += NumeroCampo(r[0]);
+        l.nMonto += MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(r[0], r[1], r[2], QVariant()));
+    }
+    return l;
+}
 
 // A field of the data cut or padded to its width, as a line holds it (no line
 // break nor printer command: TextoImprimible).
@@ -55,10 +79,14 @@ QString LineaProducto(const QString& catalogo, const QString& descripcion, doubl
 }
 
 QString LineaCuenta(double n) { return "TOTAL     " + CampoImporte(29, "*", n); }
-QString LineaMonto(const QString& marcador, double n) { return QString(10, ' ') + CampoImporte(29, marcador, n); }
+QString LineaMonto(const QString& marcador, Soles n) { return QString(10, ' ') + CampoImporte(29, marcador, n); }
 
-QString Continuacion(const QString& marcador, double n) { return QString(12, ' ') + CampoImporte(27, marcador, n); }
-QString ContinuacionParentesis(const QString& marcador, double n) {
+template <class M>
+QString Continuacion(const QString& marcador, Dinero::Monto<M> n) {
+    return QString(12, ' ') + CampoImporte(27, marcador, n);
+}
+template <class M>
+QString ContinuacionParentesis(const QString& marcador, Dinero::Monto<M> n) {
     return QString(12, ' ') + (QString(27, ' ') + marcador + Importe(n) + ")").right(27);
 }
 
@@ -66,25 +94,27 @@ QString ContinuacionParentesis(const QString& marcador, double n) {
 struct LineaPago {
     QString texto;
     bool bDolares;
-    double nMonto;
+    Soles nSoles;      // its amount when in soles
+    Dolares nDolares;  // or in dollars
 };
 LineaPago LineaDePago(const Recordset& rs) {
     const bool dolares = ValidaNulo(rs["nMoneda"]) == "2";
-    const double monto = NumeroCampo(rs[dolares ? "nMontoDolares" : "nMontosoles"]);
+    const Soles soles = dolares ? Soles() : Soles::DeColumna(rs["nMontosoles"]);
+    const Dolares usd = dolares ? Dolares::DeColumna(rs["nMontoDolares"]) : Dolares();
     QString glosa = ValidaNulo(rs["sGlosa"]);
     glosa.remove("\r\n");
     // An amount wider than its 8 columns keeps every digit: the gloss gives
     // way (10,000.00 printed "0,000.00").
-    const QString importe = Importe(monto);
+    const QString importe = dolares ? Importe(usd) : Importe(soles);
     const int ancho = std::max(8, int(importe.size()));
     const QString texto = Ajustar(glosa, std::max(0, 18 - (ancho - 8))) + " " +
                           Ajustar(rs["nTarjNumb"].isNull() ? QString() : rs["nTarjNumb"].toString(), 8) +
                           (dolares ? " US$" : " S/.") + (QString(ancho, ' ') + importe).right(ancho);
-    return {texto, dolares, monto};
+    return {texto, dolares, soles, usd};
 }
 
 // The five summary lines of an advance-payment section.
-void Resumen(BufferReporte& b, const QString& letra, const QString& titulo, double cuenta, double suma) {
+void Resumen(BufferReporte& b, const QString& letra, const QString& titulo, double cuenta, Soles suma) {
     b.AgregarLineaBloque(letra + titulo);
     b.AgregarLineaBloque(ReglaDoble());
     b.AgregarLineaBloque(LineaCuenta(cuenta));
@@ -94,7 +124,7 @@ void Resumen(BufferReporte& b, const QString& letra, const QString& titulo, doub
 
 // The list of a section; returns the soles and dollar sums. `alListar`
 // runs before each row's line (the head-office void check).
-void Lista(BufferReporte& b, Recordset& rs, double& soles, double& dolares,
+void Lista(BufferReporte& b, Recordset& rs, Soles& soles, Dolares& dolares,
            const std::function<void(const Recordset&, const LineaPago&)>& alListar = {}) {
     if (rs.RecordCount() <= 0) return;
     b.AgregarLineaBloque(kCabeceraLista);
@@ -103,7 +133,8 @@ void Lista(BufferReporte& b, Recordset& rs, double& soles, double& dolares,
         const LineaPago l = LineaDePago(rs);
         if (alListar) alListar(rs, l);
         b.AgregarLineaBloque(l.texto);
-        (l.bDolares ? dolares : soles) += l.nMonto;
+        soles += l.nSoles;
+        dolares += l.nDolares;
     }
     b.AgregarLineaBloque(ReglaDoble());
 }
@@ -147,7 +178,7 @@ bool EsAnulado(const QSet<QString>& anulados, const Recordset& rs) {
 
 // Sections 03/07 (liquidated in the period) and 04/08 (liquidated in the
 // period, taken before it).
-void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, bool bAnterior,
+void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& titulo, TipoOperacion tipo, bool bAnterior,
                       const FiltroX1Z1& f, CifrasAdelantoX1Z1::Liquidado& l) {
     const Clausula t = ClausulaTurno(f.bParcial, bAnterior ? "cTurnoCodi" : "o.cTurnoCodi");
     Recordset rsResumen, rsLista;
@@ -155,32 +186,32 @@ void SeccionLiquidada(BufferReporte& b, const QString& letra, const QString& tit
         const QString donde = " WHERE o.cOperTipo = ? and o.cEstado in ('2') ";
         rsResumen =
             Consultar(" SELECT sum(o.nMontosoles) as padliq, Count(*) as item FROM OperacionParalela o " + donde,
-                      {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
+                      {Valor(tipo)}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t});
         rsLista = Consultar(
             " SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, o.sGlosa, o.nMontosoles, o.nMontoDolares, "
             "o.nMoneda FROM OperacionParalela o " +
                 donde,
-            {tipo}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
+            {Valor(tipo)}, {f.paralela, {" AND o.cOpercodeAnul = 0 ", {}}, t}, " ORDER BY o.cOperCode");
     } else {
         const QString donde =
             " WHERE cOperTipo = ? and cOperFlagAbierto=0 and cEstado in ('2') "
             " AND cOperCodeRela in (SELECT o.cOperCode from OperacionParalela o WHERE o.cOpercodeAnul = 0 ";
         rsResumen = Consultar(" SELECT sum(nMontosoles) as padliq, count(*) as item FROM OperacionParalela " + donde,
-                              {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
+                              {Valor(tipo)}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t});
         rsLista = Consultar(
             " SELECT cOperCode, cOperTipo, nTarjNumb, sGlosa, nMontosoles, nMoneda, nMontoDolares "
             "FROM OperacionParalela " +
                 donde,
-            {tipo}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
+            {Valor(tipo)}, {f.paralela, {") AND cOpercodeAnul = 0 ", {}}, t}, " ORDER BY cOperCode");
     }
-    l.suma = Campo(rsResumen, "padliq");
+    l.suma = CampoSoles(rsResumen, "padliq");
     l.cuenta = qint64(Campo(rsResumen, "item"));
     Resumen(b, letra, titulo, double(l.cuenta), l.suma);
     Lista(b, rsLista, l.soles, l.dolares);
 }
 
 // Sections 05 and 09: the payments found voided at the head office.
-void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titulo, qint64 cuenta, double suma,
+void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titulo, qint64 cuenta, Soles suma,
                      const QString& lista) {
     Resumen(b, letra, titulo, double(cuenta), suma);
     if (cuenta <= 0) return;
@@ -192,30 +223,31 @@ void SeccionAnulados(BufferReporte& b, const QString& letra, const QString& titu
 
 // Valid payments of a kind (section 02 PADE, 06 PADV) with their summary,
 // list and head-office void check.
-void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, int tipo, const FiltroX1Z1& f,
-                  Conexion& cnnCentral, CifrasAdelantoX1Z1& c) {
+void SeccionPagos(BufferReporte& b, const QString& letra, const QString& titulo, TipoOperacion tipo,
+                  const FiltroX1Z1& f, Conexion& cnnCentral, CifrasAdelantoX1Z1& c) {
     const Clausula t = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
     const Recordset rsResumen = Consultar(
         " SELECT Sum(o.nMontosoles) as Suma, count(*) as items FROM OperacionParalela o "
         " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
-        {tipo}, {f.paralela, t});
-    c.suma = Campo(rsResumen, "Suma");
+        {Valor(tipo)}, {f.paralela, t});
+    c.suma = CampoSoles(rsResumen, "Suma");
     c.cuenta = qint64(Campo(rsResumen, "items"));
     c.iAnulados = 0;
-    c.nAnulados = 0;
+    c.nAnulados = Soles();
     Resumen(b, letra, titulo, double(c.cuenta), c.suma);
     Recordset rs = Consultar(" SELECT o.cOperCode, o.cOperTipo, o.nTarjNumb, " + kGlosaUsuario +
                                  " as sGlosa, o.nMontosoles, o.nMontoDolares, o.nMoneda, o.cDocCodigo, o.cDocSerie "
                                  "FROM OperacionParalela o LEFT JOIN Usuario u ON o.cUserDesc = u.sUserDesc "
                                  " WHERE o.cOperTipo = ? and o.cEstado in ('1') AND o.cOpercodeAnul = 0 ",
-                             {tipo}, {f.paralela, t}, " ORDER BY o.cOperCode");
+                             {Valor(tipo)}, {f.paralela, t}, " ORDER BY o.cOperCode");
     if (rs.RecordCount() <= 0) return;
     const QSet<QString> anulados = PagosAnulados(cnnCentral, rs);
     Lista(b, rs, c.soles, c.dolares, [&](const Recordset& fila, const LineaPago& l) {
         if (!EsAnulado(anulados, fila)) return;
         ++c.iAnulados;
-        c.nAnulados += NumeroCampo(fila["nMontosoles"]);
-        (l.bDolares ? c.anuladosDolares : c.anuladosSoles) += l.nMonto;
+        c.nAnulados += Soles::DeColumna(fila["nMontosoles"]);
+        c.anuladosSoles += l.nSoles;
+        c.anuladosDolares += l.nDolares;
         c.sAnulados += l.texto + "\r\n";
     });
 }
@@ -228,21 +260,18 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     const Clausula turnoP = ClausulaTurno(f.bParcial, "o.cTurnoCodi");
     // The period's Operacion figures, in one pass.
     const CifrasX1Z1& c = t.cifras;
-    LeerCifrasX1Z1(f.oper, f.bParcial, t.cifras, letra == "Z", LecturaCifras::Pasada,
-                   letra == "Z" ? &t.contadas : nullptr);
+    LeerCifrasX1Z1(f.oper, f.bParcial, t.cifras, letra == "Z", letra == "Z" ? &t.contadas : nullptr);
 
     // ---- section 01: sales and O/C, product listing
     t.nItems = RedondearBancario(c.nItems, 0);
     t.nMonto = c.nMontoVentas;
     t.nMontoVentas = t.nMonto;
-    const Recordset oc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") +
-                                       ") AS precio FROM OperacionParalelaProducto p, OperacionParalela o "
-                                       "WHERE p.cOperCode = o.cOperCode AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
-                                       "AND o.cOperTipo in (20) ",
-                                   {}, {f.paralela, turnoP});
-    t.iItemsOC = Campo(oc, "items");
+    const LineasParalelas oc =
+        SumarLineasParalelas("AND o.cOperCodeAnul = 0 AND o.cEstado = '1' ",
+                             {{" AND o.cOperTipo = ? ", {Valor(TipoOperacion::OrdenConsumo)}}, f.paralela, turnoP});
+    t.iItemsOC = oc.nItems;
     t.nItems += RedondearBancario(t.iItemsOC, 0);
-    t.nMontoOC = Campo(oc, "precio");
+    t.nMontoOC = oc.nMonto;
     t.nMonto += t.nMontoOC;
     t.nCantidadTotal = t.nItems;
     t.nMontoTotal = t.nMonto;
@@ -267,10 +296,11 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         " GROUP BY o.cProdCode UNION ALL"
         " SELECT d.cProdCode, SUM(d.nProdCant) FROM OperacionParalelaProducto d, OperacionParalela o "
         "WHERE d.cOperCode = o.cOperCode AND d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' "
-        "AND o.cOperTipo in (20, 21) " +
+        "AND o.cOperTipo in (?, ?) " +
         f.paralela.sql + " GROUP BY d.cProdCode) t, " + kProductos +
         " p WHERE t.cProdCode = p.cProdCode GROUP BY t.cProdCode ORDER BY 3, 1";
-    sLista.valores = f.oper.valores + f.paralela.valores;
+    sLista.valores =
+        f.oper.valores + Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo}) + f.paralela.valores;
     Recordset lista;
     ConsultaReporte(sLista, lista, cnnLocal);
     t.aDetalleZ.clear();
@@ -286,13 +316,11 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     }
 
     // ---- consumption notes not yet liquidated (the whole period)
-    const QString desdeNC =
-        " FROM OperacionParalelaProducto p, OperacionParalela o WHERE p.cOperCode = o.cOperCode "
-        "AND o.cOperCodeAnul = 0 ";
-    const Recordset nc = Consultar("SELECT SUM(p.nProdCant) AS items, SUM(" + Bruto("p") + ") AS precio" + desdeNC, {},
-                                   {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}});
-    t.nItems = Campo(nc, "items");
-    t.nMonto = Campo(nc, "precio");
+    const LineasParalelas nc = SumarLineasParalelas(
+        "AND o.cOperCodeAnul = 0 ",
+        {f.paralela, {" AND o.cEstado = '1' AND o.cOperTipo = ? ", {Valor(TipoOperacion::NotaConsumo)}}});
+    t.nItems = nc.nItems;
+    t.nMonto = nc.nMonto;
     if (t.nItems > 0) {
         b.AgregarLineaBloque(letra + "1 CHECK NC S/LIQUIDAR                ");
         b.AgregarLineaBloque(R2);
@@ -305,7 +333,10 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
             "Descripcion FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cantidad "
             "FROM OperacionParalelaProducto d, OperacionParalela o WHERE d.cOperCode = o.cOperCode "
             "AND d.cProdCode <> 0 ",
-            {}, {f.paralela, {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo in (21) ", {}}},
+            {},
+            {f.paralela,
+             {" AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo = ? ",
+              {Valor(TipoOperacion::NotaConsumo)}}},
             " GROUP BY d.cProdCode) t, " + kProductos + " p WHERE t.cProdCode = p.cProdCode ORDER BY 4, 1");
         if (rs.RecordCount() > 0) {
             b.AgregarLineaBloque(kCabeceraProductos);
@@ -319,16 +350,16 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
 
     // ---- 02 to 09: advance payments, PADE then PADV
     struct Secciones {
-        int tipo;
+        TipoOperacion tipo;
         CifrasAdelantoX1Z1& c;
         const char* titulos[4];
     };
     for (const Secciones& sec :
-         {Secciones{22,
+         {Secciones{TipoOperacion::PagoEfectivo,
                     t.pade,
                     {"1 CHECK PADE                        02", "1 CHECK PADE LIQ  Dia               03",
                      "1 CHECK PADE LIQ                    04", "1 CHECK PADE ANULADOS               05"}},
-          Secciones{23,
+          Secciones{TipoOperacion::PagoOtraForma,
                     t.padv,
                     {"1 CHECK PADV                        06", "1 CHECK PADV LIQ Dia                07",
                      "1 CHECK PADV LIQ                    08", "1 CHECK PADV ANULADOS               09"}}}) {
@@ -339,7 +370,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     }
 
     // ---- 10: transactions
-    double nMontoVoucher = c.nVoucher;
+    Soles nMontoVoucher = c.nVoucher;
     nMontoVoucher -= c.nVoucherEfectivo;
     nMontoVoucher += c.nVoucherLiquidacion;
     const qint64 iTickets = c.nTickets;
@@ -347,7 +378,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
 
     // A document type's count, then its soles and its dollars (in brackets:
     // what was liquidated).
-    auto SolesDolares = [&b](const QString& titulo, qint64 n, double soles, double dolares, bool parentesis = false) {
+    auto SolesDolares = [&b](const QString& titulo, qint64 n, Soles soles, Dolares dolares, bool parentesis = false) {
         b.AgregarLineaBloque(titulo + CampoCuenta(n));
         b.AgregarLineaBloque(parentesis ? ContinuacionParentesis("S/. *(", soles) : Continuacion("S/. *", soles));
         b.AgregarLineaBloque(parentesis ? ContinuacionParentesis("US$ *(", dolares) : Continuacion("US$ *", dolares));
@@ -362,12 +393,12 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     if (t.pade.cuenta != 0)
         SolesDolares("PADE        ", t.pade.cuenta, t.pade.soles - t.pade.anuladosSoles,
                      t.pade.dolares - t.pade.anuladosDolares);
-    if (t.pade.liq.suma != 0)
+    if (!t.pade.liq.suma.EsCero())
         SolesDolares("PADE LIQ    ", t.pade.liq.cuenta, t.pade.liq.soles, t.pade.liq.dolares, true);
     if (t.padv.cuenta != 0)
         SolesDolares("PADV        ", t.padv.cuenta, t.padv.soles - t.padv.anuladosSoles,
                      t.padv.dolares - t.padv.anuladosDolares);
-    if (t.padv.liq.suma != 0)
+    if (!t.padv.liq.suma.EsCero())
         SolesDolares("PADV LIQ    ", t.padv.liq.cuenta, t.padv.liq.soles, t.padv.liq.dolares, true);
     if (t.iItemsOC != 0) {
         b.AgregarLineaBloque("O/C         " + CampoCuenta(qint64(RedondearBancario(t.iItemsOC, 0))));
@@ -378,12 +409,12 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
         b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(iVouchers));
         b.AgregarLineaBloque(Continuacion("*", nMontoVoucher));
     }
-    if (t.pade.liqDia.suma != 0)
+    if (!t.pade.liqDia.suma.EsCero())
         SolesDolares(QStringLiteral("PADE LQ Día "), t.pade.liqDia.cuenta, t.pade.liqDia.soles, t.pade.liqDia.dolares);
-    if (t.padv.liqDia.suma != 0)
+    if (!t.padv.liqDia.suma.EsCero())
         SolesDolares(QStringLiteral("PADV LQ Día "), t.padv.liqDia.cuenta, t.padv.liqDia.soles, t.padv.liqDia.dolares);
 
-    const double nMontoNulosTK = c.nMontoNulos;
+    const Soles nMontoNulosTK = c.nMontoNulos;
     const qint64 iNulosTK = c.nNulos;
     // The drawer of the whole period (every shift: a shift change leaves the
     // cash where it is), as the reconciliation tells it: the withdrawals as
@@ -392,7 +423,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     EfectivoCaja caja;
     if (!LeerEfectivoCaja({{f.oper.sql, f.oper.valores}, {f.paralela.sql, f.paralela.valores}}, &caja))
         throw ErrorReporte(QString());
-    if (caja.nRetiros > 0) {
+    if (caja.nRetiros > Soles()) {
         b.AgregarLineaBloque("RECAUDACION " +
                              (QString(29, ' ') + "000000" + QString::number(caja.nCuentaRetiros) + "   ").right(29) +
                              "   ");
@@ -403,23 +434,25 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     b.AgregarLineaBloque(R2);
     b.AgregarLineaBloque(letra + "1 CHECK  TOTALES                    11");
     b.AgregarLineaBloque(R2);
-    const double cajaSoles = caja.CajaSoles();
-    const double cajaDolares = caja.CajaDolares();
-    if (caja.nAperturaSoles > 0) b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", caja.nAperturaSoles));
-    if (caja.nAperturaDolares > 0) b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", caja.nAperturaDolares));
-    if (cajaSoles != 0) {
+    const Soles cajaSoles = caja.CajaSoles();
+    const Dolares cajaDolares = caja.CajaDolares();
+    if (caja.nAperturaSoles > Soles())
+        b.AgregarLineaBloque("APERT.  S/  " + CampoImporte(27, "*", caja.nAperturaSoles));
+    if (caja.nAperturaDolares > Dolares())
+        b.AgregarLineaBloque("APERT. US$  " + CampoImporte(27, "*", caja.nAperturaDolares));
+    if (!cajaSoles.EsCero()) {
         b.AgregarLineaBloque(ReglaSimple());
         b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", cajaSoles - t.pade.anuladosSoles));
     }
-    if (cajaDolares != 0)
+    if (!cajaDolares.EsCero())
         b.AgregarLineaBloque("CASH-DRW$(TC S/." +
                              (QString(5, ' ') + QString::number(t.nTipoCambioRep, 'g', 15)).right(5) + ")" +
                              (QString(17, ' ') + "*" + Importe(cajaDolares - t.pade.anuladosDolares)).right(17));
     if (iVouchers != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", nMontoVoucher));
-    if (t.padv.soles + t.padv.liqDia.soles != 0)
+    if (!(t.padv.soles + t.padv.liqDia.soles).EsCero())
         b.AgregarLineaBloque("PADEV S/.   " +
                              CampoImporte(27, "*", t.padv.soles - t.padv.anuladosSoles + t.padv.liqDia.soles));
-    if (t.padv.dolares + t.padv.liqDia.dolares != 0)
+    if (!(t.padv.dolares + t.padv.liqDia.dolares).EsCero())
         b.AgregarLineaBloque("PADEV US$   " +
                              CampoImporte(27, "*", t.padv.dolares - t.padv.anuladosDolares + t.padv.liqDia.dolares));
     const Recordset n3 = Consultar(
@@ -429,7 +462,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
     const qint64 iNulosOC = qint64(Campo(n3, "item"));
     if (iNulosOC != 0) {
         b.AgregarLineaBloque("NULOS  OC   " + CampoCuenta(iNulosOC) + "   ");
-        b.AgregarLineaBloque(Continuacion("*-", Campo(n3, "nulooc")));
+        b.AgregarLineaBloque(Continuacion("*-", CampoSoles(n3, "nulooc")));
     }
     if (iNulosTK != 0) {
         b.AgregarLineaBloque("NULOS  TK   " + CampoCuenta(iNulosTK) + "   ");
@@ -569,7 +602,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         if (bZ) {
             const NumeroReporteZ n = SiguienteNumeroZ(2);
             sExistente = ResumenExistente(nIni, nIniP);
-            double nAcumulado = n.nAcumulado;
+            Soles nAcumulado = n.nAcumulado;
             if (!sExistente.isEmpty()) {
                 // Printed again with the number and total it was stored
                 // with: once as the original, then only as a copy.
@@ -607,8 +640,8 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                 Sentencia("INSERT INTO CabeceraZ (IdZ, Caja, CantidadTotal, MontoTotal, Fecha, RangoTKBOL, "
                           "RangoTKFAC, CodigoRep, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal, dFechaRep.date(), RangoDocumento(t, 0),
-                           RangoDocumento(t, 1), sCodigoRep, nIni, nFin, nIniP, nFinP}),
+                          {nIdZ, sCajaRep, t.nCantidadTotal, t.nMontoTotal.Valor(), dFechaRep.date(),
+                           RangoDocumento(t, 0), RangoDocumento(t, 1), sCodigoRep, nIni, nFin, nIniP, nFinP}),
                 true);
             for (int i = 0; ok && i < t.aDetalleZ.size(); ++i) {
                 const DetalleCierre& d = t.aDetalleZ[i];
@@ -624,12 +657,12 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
                 ok = objDBAdmin.EjecutarSentencia(
                          cnnLocal,
                          Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 2 ",
-                                   {nNumeroZ1, t.nMontoTotal}),
+                                   {nNumeroZ1, t.nMontoTotal.Valor()}),
                          true) &&
                      objDBAdmin.EjecutarSentencia(
                          cnnLocal,
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, bImpreso) VALUES (?, ?, ?, 2, 0)",
-                                   {nNumeroZ1, t.nMontoTotal, sMomento}),
+                                   {nNumeroZ1, t.nMontoTotal.Valor(), sMomento}),
                          true) &&
                      PapelCierre::FilaInsertada(&filaZ1);
             if (!ok || !tr->Confirmar()) throw ErrorReporte(sErrorResumen);

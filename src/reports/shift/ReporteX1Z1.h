@@ -31,22 +31,29 @@ struct DetalleCierre {
 // and what was liquidated that day (03 / 07) and before (04 / 08).
 struct CifrasAdelantoX1Z1 {
     struct Liquidado {
-        double suma = 0, soles = 0, dolares = 0;
+        Soles suma, soles;
+        Dolares dolares;
         qint64 cuenta = 0;
     };
-    double suma = 0, soles = 0, dolares = 0;
+    Soles suma, soles;
+    Dolares dolares;
     qint64 cuenta = 0;
     qint64 iAnulados = 0;
-    double nAnulados = 0, anuladosSoles = 0, anuladosDolares = 0;
+    Soles nAnulados, anuladosSoles;
+    Dolares anuladosDolares;
     QString sAnulados;
     Liquidado liqDia, liq;
 };
 
 // The totals one run gathers over sections 01 to 11.
 struct TotalesX1Z1 {
-    double nItems = 0, nMonto = 0, nMontoVentas = 0;
-    double iItemsOC = 0, nMontoOC = 0;
-    double nCantidadTotal = 0, nMontoTotal = 0;
+    double nItems = 0;
+    Soles nMonto, nMontoVentas;
+    double iItemsOC = 0;
+    Soles nMontoOC;
+    // The closing summary's: items and amount of the sales and the O/Cs.
+    double nCantidadTotal = 0;
+    Soles nMontoTotal;
     double nTipoCambioRep = 0;
     QList<DetalleCierre> aDetalleZ;
     // sections 02 to 05 (PADE) and 06 to 09 (PADV)

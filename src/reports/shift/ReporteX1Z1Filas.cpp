@@ -7,8 +7,8 @@
 #include "core/BaseDatos.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
-#include "core/ImportesOperacion.h"
 #include "core/NativoSqlite.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/PasadaOperacion.h"
 
 namespace ReporteX1Z1Filas {
@@ -24,29 +24,30 @@ using ResumenContado::Aporte;
 const QString kLineaVenta = QStringLiteral("o.cProdCode <> 0 AND o.cOperFlagAnula = 0");
 const QString kProductoLocal = QStringLiteral("EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = o.cProdCode)");
 
-// What a sale line adds after its product: its quantity, and for a sale
-// (types 1 to 3) its items and its amount.
-QString ColumnasVenta() {
-    return "o.nProdCant, CASE WHEN o.cOperTipo IN (1, 2, 3) THEN o.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo IN "
-           "(1, 2, 3) THEN " +
-           ImportesOperacion::Importe("o") + " ELSE 0 END";
-}
+// The stored line after its flags: quantity, price, percentage.
+const QString kLinea = QStringLiteral("nProdCant, %1.nProdPrecUnit, %1.nDscto");
 
-// A figure as SUM() takes it (NULL adds nothing).
-double Cifra(const Celda& v) { return v.EsNulo() ? 0.0 : v.Real(); }
+}  // namespace
 
-// A line's part from its columns (from `col`: product, quantity, items,
-// amount), under its key.
-Aporte LeerAporte(const Consulta& q, int col, qint64 clave) {
+Aporte AporteDeLinea(const Consulta& q, int col, qint64 clave) {
+    using namespace PasadaOperacion;
     Aporte a;
     a.clave = clave;
     a.bProducto = !q.Columna(col).EsNulo();
     a.producto = a.bProducto ? q.Columna(col).Entero() : 0;
-    a.cantidad = Cifra(q.Columna(col + 1));
-    a.items = Cifra(q.Columna(col + 2));
-    a.monto = Cifra(q.Columna(col + 3));
+    const bool bLinea = q.Columna(col + 1).Entero() != 0, bVenta = q.Columna(col + 2).Entero() != 0;
+    const double cantidad = NumeroOCero(q.Columna(col + 3));
+    a.cantidad = bLinea ? cantidad : 0.0;
+    a.items = bVenta ? cantidad : 0.0;
+    if (bVenta)
+        a.monto = MotorVenta::ImporteFila({MotorVenta::FilaGuardada::Milesimas(cantidad),
+                                           SolesDe(q.Columna(col + 4)),
+                                           PorcentajeDe(q.Columna(col + 5)),
+                                           {}});
     return a;
 }
+
+namespace {
 
 bool Fallo(const Consulta& q, const QString& sql) {
     objDBAdmin.AvisarFallo(cnnLocal, q.ErrorSql(), sql, false);
@@ -64,7 +65,7 @@ bool LeerSentencia(sqlite3* db, const Sentencia& s, bool bAportes, Contado& c) {
         if (q.Columna(0).EsNulo()) continue;
         const qint64 clave = q.Columna(0).Entero();
         c.claves.push_back(clave);
-        if (bAportes) c.aportes.push_back(LeerAporte(q, 1, clave));
+        if (bAportes) c.aportes.push_back(AporteDeLinea(q, 1, clave));
     }
     return q.Fallo() ? Fallo(q, s.sql) : true;
 }
@@ -91,22 +92,24 @@ bool PasadaPropia(sqlite3* db, const Clausula& oper, VentasContadas& v) {
         const double tipo = Comparable(q.Columna(3));
         const bool bNoAnulada = Comparable(q.Columna(4)) == 0;
         const double nCantidad = Numero(q.Columna(5));
-        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad,
-               tipo == 1 || tipo == 2 || tipo == 3,
-               ImportesOperacion::Importe(nCantidad, Numero(q.Columna(6)), NumeroOCero(q.Columna(7))));
+        v.Fila(q.Columna(0), q.Columna(1), q.Columna(2), bProducto && bNoAnulada, nCantidad, EsVenta(tipo),
+               MotorVenta::ImporteFila({MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(5))),
+                                        SolesDe(q.Columna(6)),
+                                        PorcentajeDe(q.Columna(7)),
+                                        {}}));
     }
     if (q.Fallo()) return Fallo(q, sql);
     v.Terminar();
     return true;
 }
 
-// A figure as SUM() takes it: NaN (none) adds nothing.
+// A quantity as SUM() takes it: NaN (none) adds nothing.
 double Sumable(double v) { return std::isnan(v) ? 0.0 : v; }
 
 }  // namespace
 
 void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& producto, bool bLinea, double cantidad,
-                          bool bVenta, double monto) {
+                          bool bVenta, Soles monto) {
     if (m_bOtraVia) return;
     const Tipo tCodigo = codigo.TipoValor(), tClave = clave.TipoValor();
     if ((tCodigo != Tipo::Entero && tCodigo != Tipo::Nulo) || (tClave != Tipo::Entero && tClave != Tipo::Nulo)) {
@@ -134,7 +137,7 @@ void VentasContadas::Fila(const Celda& codigo, const Celda& clave, const Celda& 
     l.producto = producto.Entero();
     l.cantidad = Sumable(cantidad);
     l.items = bVenta ? l.cantidad : 0.0;
-    l.monto = bVenta ? Sumable(monto) : 0.0;
+    l.monto = bVenta ? monto : Soles();
     m_lineas.push_back(l);
     m_productos.emplace(l.producto, false);
 }
@@ -259,19 +262,24 @@ QString PasadaVentas(const Clausula& oper) {
 }
 
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela) {
+    // The kinds of operation bound by name, before the period's values.
+    const std::initializer_list<TipoOperacion> ventas = {TipoOperacion::Efectivo, TipoOperacion::Tarjeta,
+                                                         TipoOperacion::Liquidacion};
+    const std::initializer_list<TipoOperacion> consumos = {TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo};
     return {
-        Sentencia("SELECT " + ClaveVentaContada("o") + ", CASE WHEN " + kProductoLocal + " THEN o.cProdCode END, " +
-                      ColumnasVenta() + " FROM Operacion o WHERE " + kLineaVenta + " " + oper.sql,
-                  oper.valores),
+        Sentencia("SELECT " + ClaveVentaContada("o") + ", CASE WHEN " + kProductoLocal +
+                      " THEN o.cProdCode END, 1, CASE WHEN o.cOperTipo IN (" + Marcas(ventas) +
+                      ") THEN 1 ELSE 0 END, o." + kLinea.arg("o") + " FROM Operacion o WHERE " + kLineaVenta + " " +
+                      oper.sql,
+                  Valores(ventas) + oper.valores),
         Sentencia("SELECT o.nClaveEnvio, CASE WHEN d.cProdCode <> 0 AND EXISTS (SELECT 1 FROM Producto p WHERE "
-                  "p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN d.nProdCant "
-                  "ELSE 0 END, CASE WHEN o.cOperTipo = 20 THEN d.nProdCant ELSE 0 END, CASE WHEN o.cOperTipo = 20 "
-                  "THEN " +
-                      ImportesOperacion::Importe("d") +
-                      " ELSE 0 END FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = "
-                      "o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (20, 21) " +
-                      paralela.sql,
-                  paralela.valores),
+                  "p.cProdCode = d.cProdCode) THEN d.cProdCode END, CASE WHEN d.cProdCode <> 0 THEN 1 ELSE 0 END, "
+                  "CASE WHEN o.cOperTipo = ? THEN 1 ELSE 0 END, d." +
+                      kLinea.arg("d") +
+                      " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = "
+                      "o.cOperCode WHERE o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (" +
+                      Marcas(consumos) + ") " + paralela.sql,
+                  QVariantList{Valor(TipoOperacion::OrdenConsumo)} + Valores(consumos) + paralela.valores),
         Sentencia(
             "SELECT " + ClaveVentaContada("o") + " FROM Operacion o WHERE 1 = 1 " + oper.sql + " GROUP BY o.cOperCode",
             oper.valores),

@@ -34,9 +34,9 @@ public:
     // One row of the pass: its operation code's and its key's cells, its
     // product's cell; whether it is a sale line the summary lists (a
     // product, not voided), its quantity (NaN: none), whether it is a sale
-    // (types 1 to 3) and its amount (NaN: none).
+    // (types 1 to 3) and its amount.
     void Fila(const NativoSqlite::Celda& codigo, const NativoSqlite::Celda& clave, const NativoSqlite::Celda& producto,
-              bool bLinea, double cantidad, bool bVenta, double monto);
+              bool bLinea, double cantidad, bool bVenta, Soles monto);
     // Every row of the period was given.
     void Terminar();
     bool Terminada() const { return m_bTerminada; }
@@ -60,7 +60,8 @@ private:
     void Volcar();
     struct Linea {
         qint64 codigo = 0, producto = 0;
-        double cantidad = 0, items = 0, monto = 0;
+        double cantidad = 0, items = 0;
+        Soles monto;
     };
     Fin Falla(const NativoSqlite::Consulta& q, const QString& sql);
     Fin CodigosCompletos(sqlite3* db);
@@ -93,12 +94,17 @@ bool Reunir(const Clausula& oper, const Clausula& paralela, Contado& c, bool bPa
 bool Grabar(const Clausula& oper, const Clausula& paralela, qlonglong nIdZ, const QString& sCajaRep,
             VentasContadas* delReporte = nullptr);
 
-// The statements that define what is counted, one per kind of row: [0] the
+// The statements that read what is counted, one per kind of row: [0] the
 // sale lines and [1] the advance-sale product lines (columns: the key, the
-// product when the summary lists it, quantity, items, amount), [2] the key
-// of each operation code of Operacion, [3] of each OperacionParalela row.
-// Each sale's key is the one ClaveVentaContada gives.
+// product when the summary lists it, whether the row adds its quantity,
+// whether it is a sale, which adds its items and amount; then the stored
+// line: quantity, price, percentage), [2] the key of each operation code of
+// Operacion, [3] of each OperacionParalela row. Each sale's key is the one
+// ClaveVentaContada gives. A line's amount is the engine's
+// (motor/FilaGuardada.h): AporteDeLinea.
 QList<Sentencia> Sentencias(const Clausula& oper, const Clausula& paralela);
+// What a row of [0] or [1] adds, its columns read from `col` (the product).
+ResumenContado::Aporte AporteDeLinea(const NativoSqlite::Consulta& q, int col, qint64 clave);
 
 // What Reunir reads the rows of Operacion with when the report's pass did
 // not: one pass over the period (the period's values bound first), its

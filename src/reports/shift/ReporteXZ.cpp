@@ -91,7 +91,7 @@ void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& 
         b.AgregarLineaBloque("VOUCHER VTA " + CampoCuenta(c.nTicketsVoucher));
         b.AgregarLineaBloque(LineaContinuacion(c.nTotalVoucher));
     }
-    if (c.nMontoRetiros > 0) {
+    if (c.nMontoRetiros > Soles()) {
         b.AgregarLineaBloque("RECAUDACION " + CampoCuenta(c.nRetiros));
         b.AgregarLineaBloque(QString(12, ' ') + (QString(27, ' ') + "(" + Importe(c.nMontoRetiros) + ")").right(27));
     }
@@ -100,13 +100,14 @@ void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& 
     b.AgregarLineaBloque(regla);
     b.AgregarLineaBloque(Titulo(letra, "  CHECK  TOTALES                    03"));
     b.AgregarLineaBloque(regla);
-    if (c.nAperturaSoles > 0) b.AgregarLineaBloque("APERT.    S/" + CampoImporte(27, "*", c.nAperturaSoles));
-    if (c.nAperturaDolares > 0) b.AgregarLineaBloque("APERT.     $" + CampoImporte(27, "*", c.nAperturaDolares));
-    if (c.CajaSoles() != 0) {
+    if (c.nAperturaSoles > Soles()) b.AgregarLineaBloque("APERT.    S/" + CampoImporte(27, "*", c.nAperturaSoles));
+    if (c.nAperturaDolares > Dolares())
+        b.AgregarLineaBloque("APERT.     $" + CampoImporte(27, "*", c.nAperturaDolares));
+    if (!c.CajaSoles().EsCero()) {
         b.AgregarLineaBloque(ReglaSimple());
         b.AgregarLineaBloque("CASH-DRW S/." + CampoImporte(27, "*", c.CajaSoles()));
     }
-    if (c.CajaDolares() != 0)
+    if (!c.CajaDolares().EsCero())
         b.AgregarLineaBloque("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(c.nTipoCambio, 'g', 15)).right(5) +
                              ")" + (QString(17, ' ') + "*" + Importe(c.CajaDolares())).right(17));
     if (c.nTicketsVoucher != 0) b.AgregarLineaBloque("VOUCHER     " + CampoImporte(27, "*", c.nTotalVoucher));
@@ -226,12 +227,12 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
                 ok = objDBAdmin.EjecutarSentencia(
                          cnnLocal,
                          Sentencia(" UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1 ",
-                                   {nNumeroZ, c.nTotalVentas}),
+                                   {nNumeroZ, c.nTotalVentas.Valor()}),
                          true) &&
                      objDBAdmin.EjecutarSentencia(
                          cnnLocal,
                          Sentencia("INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, ?, 0)",
-                                   {nNumeroZ, c.nTotalVentas, sMomento, PapelGuardado(b)}),
+                                   {nNumeroZ, c.nTotalVentas.Valor(), sMomento, PapelGuardado(b)}),
                          true) &&
                      PapelCierre::FilaInsertada(&filaZ) &&
                      // The closing's summary, stored by its Z1 and not

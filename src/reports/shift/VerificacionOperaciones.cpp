@@ -3,6 +3,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/TipoOperacion.h"
 #include "reports/shift/LineasReporte.h"
 
 bool VerificaOperaciones() {
@@ -17,7 +18,10 @@ bool VerificaOperaciones() {
     Recordset rsCuenta;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            ArmarConsulta(" SELECT count(*) AS TOTAL FROM Operacion o WHERE o.cOperTipo in (1,2,3,4,5)", {}, {periodo}),
+            ArmarConsulta(" SELECT count(*) AS TOTAL FROM Operacion o WHERE o.cOperTipo in (?, ?, ?, ?, ?)",
+                          Valores({TipoOperacion::Efectivo, TipoOperacion::Tarjeta, TipoOperacion::Liquidacion,
+                                   TipoOperacion::AnulaProducto, TipoOperacion::Retiro}),
+                          {periodo}),
             rsCuenta))
         return false;
     if (NumeroCampo(rsCuenta["TOTAL"]) < 1) {

@@ -247,13 +247,13 @@ inline Cifras TicketAnulacion(const Anulacion& a, const Libro& libro) {
     Cifras c;
     if (a.tipo == Anulacion::Venta) {
         const Venta& v = libro.ventas[a.indice];
-        Fraccion servicio;
+        qint64 servicio = 0;
         for (const Linea& l : v.lineas) {
-            c.items << Item{l.cantidad, l.precio, Centavos(l.Importe())};
-            servicio += l.Servicio();
+            c.items << Item{l.cantidad, l.precio, l.Centimos()};
+            servicio += l.ServicioImpreso();
         }
-        if (Centavos(servicio) != 0) Monto(c, "%SERVICIO", Centavos(servicio));
-        Monto(c, "CASH/TL", Centavos(Suma(v.lineas)));
+        if (servicio != 0) Monto(c, "%SERVICIO", servicio);
+        Monto(c, "CASH/TL", SumaImpresa(v.lineas));
         Monto(c, "ITEM", Unidades(v.lineas));
     } else if (a.tipo == Anulacion::Orden) {
         const OrdenConsumo& o = libro.ordenes[a.indice];
@@ -262,9 +262,9 @@ inline Cifras TicketAnulacion(const Anulacion& a, const Libro& libro) {
             if (l.porcentaje != 0) Monto(c, "%Dscto", l.porcentaje * 100);
         }
         if (o.vuelto == 0) {
-            Monto(c, "CASH/TL", Centavos(Suma(o.lineas)));
+            Monto(c, "CASH/TL", SumaImpresa(o.lineas));
         } else {
-            Monto(c, "SUB/TOTL", Centavos(Suma(o.lineas)));
+            Monto(c, "SUB/TOTL", SumaImpresa(o.lineas));
             Monto(c, "EFECTIVO", o.efectivo);
             Monto(c, "VUELTO", o.vuelto);
         }
@@ -278,21 +278,21 @@ inline Cifras TicketAnulacion(const Anulacion& a, const Libro& libro) {
 }
 
 // The reprint: the lines as sold; a factura's net, IGV, service and total
-// adding up, any other sale its total.
+// adding up (each line's IGV and service to the cent), any other sale its
+// total.
 inline Cifras TicketReimpresion(const Venta& v) {
     Cifras c;
-    Fraccion neto, servicio;
+    qint64 igv = 0, servicio = 0;
     for (const Linea& l : v.lineas) {
-        c.items << Item{l.cantidad, l.precio, Centavos(l.Importe())};
-        neto += l.Importe() - l.Igv() - l.Servicio();
-        servicio += l.Servicio();
+        c.items << Item{l.cantidad, l.precio, l.Centimos()};
+        igv += l.IgvImpreso();
+        servicio += l.ServicioImpreso();
     }
-    const qint64 total = Centavos(Suma(v.lineas));
+    const qint64 total = SumaImpresa(v.lineas);
     if (v.factura) {
-        const qint64 rn = Centavos(neto + servicio), rs = Centavos(servicio);
-        Monto(c, "VALOR VTA", rn - rs);
-        Monto(c, "IGV", total - rn);
-        if (servicio.n > 0) Monto(c, "SERVICIO10 %", rs);
+        Monto(c, "VALOR VTA", total - igv - servicio);
+        Monto(c, "IGV", igv);
+        if (servicio > 0) Monto(c, "SERVICIO10 %", servicio);
         Monto(c, "TOTAL", total);
     } else {
         Monto(c, v.tarjeta ? "VOUCHER" : "VALOR VTA.", total);
@@ -419,6 +419,9 @@ inline QStringList CompararReporte(const QString& texto, const QList<Figura>& es
 // ---- the day's figures, from the ledger -----------------------------------------
 
 // What the ledger says of the day, each figure by the ledger's arithmetic.
+// A paper adds what its documents printed: each line's amount, IGV and
+// service to the cent (Linea::Centimos, IgvImpreso, ServicioImpreso), so a
+// rounding moved between a line and its group shows.
 struct Cuentas {
     const Libro& libro;
 
@@ -436,7 +439,7 @@ struct Cuentas {
     }
     Fraccion Ventas() const {
         Fraccion s;
-        for (const Venta* v : Vigentes()) s += Suma(v->lineas);
+        for (const Venta* v : Vigentes()) s += Fraccion(SumaImpresa(v->lineas));
         return s;
     }
     qint64 Items() const {
@@ -453,7 +456,7 @@ struct Cuentas {
     Fraccion Voucher() const {
         Fraccion s;
         for (const Venta* v : Vigentes())
-            if (v->tarjeta) s += Suma(v->lineas);
+            if (v->tarjeta) s += Fraccion(SumaImpresa(v->lineas));
         return s;
     }
     int Nulos() const {
@@ -464,7 +467,7 @@ struct Cuentas {
     Fraccion MontoNulos() const {
         Fraccion s;
         for (const Venta& v : libro.ventas)
-            if (v.anulada) s = s - Suma(v.lineas);
+            if (v.anulada) s = s - Fraccion(SumaImpresa(v.lineas));
         return s;
     }
     // The registers' cash: boletas and facturas paid in cash, less change.
@@ -528,13 +531,13 @@ struct Cuentas {
         Fraccion s;
         for (const Venta* v : Vigentes())
             if (v->factura == factura)
-                for (const Linea& l : v->lineas) s += l.Igv();
+                for (const Linea& l : v->lineas) s += Fraccion(l.IgvImpreso());
         return s;
     }
     Fraccion ServicioVentas() const {
         Fraccion s;
         for (const Venta* v : Vigentes())
-            for (const Linea& l : v->lineas) s += l.Servicio();
+            for (const Linea& l : v->lineas) s += Fraccion(l.ServicioImpreso());
         return s;
     }
 };
@@ -552,7 +555,7 @@ inline void Apendice(QList<Figura>& f, const Cuentas& c, bool bOrdenes) {
     if (bOrdenes) {
         Fraccion s;
         for (const OrdenConsumo* o : c.Ordenes())
-            for (const Linea& l : o->lineas) s += l.Servicio();
+            for (const Linea& l : o->lineas) s += Fraccion(l.ServicioImpreso());
         f << Figura{"SERV PARALELO( 10 % )", "TOTAL", Centavos(s)};
     }
 }
@@ -602,7 +605,7 @@ inline QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
     QMap<int, qint64> productos = c.ProductosVenta();
     for (const OrdenConsumo* o : c.Ordenes())
         for (const Linea& l : o->lineas) {
-            oc += l.Importe();
+            oc += Fraccion(l.Centimos());
             itemsOC += l.cantidad;
             productos[l.producto] += l.cantidad;
         }
@@ -612,7 +615,7 @@ inline QList<Figura> ReporteX1(const Cuentas& c, const QString& letra) {
     for (const Nota& n : libro.notas)
         if (!n.liquidada)
             for (const Linea& l : n.lineas) {
-                notas += l.Importe();
+                notas += Fraccion(l.Centimos());
                 itemsNotas += l.cantidad;
                 productos[l.producto] += l.cantidad;
                 productosNotas[l.producto] += l.cantidad;
@@ -700,7 +703,7 @@ inline void BloqueTickets(QList<Figura>& f, const Cuentas& c) {
         for (const Venta* v : c.Vigentes())
             if (v->factura == factura) {
                 lineas += v->lineas.size();
-                monto += Suma(v->lineas);
+                monto += Fraccion(SumaImpresa(v->lineas));
             }
         f << Figura{s, "TICKET#", lineas} << Figura{s, "TICKET", Centavos(monto)};
     }
@@ -729,7 +732,7 @@ inline QList<Figura> ReporteZ1(const Cuentas& c) {
     for (auto it = notas.cbegin(); it != notas.cend(); ++it)
         f << Figura{"NOTAS DE CONSUMO X VENTA FUTURA | productos", it.key(), it.value() * 100};
     Fraccion total = c.Ventas();
-    for (const OrdenConsumo* o : c.Ordenes()) total += Suma(o->lineas);
+    for (const OrdenConsumo* o : c.Ordenes()) total += Fraccion(SumaImpresa(o->lineas));
     f << Figura{"SERV PARALELO( 10 % )", "Total acumulado:", Centavos(total)};
     return f;
 }

@@ -147,8 +147,8 @@ QStringList CuadreCierre(const Cuentas& c) {
 
 // ---- the X-1 workbook ---------------------------------------------------------------
 
-// A cell's number against an exact amount (cents as a fraction): the
-// workbook holds the sums unrounded.
+// A cell's number against an amount (cents as a fraction): the workbook
+// holds what the documents' lines printed, added.
 bool Igual(const QVariant& celda, const Fraccion& centavos) {
     return celda.typeId() == QMetaType::Double &&
            std::fabs(celda.toDouble() - double(centavos.n) / double(centavos.d) / 100.0) < 1e-6;
@@ -215,7 +215,7 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
                 auto& x = porProducto[l.producto];
                 if (!v.anulada) {
                     x.first += l.cantidad;
-                    x.second += l.Importe();
+                    x.second += Fraccion(l.Centimos());
                 }
             }
         QList<QStringList> debidas;
@@ -227,16 +227,22 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
         d << CompararFilas("ventas", Bloque(con, 3, 4), debidas);
     }
     // O/Cs and notes not liquidated, by product and percentage.
+    // Their net unit price to the cent, and the sum of what their lines
+    // printed.
     auto porLinea = [](const QList<const QList<Linea>*>& listas) {
-        QMap<QPair<int, int>, qint64> m;
+        QMap<QPair<int, int>, std::pair<qint64, qint64>> m;
         for (const QList<Linea>* l : listas)
-            for (const Linea& x : *l) m[{x.producto, x.porcentaje}] += x.cantidad;
+            for (const Linea& x : *l) {
+                auto& g = m[{x.producto, x.porcentaje}];
+                g.first += x.cantidad;
+                g.second += x.Centimos();
+            }
         QList<QStringList> filas;
         for (auto it = m.cbegin(); it != m.cend(); ++it) {
             const Producto& p = ProductoDe(it.key().first);
             Linea x{p.codigo, 1, p.precio, it.key().second, p.servicio};
-            filas << QStringList{p.corta, Num(Fraccion(it.value() * 100)), Num(PrecioNeto(x)),
-                                 Num(PrecioNeto(x) * Fraccion(it.value()))};
+            filas << QStringList{p.corta, Num(Fraccion(it.value().first * 100)), Num(Fraccion(x.Centimos())),
+                                 Num(Fraccion(it.value().second))};
         }
         return filas;
     };
@@ -260,7 +266,7 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
     for (const OrdenConsumo* o : c.Ordenes())
         for (const Linea& l : o->lineas) {
             itemsOC += l.cantidad;
-            oc += l.Importe();
+            oc += Fraccion(l.Centimos());
         }
     const QList<std::tuple<QString, int, Fraccion>> totales{{"Total en vouchers tickets", 0, c.Voucher()},
                                                             {"Total en efectivo en vouchers", 0, Fraccion()},
@@ -305,7 +311,7 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
                                    ProductoDe(l.producto).corta,
                                    Num(Fraccion(l.cantidad * 100)),
                                    Num(Fraccion(l.precio)),
-                                   Num(l.Importe()),
+                                   Num(Fraccion(l.Centimos())),
                                    etiqueta};
         }
     for (const OrdenConsumo& o : libro.ordenes)
@@ -313,8 +319,8 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
             debidas << (o.anulada ? QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta, "0", "0",
                                                 "0", "ANULACION"}
                                   : QStringList{"", o.serie, numero(o.numero), ProductoDe(l.producto).corta,
-                                                Num(Fraccion(l.cantidad * 100)), Num(PrecioNeto(l)),
-                                                Num(PrecioNeto(l) * Fraccion(l.cantidad)), "ORDEN DE CONSUMO"});
+                                                Num(Fraccion(l.cantidad * 100)), Num(Fraccion(Centavos(PrecioNeto(l)))),
+                                                Num(Fraccion(l.Centimos())), "ORDEN DE CONSUMO"});
     for (const Nota& n : libro.notas)
         for (const Linea& l : n.lineas)
             debidas << QStringList{"NC",
@@ -322,8 +328,8 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
                                    numero(n.numero),
                                    ProductoDe(l.producto).corta,
                                    Num(Fraccion(l.cantidad * 100)),
-                                   Num(PrecioNeto(l)),
-                                   Num(PrecioNeto(l) * Fraccion(l.cantidad)),
+                                   Num(Fraccion(Centavos(PrecioNeto(l)))),
+                                   Num(Fraccion(l.Centimos())),
                                    n.liquidada ? "NC LIQUIDADAS" : "NC SIN LIQUIDAR "};
     for (const Pago& p : libro.pagos)
         debidas << QStringList{
@@ -446,7 +452,7 @@ QStringList ResumenZ1(EstacionPrueba& e, const Cuentas& c) {
     for (const OrdenConsumo* o : c.Ordenes())
         for (const Linea& l : o->lineas) {
             items += l.cantidad;
-            monto += l.Importe();
+            monto += Fraccion(l.Centimos());
             productos[l.producto] += l.cantidad;
         }
     for (const Nota& n : c.libro.notas)
@@ -464,6 +470,39 @@ QStringList ResumenZ1(EstacionPrueba& e, const Cuentas& c) {
     detalleDebido.sort();
     if (detalle != detalleDebido) d << "DetalleZ: " + detalle.join("; ") + ", esperado " + detalleDebido.join("; ");
     return d;
+}
+
+// The closing's Z1 detail for the head office: by document type and
+// product, the units and the amount of the lines counted (sales not voided,
+// O/Cs not voided, every consumption note), each line as its document
+// printed it: a rounding moved between a line and its group shows here.
+QStringList DetalleZ1(EstacionPrueba& e, const Cuentas& c) {
+    QMap<QPair<QString, int>, std::pair<qint64, qint64>> debido;
+    auto agregar = [&](const QString& tipo, const QList<Linea>& lineas) {
+        for (const Linea& l : lineas) {
+            auto& g = debido[{tipo, l.producto}];
+            g.first += l.cantidad;
+            g.second += l.Centimos();
+        }
+    };
+    for (const Venta* v : c.Vigentes()) agregar(v->factura ? "01" : "02", v->lineas);
+    for (const OrdenConsumo* o : c.Ordenes()) agregar("10", o->lineas);
+    for (const Nota& n : c.libro.notas) agregar("11", n.lineas);
+    QStringList debidas;
+    for (auto it = debido.cbegin(); it != debido.cend(); ++it)
+        debidas << QString("%1 %2 %3 %4")
+                       .arg(it.key().first)
+                       .arg(it.key().second)
+                       .arg(it.value().first)
+                       .arg(Num(Fraccion(it.value().second)));
+    QStringList leidas =
+        e.Columna(cnnLocal,
+                  "SELECT cDocTipo || ' ' || cProdCode || ' ' || CAST(SUM(nProdCant) AS INTEGER) || ' ' || "
+                  "printf('%.6f', SUM(nMonto)) FROM EnvioZ1Detalle GROUP BY cDocTipo, cProdCode");
+    leidas.sort();
+    debidas.sort();
+    if (leidas == debidas) return {};
+    return {"detalle Z1: " + leidas.join("; ") + "\n   esperado " + debidas.join("; ")};
 }
 
 // The kinds of work a day did, read from its ledger: what the suite's seeds
@@ -626,6 +665,7 @@ private slots:
         QVERIFY(Cerrar(e, libro));
         Verificar(libro, "Z1", CompararReporte(libro.papelZ1, ReporteZ1(c), "Z1"));
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));
+        Verificar(libro, "detalle Z1", DetalleZ1(e, c));
         Verificar(libro, "Z", CompararReporte(libro.papelZ, ReporteZ(c), "Z"));
         Verificar(libro, "cuadre del cierre", CuadreCierre(c));
         Verificar(libro, "central", LibrosCentral(e));

@@ -88,7 +88,7 @@ private slots:
         const NumeroReporteZ nz1 = SiguienteNumeroZ(2);
         QCOMPARE(nz.nNumero, qlonglong(z));
         QCOMPARE(nz1.nNumero, qlonglong(z1));
-        QCOMPARE(nz.nAcumulado, 100.0);
+        QCOMPARE(nz.nAcumulado, Soles::Centimos(10000));
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // The start-up raises the counters to what the head office holds

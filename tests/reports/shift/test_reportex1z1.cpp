@@ -10,6 +10,8 @@
 #include "PeriodoPrueba.h"
 #include "Prueba.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Formato.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
@@ -191,15 +193,18 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM DetalleZ").toInt(), 0);
     }
 
-    // The figures read in one pass equal those of their aggregate query, to
-    // the last digit, over a period of every kind of row (and an empty one,
-    // and a period the station's own recordings left): for an X-1 and a
-    // Z1, partial or not, over the watermark period and over a day.
-    void pasadaComoConsulta_data() {
+    // The X-1's pass and the X's, two readings of the same rows, give the
+    // same figures where the two reports count alike: items and sales, the
+    // voids, the Z block's lines and amounts and ticket range, and the
+    // appendix, over a period of every kind of row (and an empty one, and a
+    // period the station's own recordings left), partial or not, over the
+    // watermark period and over a day. Each figure is the sum of what the
+    // documents' lines printed, on the money type.
+    void pasadaComoLaDeX_data() {
         QTest::addColumn<QString>("filas");
         for (const char* f : {"vacio", "variado", "periodo"}) QTest::newRow(f) << QString(f);
     }
-    void pasadaComoConsulta() {
+    void pasadaComoLaDeX() {
         QFETCH(QString, filas);
         EstacionPrueba e;
         if (filas == "periodo") {
@@ -209,29 +214,30 @@ private slots:
             if (filas == "variado") Variado(e);
         }
         const QStringList mensajes = e.mensajes.Textos();
-        auto cifras = [](const Clausula& periodo, bool bParcial, bool bZ, LecturaCifras lectura) {
+        auto m = [](auto v) { return QString::number(v.centimos()); };
+        auto x1 = [&](const Clausula& periodo, bool bParcial, bool bZ) {
             CifrasX1Z1 c;
-            LeerCifrasX1Z1(periodo, bParcial, c, bZ, lectura);
-            auto n = [](double v) { return QString::number(v, 'g', 17); };
-            QStringList l{n(c.nItems),
-                          n(c.nMontoVentas),
-                          n(c.nVoucher),
-                          n(c.nVoucherEfectivo),
-                          n(c.nVoucherLiquidacion),
-                          QString::number(c.nTickets),
-                          QString::number(c.nVouchers),
-                          n(c.nMontoNulos),
+            LeerCifrasX1Z1(periodo, bParcial, c, bZ);
+            // The X prints its items rounded to the unit.
+            QStringList l{QString::number(RedondearBancario(c.nItems, 0), 'g', 17),
+                          m(c.nMontoVentas),
+                          m(c.nMontoNulos),
                           QString::number(c.nNulos),
-                          n(c.nMontoRetiros),
-                          QString::number(c.nRetiros),
-                          n(c.nDolaresCaja),
-                          n(c.nSolesCaja),
-                          c.primerTicket.toString(),
-                          c.ultimoTicket.toString()};
+                          ValidaNulo(c.primerTicket),
+                          ValidaNulo(c.ultimoTicket)};
             for (int i = 0; i < 2; ++i)
-                l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i])
-                  << c.rangoDocumento[i][0].toString() << c.rangoDocumento[i][1].toString() << n(c.apendice.servicio[i])
-                  << n(c.apendice.igv[i]);
+                l << QString::number(c.nLineasDocumento[i]) << m(c.nMontoDocumento[i]) << m(c.apendice.servicio[i])
+                  << m(c.apendice.igv[i]);
+            return l;
+        };
+        auto x = [&](const Clausula& periodo, bool bParcial, bool bZ) {
+            CifrasXZ c;
+            LeerCifrasXZ(periodo, ClausulaTurno(bParcial), c, bZ);
+            QStringList l{QString::number(c.nItems, 'g', 17), m(c.nTotalVentas), m(c.nMontoNulos),
+                          QString::number(c.nTicketsNulos),   c.sPrimerTicket,   c.sUltimoTicket};
+            for (int i = 0; i < 2; ++i)
+                l << QString::number(c.nLineasDocumento[i]) << m(c.nMontoDocumento[i]) << m(c.apendice.servicio[i])
+                  << m(c.apendice.igv[i]);
             return l;
         };
         const Clausula dia{" AND o.dOperFech >= ? AND o.dOperFech < ? ",
@@ -240,8 +246,8 @@ private slots:
         for (const Clausula& periodo : {LeerPeriodoReporte().operacion, dia})
             for (const bool parcial : {true, false})
                 for (const bool bZ : {false, true}) {
-                    const QStringList pasada = cifras(periodo, parcial, bZ, LecturaCifras::Pasada);
-                    QCOMPARE(pasada, cifras(periodo, parcial, bZ, LecturaCifras::Consultas));
+                    const QStringList pasada = x1(periodo, parcial, bZ);
+                    QCOMPARE(pasada, x(periodo, parcial, bZ));
                     if (pasada[1] != "0") ++conCifras;
                 }
         QVERIFY(filas == "vacio" ? conCifras == 0 : conCifras > 0);
@@ -291,7 +297,7 @@ private slots:
                          .arg(x.bProducto ? QString::number(x.producto) : QString("NULL"))
                          .arg(x.cantidad, 0, 'g', 17)
                          .arg(x.items, 0, 'g', 17)
-                         .arg(x.monto, 0, 'g', 17);
+                         .arg(x.monto.centimos());
             a.sort();
             return l + a;
         };
@@ -300,7 +306,7 @@ private slots:
         ReporteX1Z1Filas::Contado delReporte, pasada, sentencias;
         ReporteX1Z1Filas::VentasContadas contadas;
         CifrasX1Z1 cifras;
-        LeerCifrasX1Z1(p.operacion, false, cifras, true, LecturaCifras::Pasada, &contadas);
+        LeerCifrasX1Z1(p.operacion, false, cifras, true, &contadas);
         QCOMPARE(contadas.Terminada(), true);
         QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, delReporte, true, &contadas));
         QVERIFY(ReporteX1Z1Filas::Reunir(p.operacion, p.paralela, pasada));

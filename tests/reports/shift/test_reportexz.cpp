@@ -23,6 +23,7 @@
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "reports/other/ReportesFecha.h"
+#include "reports/shift/CifrasX1Z1.h"
 #include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
@@ -406,6 +407,41 @@ private slots:
         QCOMPARE(Lineas(b1).size(), 17);
     }
 
+    // The appendix adds what each document printed, each line's IGV and
+    // service to the cent as the engine works them out: a factura of three
+    // lines at S/ 1.00 prints IGV 0.45 and one of six at 2.50 prints 2.28
+    // (the lines' exact IGV summed and rounded once would be 2.75); boletas
+    // with the 10 % service, 0.42 and 2.10 of IGV, 0.24 and 1.20 of
+    // service. The X's pass, the X-1's and the appendix's own reading agree.
+    void apendiceSumaLoImpreso() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        int codigo = 0;
+        auto documento = [&](const char* tipo, int lineas, double precio, double servicio) {
+            ++codigo;
+            for (int i = 0; i < lineas; ++i) Linea(e, codigo, 1, tipo, 100 + codigo, 101, 1, precio, servicio);
+        };
+        documento("01", 3, 1.00, 0);
+        documento("01", 6, 2.50, 0);
+        documento("02", 3, 1.00, 10);
+        documento("02", 6, 2.50, 10);
+        BufferReporte b;
+        ReportesConsolidado(b, true, 1);
+        QCOMPARE(Lineas(b), Apendice("2.73", "2.52", "5.25", "1.44"));
+        const Clausula periodo = LeerPeriodoReporte().operacion;
+        CifrasXZ xz;
+        LeerCifrasXZ(periodo, ClausulaTurno(true), xz);
+        CifrasX1Z1 x1;
+        LeerCifrasX1Z1(periodo, true, x1, false);
+        for (const SumasApendice& s : {xz.apendice, x1.apendice}) {
+            QCOMPARE(s.igv[0], Soles::Centimos(273));
+            QCOMPARE(s.igv[1], Soles::Centimos(252));
+            QCOMPARE(s.servicio[0], Soles());
+            QCOMPARE(s.servicio[1], Soles::Centimos(144));
+        }
+        QCOMPARE(xz.nTotalVentas, Soles::Centimos(3 * 100 + 6 * 250) * 2);
+    }
+
     void apendiceSinCentral() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -539,17 +575,17 @@ private slots:
         }
     }
 
-    // The figures read in one pass over the rows equal, to the last digit,
-    // those of the two aggregate queries that define them, on each fixture
-    // (empty, line by line, the busy one with its empty percentages, voids,
-    // discounts, dollars, a product in two warehouses and one missing, and
-    // the watermark period), for the X of a shift, the whole period, the Z
-    // block and a day's rows; read in one go or in parts on several threads.
-    void pasadaComoConsultas_data() {
+    // The figures read in one pass over the rows are the same read in one
+    // go or in parts on several threads, on each fixture (empty, line by
+    // line, the busy one with its empty percentages, voids, discounts,
+    // dollars, a product in two warehouses and one missing, and the
+    // watermark period), for the X of a shift, the whole period, the Z block
+    // and a day's rows.
+    void pasadaEnPartes_data() {
         QTest::addColumn<QString>("turno");
         for (const char* t : {"vacio", "linea", "variado", "periodo"}) QTest::newRow(t) << QString(t);
     }
-    void pasadaComoConsultas() {
+    void pasadaEnPartes() {
         QFETCH(QString, turno);
         EstacionPrueba e;
         if (turno == "periodo") {
@@ -563,23 +599,24 @@ private slots:
             CifrasXZ c;
             LeerCifrasXZ(periodo, t, c, bZ, lectura);
             auto n = [](double v) { return QString::number(v, 'g', 17); };
+            auto m = [](auto v) { return QString::number(v.centimos()); };
             QStringList l{n(c.nItems),
-                          n(c.nTotalVentas),
-                          n(c.nTotalVoucher),
+                          m(c.nTotalVentas),
+                          m(c.nTotalVoucher),
                           QString::number(c.nTickets),
                           QString::number(c.nTicketsVoucher),
-                          n(c.nMontoNulos),
+                          m(c.nMontoNulos),
                           QString::number(c.nTicketsNulos),
-                          n(c.nMontoRetiros),
+                          m(c.nMontoRetiros),
                           QString::number(c.nRetiros),
-                          n(c.nEfectivoSoles),
-                          n(c.nEfectivoDolares),
+                          m(c.nEfectivoSoles),
+                          m(c.nEfectivoDolares),
                           c.dPrimeraVentaDolares.toString(Qt::ISODate),
                           c.sPrimerTicket,
                           c.sUltimoTicket};
             for (int i = 0; i < 2; ++i)
-                l << QString::number(c.nLineasDocumento[i]) << n(c.nMontoDocumento[i]) << n(c.apendice.servicio[i])
-                  << n(c.apendice.igv[i]);
+                l << QString::number(c.nLineasDocumento[i]) << m(c.nMontoDocumento[i]) << m(c.apendice.servicio[i])
+                  << m(c.apendice.igv[i]);
             for (const CifrasXZ::Producto& p : c.aProductos)
                 l << p.sCatalogo + "|" + p.sProducto + "|" + n(p.nCantidad);
             return l;
@@ -592,7 +629,6 @@ private slots:
             for (const bool parcial : {true, false})
                 for (const bool bZ : {false, true}) {
                     const QStringList pasada = cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Pasada);
-                    QCOMPARE(pasada, cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::Consultas));
                     QCOMPARE(cifras(periodo, ClausulaTurno(parcial), bZ, LecturaCifras::PasadaEnPartes), pasada);
                     if (pasada.size() > 22 || pasada[1] != "0") ++conFiguras;
                 }
@@ -606,8 +642,8 @@ private slots:
     // for every kind of period: the rows by their ids and the void-row rule
     // through the index of the voided code. (The planner took the range of
     // later ticket codes for the rule instead, the rest of the table read for
-    // every flagged row: the report ran 13 times slower.) The figures still
-    // equal those of the aggregate queries.
+    // every flagged row: the report ran 13 times slower.) The figures are
+    // still those read in parts.
     void planConEstadisticas() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -647,7 +683,7 @@ private slots:
         for (const bool bZ : {false, true}) {
             CifrasXZ pasada, consultas;
             LeerCifrasXZ(abiertas, ClausulaTurno(true), pasada, bZ);
-            LeerCifrasXZ(abiertas, ClausulaTurno(true), consultas, bZ, LecturaCifras::Consultas);
+            LeerCifrasXZ(abiertas, ClausulaTurno(true), consultas, bZ, LecturaCifras::PasadaEnPartes);
             QVERIFY(pasada.nTicketsNulos > 0);
             QCOMPARE(pasada.nTicketsNulos, consultas.nTicketsNulos);
             QCOMPARE(pasada.nMontoNulos, consultas.nMontoNulos);

@@ -1,0 +1,47 @@
+#pragma once
+// A document's stored product row (Operacion, OperacionParalelaProducto) as
+// the engine's line, and what that line comes to: the one way every paper,
+// reprint and void reads the money of a document it did not sell itself.
+// The engine worked out the document's lines when it was sold, each line's
+// amount, IGV and service to the cent (Venta.h); the same rule on the
+// stored row gives back what the document printed, so a paper that adds the
+// rows of its documents adds what those documents printed.
+//
+// A stored row holds a quantity, a unit price with IGV and service inside,
+// a percentage added to the line (a discount is negative) and the service
+// percentage it carries (0 or empty: none). The IGV rate is the station's.
+
+#include <QVariant>
+
+#include "core/Dinero.h"
+#include "motor/Venta.h"
+
+namespace MotorVenta {
+
+struct FilaGuardada {
+    qint64 nMilesimas = 0;  // the quantity, in thousandths of a unit
+    Soles nPrecio;
+    Dinero::Porcentaje nDscto;
+    Dinero::Porcentaje nServicio;
+
+    // The row's columns as stored (a null quantity or price is 0).
+    static FilaGuardada DeColumnas(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto,
+                                   const QVariant& servicio);
+    // A stored quantity (a REAL) to the thousandth.
+    static qint64 Milesimas(double cantidad) { return Dinero::UnidadesDe(cantidad, 3); }
+};
+
+// What the row's line comes to (MotorVenta::Linea): its amount (quantity x
+// price with its percentage, DetalleVenta::Importe; a quantity with a
+// fraction, which no register stores, the same rule on its exact product),
+// and the IGV and the service inside it at the row's service percentage, each
+// to the cent.
+// The line's amount alone.
+Soles ImporteFila(const FilaGuardada& f);
+// The line's amount with its IGV (at the rate igv) and its service.
+ImportesLinea ImportesFila(const FilaGuardada& f, Dinero::Porcentaje igv);
+
+// The station's IGV rate (nIGV, kept as a fraction) as a percentage.
+Dinero::Porcentaje IgvEstacion();
+
+}  // namespace MotorVenta
