@@ -990,7 +990,7 @@ private slots:
             d = std::make_unique<Dia>();
             if (!d->Preparar(motor)) return false;
             d->CentralDeVuelta();
-            AperturarCaja(100, 0);
+            AperturarCaja(Soles::Centimos(10000), Dolares());
             FacturaCentral(d->e);
             Valores(d->e);
             Caida::Fin fin;
@@ -1071,7 +1071,7 @@ private slots:
         // Futura screen: payments, consumption notes, sales; the closing
         // delivers all of it and says so.
         d->e.reloj.ahora = kNoche.addSecs(600);
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         Valores(d->e);
         QVERIFY(PagoEnEfectivo(d->e, "30"));
         QVERIFY(NotaConsumo(2));
@@ -1136,7 +1136,7 @@ private slots:
                 if (linea.startsWith(" TK NRO: ")) ultimo = linea.section(" NS:", 0, 0);
             return ultimo;
         };
-        QCOMPARE(AperturarCaja(100, 0).estado, ResultadoApertura::Aperturada);
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
         QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         QCOMPARE(impreso(), QString(" TK NRO: B05-999999"));
         objDBAdmin.CerrarBD(cnnLocal);
