@@ -208,7 +208,8 @@ private slots:
             // The day begun anew: the till opened with S/ 150.00 and US$ 20.00,
             // the day's rate 3.750.
             e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cCodiTurno = NULL");
-            QCOMPARE(AperturarCaja(Soles::Centimos(15000), Dolares::Centimos(2000)).estado, ResultadoApertura::Aperturada);
+            QCOMPARE(AperturarCaja(Soles::Centimos(15000), Dolares::Centimos(2000)).estado,
+                     ResultadoApertura::Aperturada);
             e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('2026-12-12', 3.75)");
         }
         for (int i = 0; i < Caida::Parametro("ventas").toInt(); ++i)
