@@ -402,19 +402,21 @@ private slots:
             "que deja un texto pegado)");
         const QString largo = QString::fromUtf8("tiene más de 10 caracteres");
         for (const char* clave : {"Caja", "Almacen"}) {
-            const auto fila = [clave](const char* caso) { return qPrintable(QString("%1 %2").arg(clave, caso)); };
-            QTest::newRow(fila("ESC")) << clave
-                                       << QString(
-                                              "0\x1b"
-                                              "5")
-                                       << control;
-            QTest::newRow(fila("U+202E")) << clave << QString::fromUtf8("0\u202E5") << formato;
-            QTest::newRow(fila("U+200B")) << clave << QString::fromUtf8("0\u200B5") << formato;
-            QTest::newRow(fila("U+FEFF")) << clave << QChar(0xFEFF) + QString("05") << formato;
-            QTest::newRow(fila("mitad de un simbolo")) << clave << QString("0") + QChar(0xD83D) + "5" << medio;
-            QTest::newRow(fila("once caracteres")) << clave << "01234567890" << largo;
-            QTest::newRow(fila("diez mil cifras")) << clave << QString(10000, '7') << largo;
-            QTest::newRow(fila("diez caracteres")) << clave << QString::fromUtf8("Ñ123456789") << QString();
+            // The row's name, kept while the row is made (newRow copies it).
+            const auto fila = [clave](const char* caso) { return QString("%1 %2").arg(clave, caso).toUtf8(); };
+            QTest::newRow(fila("ESC").constData()) << clave
+                                                   << QString(
+                                                          "0\x1b"
+                                                          "5")
+                                                   << control;
+            QTest::newRow(fila("U+202E").constData()) << clave << QString::fromUtf8("0\u202E5") << formato;
+            QTest::newRow(fila("U+200B").constData()) << clave << QString::fromUtf8("0\u200B5") << formato;
+            QTest::newRow(fila("U+FEFF").constData()) << clave << QChar(0xFEFF) + QString("05") << formato;
+            QTest::newRow(fila("mitad de un simbolo").constData())
+                << clave << QString("0") + QChar(0xD83D) + "5" << medio;
+            QTest::newRow(fila("once caracteres").constData()) << clave << "01234567890" << largo;
+            QTest::newRow(fila("diez mil cifras").constData()) << clave << QString(10000, '7') << largo;
+            QTest::newRow(fila("diez caracteres").constData()) << clave << QString::fromUtf8("Ñ123456789") << QString();
         }
     }
     void codigosDeEstacion() {
