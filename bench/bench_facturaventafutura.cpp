@@ -26,6 +26,7 @@
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 
@@ -73,7 +74,7 @@ public:
         const qint64 numero =
             qMax(Entero("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'"), alto.toLongLong()) + 1;
         const qint64 entrega = Entero("SELECT COALESCE(MAX(nCodigo), 0) FROM GrabacionCentral") + 1;
-        const QByteArray nro = QString("%1").arg(numero, 6, 10, QChar('0')).toUtf8();
+        const QByteArray nro = NumeroDocumentoTexto(numero).toUtf8();
         QStringList enJson;
         for (const LineaDesnuda& l : lineas)
             enJson << QString(

@@ -32,6 +32,7 @@
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Dinero.h"
+#include "core/Documento.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 
@@ -65,7 +66,7 @@ public:
             qMax(Entero("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'"), alto.toLongLong()) + 1;
         const qint64 codigo = Entero("SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela") + 1;
         const qint64 entrega = Entero("SELECT COALESCE(MAX(nCodigo), 0) FROM GrabacionCentral") + 1;
-        const QString nro = QString("%1").arg(numero, 6, 10, QChar('0'));
+        const QString nro = NumeroDocumentoTexto(numero);
         const Soles monto = Soles::Centimos(15000);
         const QString contenido =
             QString(

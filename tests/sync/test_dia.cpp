@@ -23,6 +23,7 @@
 #include "Caida.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
+#include "VentaFullPrueba.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
@@ -131,22 +132,24 @@ bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int
     return g.Grabar();
 }
 
-// A full-register cash sale on a loyalty card.
-bool VentaFullConTarjeta() {
-    FilasVentaFull f;
+// The full register's grid f holding one product, sold at its price.
+void UnProductoFull(FilasVentaFull& f, const QString& codigo, const QString& descripcion, const QString& cantidad,
+                    const QString& precio) {
     f.Dimensionar(1);
-    f.Fijar(0, FilasVentaFull::ColCodigo, "000101");
-    f.Fijar(0, FilasVentaFull::ColDescripcion, "GASEOSA");
-    f.Fijar(0, FilasVentaFull::ColCantidad, "4");
-    f.Fijar(0, FilasVentaFull::ColPrecio, "5.00");
+    f.Fijar(0, FilasVentaFull::ColCodigo, codigo);
+    f.Fijar(0, FilasVentaFull::ColDescripcion, descripcion);
+    f.Fijar(0, FilasVentaFull::ColCantidad, cantidad);
+    f.Fijar(0, FilasVentaFull::ColPrecio, precio);
     f.Fijar(0, FilasVentaFull::ColSigno, "-");
     f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
     f.Fijar(0, FilasVentaFull::ColServicio, "NO");
-    TotalesVentaFull t;
-    t.tipo = TipoOperacion::Efectivo;
-    t.CalculaTotales(f);
-    PantallaVentaFull p;
-    p.TomarTotales(t, f);
+}
+
+// A full-register cash sale on a loyalty card.
+bool VentaFullConTarjeta() {
+    FilasVentaFull f;
+    UnProductoFull(f, "000101", "GASEOSA", "4", "5.00");
+    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
     p.txtTarjeta = "12";
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
@@ -281,19 +284,8 @@ bool NotaConsumo(int cantidad) {
 // its ticket in *sTicket.
 bool NotaConsumoFull(QString* sTicket = nullptr) {
     FilasVentaFull f;
-    f.Dimensionar(1);
-    f.Fijar(0, FilasVentaFull::ColCodigo, "000102");
-    f.Fijar(0, FilasVentaFull::ColDescripcion, "PAN");
-    f.Fijar(0, FilasVentaFull::ColCantidad, "1");
-    f.Fijar(0, FilasVentaFull::ColPrecio, "2.00");
-    f.Fijar(0, FilasVentaFull::ColSigno, "-");
-    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
-    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
-    TotalesVentaFull t;
-    t.tipo = TipoOperacion::NotaConsumo;
-    t.CalculaTotales(f);
-    PantallaVentaFull p;
-    p.TomarTotales(t, f);
+    UnProductoFull(f, "000102", "PAN", "1", "2.00");
+    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::NotaConsumo);
     GrabacionVentaFull g(p);
     const bool ok = g.Grabar();
     if (sTicket) *sTicket = g.sTexto;
