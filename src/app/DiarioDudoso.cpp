@@ -32,6 +32,7 @@
 #include "core/LecturaDiario.h"
 #include "core/RegistroErrores.h"
 #include "masters/RecuperacionNumeracion.h"
+#include "motor/FilaGuardada.h"
 #include "ui/frmAutorizarOperacion.h"
 
 namespace DiarioDudoso {
@@ -152,6 +153,11 @@ bool Autorizar(const QString& usuarios, const QString& motivo, QString* supervis
     return bien;
 }
 
+// A stored product line's amount, as the engine worked it out when it was sold.
+Soles ImporteDeFila(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto) {
+    return MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(cantidad, precio, dscto, QVariant()));
+}
+
 // The reading on a thread of its own, beneath its window, while the sign-in
 // form goes on taking input.
 LecturaDiario::Lectura LeerConAvance(const QString& rutaBase, bool bRegistro, const QString& carpeta) {
@@ -159,7 +165,7 @@ LecturaDiario::Lectura LeerConAvance(const QString& rutaBase, bool bRegistro, co
     LecturaDiario::Lectura l;
     std::atomic<bool> hecho{false};
     std::thread hilo([&] {
-        l = LecturaDiario::Leer(rutaBase, bRegistro, carpeta, &avance);
+        l = LecturaDiario::Leer(rutaBase, bRegistro, carpeta, ImporteDeFila, &avance);
         hecho = true;
     });
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {

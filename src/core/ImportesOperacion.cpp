@@ -2,11 +2,6 @@
 
 namespace ImportesOperacion {
 
-QString Importe(const QString& a) {
-    const QString base = "(" + a + ".nProdCant * " + a + ".nProdPrecUnit)";
-    return "(" + base + " + " + base + " * COALESCE(" + a + ".nDscto, 0) / 100.0)";
-}
-
 QString ProductoPorCodigo() {
     return QStringLiteral(
         "(SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, MAX(sProdDescCrta) AS sProdDescCrta, "

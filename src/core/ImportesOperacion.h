@@ -1,17 +1,11 @@
 #pragma once
 // The SQL pieces the readers of stored operation lines share: one product
-// row per code, the void-row rule, and the one line amount still written in
-// SQL (the scratch log reader, core/LecturaDiario.cpp, which sums a copy's
-// documents without the engine: every paper reads a line's money through the
-// engine instead, motor/FilaGuardada.h).
+// row per code and the void-row rule. A line's money is read through the
+// engine (motor/FilaGuardada.h), never worked out in SQL.
 
 #include <QString>
 
 namespace ImportesOperacion {
-
-// The line's amount, as SQL over the table alias `a`:
-// quantity x price + quantity x price x nDscto / 100.
-QString Importe(const QString& a);
 
 // One row per product code of Producto, however many warehouse rows hold it
 // (short and long description, price, catalogue code): join it instead of

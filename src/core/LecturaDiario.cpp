@@ -19,7 +19,6 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/Formato.h"
-#include "core/ImportesOperacion.h"
 
 namespace LecturaDiario {
 
@@ -170,7 +169,7 @@ const QStringList kMarcas{QStringLiteral("cFlagSincronizacion"), QStringLiteral(
 // one table (with the rows of its lines for an advance-sale one), read on
 // each side: in the copy only (added), in the file only (taken away), in
 // both (changed).
-bool Comparar(Consultas& c, bool paralela, Lectura& r) {
+bool Comparar(Consultas& c, bool paralela, const ImporteFila& importe, Lectura& r) {
     QStringList columnas, lineas;
     const QString tabla = paralela ? QStringLiteral("OperacionParalela") : QStringLiteral("Operacion");
     if (!c.Comunes(tabla, kMarcas, &columnas)) return false;
@@ -197,20 +196,25 @@ bool Comparar(Consultas& c, bool paralela, Lectura& r) {
     // Each side's operations among them, as one document each, in the order
     // of their codes, walked side by side: however many the log holds, only
     // those named are kept.
+    // An advance-sale operation is its one row; a sale's, its rows in code
+    // order, each product line's amount worked out by the engine's rule
+    // (`importe`) and added on the money type.
     auto consulta = [&](const QString& lado) {
-        return paralela ? "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.nMontoSoles, "
-                          "p.cCajaCodi FROM " +
+        return paralela ? "SELECT p.cOperCode, p.cDocTipo, p.cDocSerie, p.cDocCodigo, p.dOperFech, p.cCajaCodi, "
+                          "p.nMontoSoles FROM " +
                               lado +
                               ".OperacionParalela p WHERE p.cOperCode IN (SELECT cOperCode FROM temp.distintos) ORDER "
                               "BY p.cOperCode"
-                        : "SELECT o.cOperCode, MAX(o.cDocTipo), MAX(o.cDocSerie), MAX(o.cDocCodigo), MIN(o.dOperFech), "
-                          "SUM(CASE WHEN o.cProdCode <> 0 THEN " +
-                              ImportesOperacion::Importe(QStringLiteral("o")) + " ELSE 0 END), MAX(o.cCajaCodi) FROM " +
+                        : "SELECT o.cOperCode, o.cDocTipo, o.cDocSerie, o.cDocCodigo, o.dOperFech, o.cCajaCodi, "
+                          "o.cProdCode, o.nProdCant, o.nProdPrecUnit, o.nDscto FROM " +
                               lado +
-                              ".Operacion o WHERE o.cOperCode IN (SELECT cOperCode FROM temp.distintos) GROUP BY "
-                              "o.cOperCode ORDER BY o.cOperCode";
+                              ".Operacion o WHERE o.cOperCode IN (SELECT cOperCode FROM temp.distintos) ORDER BY "
+                              "o.cOperCode";
     };
-    auto operacion = [paralela](const QSqlQuery& q) {
+    // One operation from the row the query stands on, through its last row
+    // (a sale's rows: the largest document fields and the earliest date, as
+    // a grouping would give); false at the end of the rows.
+    auto operacion = [paralela, &importe](QSqlQuery& q, bool& hay) {
         Operacion o;
         o.bParalela = paralela;
         o.nCodigo = q.value(0).toLongLong();
@@ -218,8 +222,23 @@ bool Comparar(Consultas& c, bool paralela, Lectura& r) {
         o.documento.sSerie = q.value(2).toString().trimmed();
         o.documento.nNumero = q.value(3).toLongLong();
         o.sFecha = q.value(4).toString();
-        o.total = Soles::DeColumna(q.value(5));
-        o.sCaja = q.value(6).toString().trimmed();
+        o.sCaja = q.value(5).toString().trimmed();
+        if (paralela) {
+            o.total = Soles::DeColumna(q.value(6));
+            hay = q.next();
+            return o;
+        }
+        do {
+            const QString tipo = q.value(1).toString().trimmed(), serie = q.value(2).toString().trimmed(),
+                          fecha = q.value(4).toString(), caja = q.value(5).toString().trimmed();
+            if (tipo > o.documento.sTipo) o.documento.sTipo = tipo;
+            if (serie > o.documento.sSerie) o.documento.sSerie = serie;
+            o.documento.nNumero = std::max(o.documento.nNumero, q.value(3).toLongLong());
+            if (fecha < o.sFecha) o.sFecha = fecha;
+            if (caja > o.sCaja) o.sCaja = caja;
+            if (q.value(6).toLongLong() != 0) o.total += importe(q.value(7), q.value(8), q.value(9));
+            hay = q.next();
+        } while (hay && q.value(0).toLongLong() == o.nCodigo);
         return o;
     };
     QSqlQuery copia = c.Consulta(consulta(QStringLiteral("main"))),
@@ -233,20 +252,17 @@ bool Comparar(Consultas& c, bool paralela, Lectura& r) {
     while (hayCopia || hayArchivo) {
         const qint64 a = hayCopia ? copia.value(0).toLongLong() : 0, b = hayArchivo ? archivo.value(0).toLongLong() : 0;
         if (hayCopia && (!hayArchivo || a < b)) {
-            const Operacion o = operacion(copia);
+            const Operacion o = operacion(copia, hayCopia);
             deCaja(o);
             r.nuevos.Agregar(o);
-            hayCopia = copia.next();
         } else if (hayArchivo && (!hayCopia || b < a)) {
-            r.quitados.Agregar(operacion(archivo));
-            hayArchivo = archivo.next();
+            r.quitados.Agregar(operacion(archivo, hayArchivo));
         } else {
-            const Cambio cambio{operacion(archivo), operacion(copia)};
+            const Operacion antes = operacion(archivo, hayArchivo);
+            const Cambio cambio{antes, operacion(copia, hayCopia)};
             deCaja(cambio.despues);
             ++r.nCambiados;
             if (r.cambiados.size() < kNombrados) r.cambiados << cambio;
-            hayCopia = copia.next();
-            hayArchivo = archivo.next();
         }
     }
     if (!c.Terminada(copia) || !c.Terminada(archivo)) return false;
@@ -255,11 +271,11 @@ bool Comparar(Consultas& c, bool paralela, Lectura& r) {
     return c.Ejecutar("DROP TABLE temp.distintos");
 }
 
-bool LeerCopia(QSqlDatabase& db, bool bRegistro, Lectura& r) {
+bool LeerCopia(QSqlDatabase& db, bool bRegistro, const ImporteFila& importe, Lectura& r) {
     Consultas c(db);
     bool ok = c.Texto("SELECT Caja FROM main.CONFIGURACION", &r.sCajaCopia) &&
               c.Texto("SELECT Caja FROM archivo.CONFIGURACION", &r.sCajaArchivo);
-    ok = ok && Comparar(c, false, r) && Comparar(c, true, r);
+    ok = ok && Comparar(c, false, importe, r) && Comparar(c, true, importe, r);
     // The till's opening and the exchange rates the log would bring.
     ok = ok && c.Filas(
                    "SELECT m.cCodiTurno, m.nImporApertSol, m.nImporApertDol FROM main.CONFIGURACION m, "
@@ -389,7 +405,7 @@ void BorrarCopias(const QString& carpeta, bool bTambienUsuarios = false) {
         if (bTambienUsuarios || !entrada.nombre.startsWith(QLatin1String(kUsuarios))) abierta.Borrar(entrada.nombre);
 }
 
-void LeerCopias(const QString& copia, const QString& archivo, bool bRegistro, Lectura& r) {
+void LeerCopias(const QString& copia, const QString& archivo, bool bRegistro, const ImporteFila& importe, Lectura& r) {
     static std::atomic<int> contador{0};
     const QString nombre = QStringLiteral("velqapos_revision_%1").arg(++contador);
     bool leida = false;
@@ -417,7 +433,7 @@ void LeerCopias(const QString& copia, const QString& archivo, bool bRegistro, Le
                                                                                   : QString();
                 q.finish();
                 if (entero) {
-                    leida = LeerCopia(db, bRegistro, r);
+                    leida = LeerCopia(db, bRegistro, importe, r);
                 } else {
                     r.fallo = Fallo::Lectura;
                     r.sError = QString::fromUtf8("la base de datos sin él está dañada o no se puede leer");
@@ -445,7 +461,8 @@ void LeerCopias(const QString& copia, const QString& archivo, bool bRegistro, Le
 
 }  // namespace
 
-Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, Avance* avance) {
+Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, const ImporteFila& importe,
+             Avance* avance) {
     Lectura r;
     Avance propio;
     Avance& a = avance ? *avance : propio;
@@ -484,7 +501,7 @@ Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, Av
         return r;
     }
     a.etapa = Avance::Lectura;
-    LeerCopias(copia, archivo, bRegistro, r);
+    LeerCopias(copia, archivo, bRegistro, importe, r);
     QString error;
     if (r.fallo == Fallo::Ninguno && !GuardarUsuarios(archivo, ArchivoUsuarios(carpeta), &error)) {
         r.fallo = Fallo::Lectura;

@@ -29,7 +29,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <atomic>
+#include <functional>
 #include <limits>
 
 #include "core/Dinero.h"
@@ -146,11 +148,18 @@ struct Avance {
     std::atomic<qint64> copiado{0}, total{0};  // bytes of the copies
 };
 
+// What one stored product line comes to (quantity, unit price and
+// percentage as the columns hold them): the sale engine's rule, which the
+// caller passes in (MotorVenta::ImporteFila), so that a document is told
+// for the amount it printed.
+using ImporteFila = std::function<Soles(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto)>;
+
 // Reads the log (bRegistro) or journal beside the file at `rutaBase`, its
 // copies made in `carpeta` (a folder of the station's own) and removed
 // before it returns; the users' table of the file alone left there
 // (ArchivoUsuarios) when the reading went well.
-Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, Avance* avance = nullptr);
+Lectura Leer(const QString& rutaBase, bool bRegistro, const QString& carpeta, const ImporteFila& importe,
+             Avance* avance = nullptr);
 // The file Leer leaves in `carpeta`: the users of the file alone.
 QString ArchivoUsuarios(const QString& carpeta);
 
