@@ -214,7 +214,9 @@ int main(int argc, char** argv) {
                     QElapsedTimer r;
                     double cpu = Medicion::CpuMs();
                     r.start();
-                    impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false) && impreso;
+                    impreso = ReportesEspeciales(ctx, bZ ? TipoOperacion::ReporteZ : TipoOperacion::ReporteX,
+                                                 bZ ? "Z" : "X", !bZ, false) &&
+                              impreso;
                     const double reporteMs = r.nsecsElapsed() / 1e6, reporteCpu = Medicion::CpuMs() - cpu;
                     reporte.memoria = std::max(reporte.memoria, Medicion::PicoMemoriaMb());
                     objDBAdmin.AnotarSentencias(nullptr);
