@@ -78,7 +78,8 @@ public:
     }
     // A text column as Qt text.
     static QString Texto(sqlite3_stmt* st, int c) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
     }
 
     // A failure, told on stderr; false.
