@@ -19,7 +19,7 @@
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PgDesnudo.h"
-#include "SqliteDirecto.h"
+#include "PisoEscrito.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -44,13 +44,9 @@ struct LineaDesnuda {
 // The bench's factura (to COLEGIO SAN JOSE, in soles), written bare.
 class FacturaDesnuda {
 public:
-    ~FacturaDesnuda() { PQfinish(m_pg); }
     bool Abrir(const QString& local, const QString& baseCentral, const QString& puerto, const QString& papel) {
-        const QByteArray info =
-            QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, baseCentral).toUtf8();
-        m_pg = PQconnectdb(info.constData());
         m_papel = papel;
-        return PQstatus(m_pg) == CONNECTION_OK && m_local.Abrir(local, true);
+        return m_piso.AbrirLocal(local) && (m_pg = m_piso.AbrirPg(baseCentral, puerto));
     }
     // `totales`: the invoice's value, IGV, service, total and total in
     // dollars as the register worked them; `ticket`: the paper it prints.
@@ -160,25 +156,15 @@ public:
                    "UPDATE GrabacionCentral SET cEstado = 'C' WHERE nCodigo = ? AND cEstado = 'P'", {entrega})) &&
                m_local.Sql("COMMIT");
         if (!bien) return Fallo("local", m_local.Error());
-        QFile f(m_papel);
-        return f.open(QIODevice::Append) && f.write(ticket) == ticket.size();
+        return Medicion::PisoEscrito::Papel(m_papel, ticket);
     }
 
 private:
-    qint64 Entero(const char* sql) {
-        sqlite3_stmt*& st = m_lecturas[sql];
-        if (!st) sqlite3_prepare_v3(m_local.db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-        sqlite3_reset(st);
-        return n;
-    }
-    static bool Fallo(const char* donde, const QString& error) {
-        std::fprintf(stderr, "piso %s: %s\n", donde, qPrintable(error));
-        return false;
-    }
+    qint64 Entero(const char* sql) { return m_piso.Entero(sql); }
+    static bool Fallo(const char* donde, const QString& error) { return Medicion::PisoEscrito::Fallo(donde, error); }
+    Medicion::PisoEscrito m_piso;
+    Medicion::SqliteDirecto& m_local = m_piso.Local();
     PGconn* m_pg = nullptr;
-    Medicion::SqliteDirecto m_local;
-    QHash<const char*, sqlite3_stmt*> m_lecturas;
     QString m_papel;
 };
 

@@ -3,37 +3,57 @@
 // pause between blocks: each report must take at most twice its floor, and
 // under 100 ms at 20,000 rows (a shift's usual size; the floor alone takes
 // longer than that at the larger sizes).
-// The floor is the report's whole work done bare on the sqlite3 C API with
-// the same durability: every query, statement and transaction it made
-// through the database object (its marker row, the print correlative and the
-// closing's counters, each committed with synchronous FULL) replayed on
-// connections open beforehand, its pass over the shift (the same statement
-// over the same ranges of rows, on as many threads, every column of every
-// row read) and its paper written to a file. Beside the wall time, the CPU
-// time of all the threads; the pass alone bare on one thread is shown too
-// (the floor of earlier runs), and the process's peak resident memory
-// during the report and during its floor. Each size runs twice: without
-// statistics in the database and after ANALYZE.
+// The floor is the same report written bare by hand on the sqlite3 C API,
+// on connections opened beforehand, with the station's durability
+// (synchronous FULL on its write-ahead log): its marker row (committed); the
+// period's rows read once, a long shift in up to four ranges of row ids at
+// once on connections of their own, every figure the paper shows added up
+// in whole céntimos (each line's amount, IGV and service by the engine's
+// rule for a stored line); the opening, the rate of the first dollar sale's
+// day, the products' descriptions, the header lines; the head office's IGV
+// of the till's advance-sale invoices; for the Z its number; the lines
+// formatted; in one transaction the print correlative and the shift code,
+// for the Z its counters, its paper kept and the closing summary's code;
+// the Z's paper marked sent and printed (each committed) around the blocks
+// written to their print file, the day's copy and the port, a file. The
+// first run of each compares the floor's paper (the moment's lines aside)
+// and rows with the report's. Before each, the shift's pages are read into
+// its connection's cache (untimed): the other's commit would leave it cold,
+// for one more than the other. Beside the wall time, the CPU time of all the
+// threads and the process's peak resident memory during the report and
+// during its floor. Each size runs twice: without statistics in the
+// database and after ANALYZE.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "Medicion.h"
+#include "PisoEscrito.h"
 #include "Recursos.h"
-#include "RepeticionDesnuda.h"
 #include "SinMensajes.h"
 #include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
+#include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/NativoSqlite.h"
+#include "core/Version.h"
+#include "motor/FilaGuardada.h"
 #include "reports/shift/ReporteXZ.h"
 
 namespace {
@@ -83,23 +103,481 @@ bool Poblar(Medicion::SqliteDirecto& bd, int desde, int hasta) {
     return ok && bd.Sql("COMMIT");
 }
 
-// The bare pass over the same ranges as the report, each on a thread with a
-// connection of its own opened beforehand (one range: on the calling thread).
-bool PasadaDesnuda(std::vector<Medicion::SqliteDirecto>& conexiones, const Sentencia& pasada,
-                   const QList<std::pair<qint64, qint64>>& partes) {
-    const auto parte = [&](size_t i) {
-        return conexiones[i].Ejecutar(
-            Sentencia(pasada.sql, pasada.valores + QVariantList{partes[int(i)].first, partes[int(i)].second}));
-    };
-    if (partes.size() <= 1) return partes.isEmpty() || parte(0);
-    std::vector<char> bien(size_t(partes.size()), 0);
-    std::vector<std::thread> hilos;
-    for (size_t i = 0; i < size_t(partes.size()); ++i) hilos.emplace_back([&, i] { bien[i] = parte(i); });
-    for (std::thread& h : hilos) h.join();
-    for (char b : bien)
-        if (!b) return false;
-    return true;
+// ---- the floor: the X or Z written bare by hand ---------------------------
+
+// A stored line's amount, IGV and service as the documents printed them (the
+// engine's rule for a stored line, in whole céntimos).
+MotorVenta::FilaGuardada Linea(sqlite3_stmt* q, int cantidad) {
+    return {MotorVenta::FilaGuardada::Milesimas(sqlite3_column_double(q, cantidad)),
+            Soles::DeDecimal(sqlite3_column_double(q, cantidad + 1)),
+            Dinero::Porcentaje::DeDecimal(sqlite3_column_double(q, cantidad + 2)),
+            Dinero::Porcentaje::DeDecimal(sqlite3_column_double(q, cantidad + 3))};
 }
+
+// What the X and Z add up over the shift's rows, one range of rows at a time.
+struct SumasXZ {
+    qint64 items = 0, retiros = 0, lineas[2] = {0, 0};
+    Soles ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, montoRetiros, efectivoSoles, montos[2];
+    Soles igv[2], servicio[2];  // facturas [0], boletas [1]
+    Dolares efectivoDolares;
+    std::unordered_set<qint64> tickets, vouchers, anulados;
+    std::map<qint64, qint64> productos;
+    qint64 primerTicket = std::numeric_limits<qint64>::max(), ultimoTicket = std::numeric_limits<qint64>::min();
+    QByteArray primerDolar;
+
+    void Unir(const SumasXZ& o) {
+        items += o.items;
+        retiros += o.retiros;
+        for (int i = 0; i < 2; ++i) {
+            lineas[i] += o.lineas[i];
+            montos[i] += o.montos[i];
+            igv[i] += o.igv[i];
+            servicio[i] += o.servicio[i];
+        }
+        ventas += o.ventas;
+        tarjeta += o.tarjeta;
+        tarjetaEnEfectivo += o.tarjetaEnEfectivo;
+        tarjetaLiquidacion += o.tarjetaLiquidacion;
+        nulos += o.nulos;
+        montoRetiros += o.montoRetiros;
+        efectivoSoles += o.efectivoSoles;
+        efectivoDolares += o.efectivoDolares;
+        tickets.insert(o.tickets.begin(), o.tickets.end());
+        vouchers.insert(o.vouchers.begin(), o.vouchers.end());
+        anulados.insert(o.anulados.begin(), o.anulados.end());
+        for (const auto& [p, n] : o.productos) productos[p] += n;
+        primerTicket = std::min(primerTicket, o.primerTicket);
+        ultimoTicket = std::max(ultimoTicket, o.ultimoTicket);
+        if (!o.primerDolar.isEmpty() && (primerDolar.isEmpty() || o.primerDolar < primerDolar))
+            primerDolar = o.primerDolar;
+    }
+};
+
+// The rows of the period between two row ids: code, kind, document, number,
+// product, the line (quantity, price, discount, service), soles, dollars,
+// dollar change, card issuer, void flag, voided code, date, whether the row
+// is of the shift reported, whether it is a product's void row (flagged,
+// voiding an earlier row of a product, and itself not voided later: looked
+// up only for a flagged row, as a CASE, which SQLite does not evaluate
+// further than needed, unlike an AND in a result column). The
+// rows are walked by their ids (the open rows' index kept out of it: the
+// range already holds them).
+constexpr const char* kFilasTurno =
+    "SELECT o.cOperCode, o.cOperTipo, o.cDocTipo, o.cDocCodigo, o.cProdCode, o.nProdCant, o.nProdPrecUnit, o.nDscto, "
+    "o.nServicio, o.nMontoSoles, o.nMontoDolares, o.nVueltoDolares, o.cEmisor, o.cOperFlagAnula, o.cOperCodeAnula, "
+    "o.dOperFech, ? IS NULL OR o.cTurnoCodi = ?, CASE WHEN o.cOperFlagAnula = 1 AND o.cProdCode <> 0 AND "
+    "o.cOperCodeAnula <> 0 AND o.cOperCodeAnula < o.cOperCode THEN NOT EXISTS (SELECT 1 FROM Operacion v WHERE "
+    "v.cOperCodeAnula = o.cOperCode AND v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ELSE 0 END FROM "
+    "Operacion o WHERE o.cOperID BETWEEN "
+    "? AND ? AND +o.cOperFlagAbierto = 1 AND o.cOperID > ?";
+
+bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 hasta, qint64 marca, bool bZ,
+                Dinero::Porcentaje tasa, SumasXZ& s) {
+    Medicion::SqliteDirecto::Enlazar(q, 1, turno);
+    Medicion::SqliteDirecto::Enlazar(q, 2, turno);
+    sqlite3_bind_int64(q, 3, desde);
+    sqlite3_bind_int64(q, 4, hasta);
+    sqlite3_bind_int64(q, 5, marca);
+    int rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+        const qint64 codigo = sqlite3_column_int64(q, 0);
+        const int tipo = sqlite3_column_int(q, 1);
+        const QByteArrayView doc(reinterpret_cast<const char*>(sqlite3_column_text(q, 2)), sqlite3_column_bytes(q, 2));
+        const bool factura = doc == "01", boleta = doc == "02", documento = factura || boleta;
+        const qint64 producto = sqlite3_column_int64(q, 4);
+        const bool noAnulada = sqlite3_column_int(q, 13) == 0;
+        const bool venta = tipo >= 1 && tipo <= 3;
+        const bool vendida = producto != 0 && venta && noAnulada;
+        const MotorVenta::FilaGuardada linea = Linea(q, 5);
+        const Soles importe = MotorVenta::ImporteFila(linea);
+        const Soles soles = Soles::DeDecimal(sqlite3_column_double(q, 9));
+        const Soles precio = Soles::DeDecimal(sqlite3_column_double(q, 6));
+        if (sqlite3_column_int(q, 16)) {
+            if (vendida) {
+                s.items += sqlite3_column_int64(q, 5);
+                s.ventas += importe;
+            }
+            if (noAnulada) {
+                const QByteArray emisor(reinterpret_cast<const char*>(sqlite3_column_text(q, 12)),
+                                        sqlite3_column_bytes(q, 12));
+                if (tipo == 2) s.tarjeta += importe;
+                if (tipo == 1 && documento && !emisor.trimmed().isEmpty()) s.tarjetaEnEfectivo += soles;
+                if (tipo == 2 && doc == "14") s.tarjetaLiquidacion += soles + precio;
+                if (documento) s.tickets.insert(codigo);
+                if (!emisor.isEmpty() || tipo == 2) s.vouchers.insert(codigo);
+                if (producto != 0 && documento) {
+                    const MotorVenta::ImportesLinea l = MotorVenta::ImportesFila(linea, tasa);
+                    s.igv[factura ? 0 : 1] += l.nIGV;
+                    s.servicio[factura ? 0 : 1] += l.nServicio;
+                }
+                s.productos[producto] += sqlite3_column_int64(q, 5);
+            }
+            if (sqlite3_column_int(q, 17)) {
+                s.nulos += importe;
+                s.anulados.insert(codigo);
+            }
+            if (bZ && documento) {
+                if (tipo >= 1 && tipo <= 5) {
+                    s.primerTicket = std::min(s.primerTicket, sqlite3_column_int64(q, 3));
+                    s.ultimoTicket = std::max(s.ultimoTicket, sqlite3_column_int64(q, 3));
+                }
+                if (vendida) {
+                    ++s.lineas[boleta ? 0 : 1];
+                    s.montos[boleta ? 0 : 1] += importe;
+                }
+            }
+        }
+        // The drawer's cash, every shift of the period.
+        if (tipo == 5 && noAnulada && sqlite3_column_int64(q, 14) == 0) {
+            s.montoRetiros += importe;
+            ++s.retiros;
+        }
+        const Dolares dolares = Dolares::DeDecimal(sqlite3_column_double(q, 10));
+        if ((tipo == 1 || tipo == 3) && documento && noAnulada) {
+            s.efectivoDolares += dolares - Dolares::DeDecimal(sqlite3_column_double(q, 11));
+            if (producto == 0) s.efectivoSoles += soles + precio;
+        }
+        if (noAnulada && dolares > Dolares()) {
+            const QByteArray fecha(reinterpret_cast<const char*>(sqlite3_column_text(q, 15)),
+                                   sqlite3_column_bytes(q, 15));
+            if (s.primerDolar.isEmpty() || fecha < s.primerDolar) s.primerDolar = fecha;
+        }
+    }
+    Medicion::PisoEscrito::Soltar(q);
+    return rc == SQLITE_DONE;
+}
+
+// The paper's lines in blocks of 101, as the printer takes them.
+class PapelDesnudo {
+public:
+    void Linea(const QString& l) {
+        if (m_bloques.isEmpty() || m_lineas == 101) {
+            m_bloques << QString();
+            m_lineas = 0;
+        }
+        m_bloques.last() += l;
+        if (++m_lineas < 101) m_bloques.last() += "\r\n";
+    }
+    const QStringList& Bloques() const { return m_bloques; }
+
+private:
+    QStringList m_bloques;
+    int m_lineas = 0;
+};
+
+QString Imp(Soles s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
+QString Imp(Dolares s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
+QString Campo(int ancho, const QString& marca, const QString& importe) {
+    return (QString(ancho, ' ') + marca + importe).right(ancho);
+}
+QString Cuenta(qint64 n) { return (QString(27, ' ') + "000000" + QString::number(n) + "   ").right(27); }
+QString Seguida(Soles s) { return QString(12, ' ') + Campo(27, "*", Imp(s)); }
+QString Ajustada(const QString& t, int n) { return TextoImprimible(t.left(n)).leftJustified(n, ' '); }
+
+class ReporteXZDesnudo {
+public:
+    ~ReporteXZDesnudo() {
+        for (sqlite3_stmt* q : std::as_const(m_deCentral)) sqlite3_finalize(q);
+    }
+    bool Abrir(const QString& base, const QString& central, const QString& carpeta) {
+        m_carpeta = carpeta;
+        if (!m_piso.AbrirLocal(base) || !m_central.Abrir(central)) return false;
+        for (Medicion::SqliteDirecto& l : m_lectores)
+            if (!l.Abrir(base)) return false;
+        return true;
+    }
+    Medicion::SqliteDirecto& Local() { return m_piso.Local(); }
+
+    // The report; its paper's bytes to `papel` too.
+    bool Hacer(bool bZ, QByteArray* papel) {
+        using Medicion::PisoEscrito;
+        Medicion::SqliteDirecto& local = m_piso.Local();
+        const QString caja = "05", turno = "1", usuario = "cajero";
+        // The marker row, before anything is read.
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const QString minuto = ahora.toString("yyyy-MM-dd HH:mm:00");
+        if (!local.Ejecutar(Sentencia("INSERT INTO Operacion (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, "
+                                      "cTurnoCodi) VALUES (?, ?, ?, ?, ?, ?)",
+                                      {m_piso.Entero("SELECT COALESCE(MAX(cOperCode), 0) FROM Operacion") + 1, usuario,
+                                       minuto, bZ ? 11 : 10, caja, turno})))
+            return m_piso.FalloLocal();
+        // The period: the rows still open, past the last closing's mark.
+        const qint64 marca = m_piso.Entero("SELECT COALESCE(CAST(cOperId AS INTEGER), 0) FROM Configuracion");
+        qint64 primero = 0, ultimo = -1;
+        if (sqlite3_stmt* q = m_piso.Leer("SELECT (SELECT MIN(cOperID) FROM Operacion WHERE cOperFlagAbierto = 1 AND "
+                                          "cOperID > ?1), (SELECT MAX(cOperID) FROM Operacion WHERE cOperFlagAbierto "
+                                          "= 1 AND cOperID > ?1)",
+                                          {marca})) {
+            if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_type(q, 0) != SQLITE_NULL) {
+                primero = sqlite3_column_int64(q, 0);
+                ultimo = sqlite3_column_int64(q, 1);
+            }
+            PisoEscrito::Soltar(q);
+        }
+        // The rows added up: a long shift in up to four ranges at once, each
+        // on a connection of its own.
+        const qint64 filas = ultimo - primero + 1;
+        const int partes = int(std::max<qint64>(1, std::min<qint64>(4, (filas + 39999) / 40000)));
+        const QVariant deTurno = bZ ? QVariant() : QVariant(turno);
+        const Dinero::Porcentaje tasa = Dinero::Porcentaje::DeDecimal(18);
+        auto sumas = std::vector<SumasXZ>(size_t(partes));
+        std::vector<char> bien(size_t(partes), 0);
+        const auto parte = [&](int i, sqlite3* db, Medicion::PisoEscrito* piso) {
+            sqlite3_stmt* q = nullptr;
+            if (piso) q = piso->Leer(kFilasTurno);
+            else sqlite3_prepare_v2(db, kFilasTurno, -1, &q, nullptr);
+            bien[size_t(i)] =
+                q && SumarFilas(q, deTurno, primero + filas * i / partes, primero + filas * (i + 1) / partes - 1, marca,
+                                bZ, tasa, sumas[size_t(i)]);
+            if (!piso) sqlite3_finalize(q);
+        };
+        if (filas <= 0) {
+            bien[0] = 1;
+        } else if (partes == 1) {
+            parte(0, nullptr, &m_piso);
+        } else {
+            std::vector<std::thread> hilos;
+            for (int i = 0; i < partes; ++i)
+                hilos.emplace_back([&, i] { parte(i, m_lectores[size_t(i)].db(), nullptr); });
+            for (std::thread& h : hilos) h.join();
+        }
+        for (int i = 0; i < partes; ++i) {
+            if (!bien[size_t(i)]) return PisoEscrito::Fallo("pasada", local.Error());
+            if (i) sumas[0].Unir(sumas[size_t(i)]);
+        }
+        const SumasXZ& s = sumas[0];
+        // The opening, the withdrawals held to the cash, the rate of the
+        // first dollar sale's day.
+        Soles aperturaSoles;
+        Dolares aperturaDolares;
+        if (sqlite3_stmt* q = m_piso.Leer("SELECT nImporApertSol, nImporApertDol FROM Configuracion")) {
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                aperturaSoles = Soles::DeDecimal(sqlite3_column_double(q, 0));
+                aperturaDolares = Dolares::DeDecimal(sqlite3_column_double(q, 1));
+            }
+            PisoEscrito::Soltar(q);
+        }
+        const Soles retiros = std::min(s.montoRetiros, s.efectivoSoles + aperturaSoles);
+        const QDate diaCambio = s.primerDolar.isEmpty()
+                                    ? ahora.date()
+                                    : QDate::fromString(QString::fromLatin1(s.primerDolar.left(10)), "yyyy-MM-dd");
+        double cambio = 0;
+        if (sqlite3_stmt* q =
+                m_piso.Leer("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {diaCambio})) {
+            if (sqlite3_step(q) == SQLITE_ROW) cambio = sqlite3_column_double(q, 0);
+            PisoEscrito::Soltar(q);
+        }
+        // The head office's advance-sale invoices of the till's series: the
+        // IGV they printed.
+        Soles igvCentral[2];
+        if (sqlite3_stmt* q = Central("SELECT TipoDoc, SUM(Igv) FROM Venta01 WHERE cSerieDoc IN (?, ?) GROUP BY "
+                                      "TipoDoc")) {
+            Medicion::SqliteDirecto::Enlazar(q, 1, "B05");
+            Medicion::SqliteDirecto::Enlazar(q, 2, "F05");
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const QByteArray t(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+                if (t == "01" || t == "02")
+                    igvCentral[t == "01" ? 0 : 1] = Soles::DeDecimal(sqlite3_column_double(q, 1));
+            }
+            PisoEscrito::Soltar(q);
+        }
+
+        // The paper.
+        PapelDesnudo p;
+        const QString regla(39, '='), simple(39, '-'), letra = bZ ? "Z" : "X";
+        if (sqlite3_stmt* q = m_piso.Leer("SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea")) {
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const QString l = TextoImprimible(PisoEscrito::Texto(q, 0).trimmed());
+                if (!l.trimmed().isEmpty()) p.Linea(Centrada(l, kCentradoReporte));
+            }
+            PisoEscrito::Soltar(q);
+        }
+        p.Linea("\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + TextoImprimible(sNroSerieImpresora1));
+        p.Linea(regla);
+        p.Linea(letra + "  CHECK                             01");
+        p.Linea(regla);
+        p.Linea("TOTAL     " + Campo(29, "*", FormatoNumero(double(s.items), "###,###,##0.00")));
+        p.Linea(QString(10, ' ') + Campo(29, "*", Imp(s.ventas)));
+        p.Linea(regla);
+        QStringList productos;
+        if (sqlite3_stmt* q = m_piso.Leer("SELECT sProdDescCrta, cCodCatalogo FROM Producto WHERE cProdCode = ? "
+                                          "LIMIT 1")) {
+            for (const auto& [codigo, cantidad] : s.productos) {
+                if (cantidad <= 0) continue;
+                sqlite3_bind_int64(q, 1, codigo);
+                if (sqlite3_step(q) == SQLITE_ROW)
+                    productos << Ajustada(PisoEscrito::Texto(q, 1), 10) + " " + Ajustada(PisoEscrito::Texto(q, 0), 17) +
+                                     " " +
+                                     (QString(10, ' ') + FormatoNumero(double(cantidad), "###,###,##0.00")).right(10);
+                PisoEscrito::Soltar(q);
+            }
+        }
+        if (!productos.isEmpty()) {
+            p.Linea("Producto" + QString(24, ' ') + "Cant.  ");
+            p.Linea(simple);
+            for (const QString& l : std::as_const(productos)) p.Linea(l);
+            p.Linea(regla);
+        }
+        p.Linea(regla);
+        p.Linea(letra + "  CHECK  TOTAL TRANSACCIONES        02");
+        p.Linea(regla);
+        if (!s.tickets.empty()) {
+            p.Linea("TICKET      " + Cuenta(qint64(s.tickets.size())));
+            p.Linea(Seguida(s.ventas));
+        }
+        p.Linea(regla);
+        const Soles voucher = s.tarjeta - s.tarjetaEnEfectivo + s.tarjetaLiquidacion;
+        if (!s.vouchers.empty()) {
+            p.Linea("VOUCHER VTA " + Cuenta(qint64(s.vouchers.size())));
+            p.Linea(Seguida(voucher));
+        }
+        if (retiros > Soles()) {
+            p.Linea("RECAUDACION " + Cuenta(s.retiros));
+            p.Linea(QString(12, ' ') + (QString(27, ' ') + "(" + Imp(retiros) + ")").right(27));
+        }
+        p.Linea(regla);
+        p.Linea(letra + "  CHECK  TOTALES                    03");
+        p.Linea(regla);
+        if (aperturaSoles > Soles()) p.Linea("APERT.    S/" + Campo(27, "*", Imp(aperturaSoles)));
+        if (aperturaDolares > Dolares()) p.Linea("APERT.     $" + Campo(27, "*", Imp(aperturaDolares)));
+        const Soles cajaSoles = s.efectivoSoles + aperturaSoles - retiros;
+        const Dolares cajaDolares = s.efectivoDolares + aperturaDolares;
+        if (!cajaSoles.EsCero()) {
+            p.Linea(simple);
+            p.Linea("CASH-DRW S/." + Campo(27, "*", Imp(cajaSoles)));
+        }
+        if (!cajaDolares.EsCero())
+            p.Linea("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(cambio, 'g', 15)).right(5) + ")" +
+                    (QString(17, ' ') + "*" + Imp(cajaDolares)).right(17));
+        if (!s.vouchers.empty()) p.Linea("VOUCHER     " + Campo(27, "*", Imp(voucher)));
+        if (!s.anulados.empty()) {
+            p.Linea("NULOS  TK   " + Cuenta(qint64(s.anulados.size())));
+            p.Linea(Seguida(s.nulos));
+        }
+        p.Linea(QString());
+        if (bZ) {
+            const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
+            const bool hay = s.primerTicket <= s.ultimoTicket;
+            p.Linea(regla);
+            p.Linea("TICKETS ");
+            p.Linea(regla);
+            p.Linea(fecha);
+            p.Linea("RANGO [ " + (hay ? QString::number(s.primerTicket) : QString()) + "  ---  " +
+                    (hay ? QString::number(s.ultimoTicket) : QString()) + " ]");
+            p.Linea(regla);
+            for (int i = 0; i < 2; ++i) {
+                p.Linea(regla);
+                p.Linea(i ? "TICKETS -- FACTURA TOTAL TRANSACC." : "TICKETS -- BOLETA TOTAL TRANSACC.");
+                p.Linea(regla);
+                p.Linea(fecha);
+                p.Linea("TICKET      " + Cuenta(s.lineas[i]));
+                p.Linea(Seguida(s.montos[i]));
+                p.Linea(regla);
+            }
+        }
+        const auto total = [&](Soles x) { p.Linea(" TOTAL    " + Campo(29, "*", Imp(x))); };
+        for (const auto& [titulo, monto] :
+             {std::pair<QString, Soles>{"        IGV FACTURA        ", igvCentral[0] + s.igv[0]},
+              {"        IGV BOLETA         ", s.igv[1] + igvCentral[1]},
+              {"        TOTAL IGV          ", igvCentral[0] + s.igv[0] + s.igv[1] + igvCentral[1]},
+              {"     SERVICIOS ( 10 % )       ", s.servicio[0] + s.servicio[1]}}) {
+            p.Linea(regla);
+            p.Linea(titulo);
+            p.Linea(regla);
+            total(monto);
+        }
+        p.Linea(regla);
+        p.Linea(QString());
+        p.Linea(" " + usuario + " " + FormatoFecha(ahora, "hh:nn") + " ");
+        // The Z's number: past this till's counter and the head office's
+        // latest Z of it.
+        qint64 numeroZ = 1;
+        Soles acumulado;
+        if (bZ) {
+            qint64 idz = 0, maxid = 0;
+            if (sqlite3_stmt* q = m_piso.Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = 1")) {
+                if (sqlite3_step(q) == SQLITE_ROW) {
+                    idz = sqlite3_column_int64(q, 0);
+                    maxid = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
+                    acumulado = Soles::DeDecimal(sqlite3_column_double(q, 2));
+                }
+                PisoEscrito::Soltar(q);
+            }
+            if (sqlite3_stmt* q = Central("SELECT CodigoRepZ FROM CabeceraZ WHERE Caja = ? AND COALESCE(CodigoRepZ, "
+                                          "'') <> '' ORDER BY IdZ DESC LIMIT 1")) {
+                Medicion::SqliteDirecto::Enlazar(q, 1, caja);
+                if (sqlite3_step(q) == SQLITE_ROW) idz = std::max(idz, PisoEscrito::Texto(q, 0).right(6).toLongLong());
+                PisoEscrito::Soltar(q);
+            }
+            numeroZ = maxid && idz + 1 > maxid ? 1 : idz + 1;
+            p.Linea("Código Rep. Z: " + QString("%1").arg(numeroZ, 6, 10, QChar('0')));
+            p.Linea("Total acumulado: *" + Imp(acumulado + s.ventas));
+        }
+        p.Linea("CAJA: " + caja + "   TURNO: " + turno);
+        p.Linea(TextoVersion());
+
+        // Stored before the paper, in one transaction: the correlative, the
+        // shift code; for the Z its number, accumulated total, paper and
+        // the closing summary's code.
+        if (!local.Sql("BEGIN")) return m_piso.FalloLocal();
+        qint64 correlativo = m_piso.Entero("SELECT COALESCE(idct, 0) + 1 FROM _tmp1 WHERE prn = 1");
+        if (correlativo > m_piso.Entero("SELECT COALESCE(maxid, 999999) FROM _tmp1 WHERE prn = 1")) correlativo = 1;
+        p.Linea("Correlativo: " + QString("%1").arg(correlativo, 6, 10, QChar('0')));
+        bool ok = local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = 1", {correlativo})) &&
+                  local.Ejecutar(Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {bZ ? QString() : turno}));
+        qint64 filaZ = 0;
+        if (ok && bZ) {
+            ok = local.Ejecutar(Sentencia("UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1",
+                                          {numeroZ, s.ventas.Valor()})) &&
+                 local.Ejecutar(Sentencia(
+                     "INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, "
+                     "?, 0)",
+                     {numeroZ, s.ventas.Valor(), minuto,
+                      QString::fromUtf8(
+                          QJsonDocument(QJsonArray::fromStringList(p.Bloques())).toJson(QJsonDocument::Compact))}));
+            filaZ = sqlite3_last_insert_rowid(local.db());
+            ok = ok && local.Ejecutar(Sentencia("UPDATE CabeceraZ SET CodigoRepZ = ? WHERE IdZ = (SELECT MAX(IdZ) FROM "
+                                                "CabeceraZ) AND CodigoRepZ IS NULL AND COALESCE(bFlagSincro, 0) = 0",
+                                                {"Código Rep. Z: " + QString("%1").arg(numeroZ, 6, 10, QChar('0'))}));
+        }
+        if (!ok || !local.Sql("COMMIT")) return m_piso.FalloLocal();
+
+        // The paper: the Z marked sent, each block to its print file, the
+        // day's copy and the port; the Z marked printed.
+        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 2 WHERE rowid = ?", {filaZ})))
+            return m_piso.FalloLocal();
+        QByteArray todo;
+        const QStringList& bloques = p.Bloques();
+        for (int i = 0; i < bloques.size(); ++i) {
+            QByteArray datos;
+            if (i == 0) datos += "\x1b@\r\n";
+            datos += AWindows1252(bloques[i]) + "\r\n";
+            if (i == bloques.size() - 1)
+                datos += QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + QByteArray("\x1d\x56\x01", 3) + "\r\n";
+            if (!PisoEscrito::Papel(m_carpeta + "/piso-RptXOZ.prn", datos, false) ||
+                !PisoEscrito::Papel(m_carpeta + "/piso-RptXOZ_dia.prn", datos, i > 0) ||
+                !PisoEscrito::Papel(m_carpeta + "/papel-piso.prn", datos))
+                return PisoEscrito::Fallo("papel", m_carpeta);
+            todo += datos;
+        }
+        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE rowid = ?", {filaZ})))
+            return m_piso.FalloLocal();
+        if (papel) *papel = todo;
+        return true;
+    }
+
+private:
+    sqlite3_stmt* Central(const char* sql) {
+        sqlite3_stmt*& q = m_deCentral[sql];
+        if (!q) sqlite3_prepare_v3(m_central.db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &q, nullptr);
+        return q;
+    }
+    Medicion::PisoEscrito m_piso;
+    Medicion::SqliteDirecto m_central;
+    std::vector<Medicion::SqliteDirecto> m_lectores = std::vector<Medicion::SqliteDirecto>(4);
+    QHash<const char*, sqlite3_stmt*> m_deCentral;
+    QString m_carpeta;
+};
 
 // The bytes the last report appended to the port.
 QByteArray Papel(const QString& puerto, qint64 desde) {
@@ -117,10 +595,51 @@ struct Tiempos {
     }
 };
 
+// The shift's pages read into a connection's cache (untimed), so the report
+// and its floor each start from a warm cache, whatever the other wrote.
+void Calentar(sqlite3* db) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT SUM(length(cEmisor)) FROM Operacion", -1, &q, nullptr);
+    while (q && sqlite3_step(q) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(q);
+}
+
+// A paper with its lines of the moment masked: the date and user lines, the
+// correlative, the Z's code and accumulated total.
+QByteArray SinMomento(const QByteArray& papel) {
+    QList<QByteArray> lineas = papel.split('\n');
+    for (QByteArray& l : lineas)
+        if (l.contains(" NS:") || l.startsWith(" cajero ") || l.startsWith("Correlativo:") ||
+            l.startsWith("C\xf3"
+                         "digo Rep. Z") ||
+            l.startsWith("Total acumulado"))
+            l = "-";
+    return lineas.join('\n');
+}
+
+// What a report left in the station's file, the moment's values aside: its
+// marker row and, for the Z, its stored paper's state and total.
+QStringList Rastro(Medicion::SqliteDirecto& bd, bool bZ) {
+    QStringList r;
+    const auto leer = [&](const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(bd.db(), sql, -1, &q, nullptr);
+        while (q && sqlite3_step(q) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(q); ++c) r << Medicion::PisoEscrito::Texto(q, c);
+        sqlite3_finalize(q);
+    };
+    leer(
+        "SELECT cOperTipo, cUserDesc, cCajaCodi, cTurnoCodi, cProdCode IS NULL FROM Operacion ORDER BY cOperID DESC "
+        "LIMIT 1");
+    leer("SELECT COALESCE(cCodiTurno, '') FROM Configuracion");
+    if (bZ) leer("SELECT tvd, bImpreso, prn FROM _Tmp ORDER BY rowid DESC LIMIT 1");
+    return r;
+}
+
 // "X, 20000 filas": the report's line against the whole-job floor (the goal),
-// its CPU time beside, and the pass alone for reference.
-bool Informar(const QString& nombre, int filas, const Tiempos& reporte, const Tiempos& piso, const Tiempos& pasadaSola,
-              const Tiempos& cifras) {
+// its CPU time beside.
+bool Informar(const QString& nombre, int filas, const Tiempos& reporte, const Tiempos& piso) {
     const QByteArray n = nombre.toUtf8();
     bool bien = Medicion::Informar(n.constData(), Medicion::Resumir(reporte.pared), Medicion::Resumir(piso.pared), 2.0,
                                    filas <= 20000 ? 100 : 0);
@@ -129,9 +648,6 @@ bool Informar(const QString& nombre, int filas, const Tiempos& reporte, const Ti
         "  CPU de todos sus hilos: mediana %.3f ms (piso %.3f ms) | %.2fx; memoria pico del proceso %.1f MB "
         "(piso %.1f MB)\n",
         rc.mediana, pc.mediana, pc.mediana > 0 ? rc.mediana / pc.mediana : 0, reporte.memoria, piso.memoria);
-    Medicion::Informar("  vs su pasada sola desnuda (un hilo)", Medicion::Resumir(reporte.pared),
-                       Medicion::Resumir(pasadaSola.pared), 0);
-    Medicion::InformarReferencia("  sus cifras solas", Medicion::Resumir(cifras.pared));
     return bien;
 }
 
@@ -159,13 +675,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "piso: %s\n", qPrintable(piso.Error()));
         return 2;
     }
-    // The floor's own connections, opened beforehand: the replay's (the
-    // station's settings) and one per thread of the pass.
-    Medicion::RepeticionDesnuda repeticion;
-    if (!repeticion.UsarSQLite(base, base) || !repeticion.UsarSQLite(central, central)) return 2;
-    std::vector<Medicion::SqliteDirecto> lectores(4);
-    for (Medicion::SqliteDirecto& l : lectores)
-        if (!l.Abrir(base)) return 2;
+    // The floor's own connections, opened beforehand: the station's file
+    // (its settings) and one per thread of the pass, the head office's.
+    ReporteXZDesnudo desnudo;
+    if (!desnudo.Abrir(base, central, dir.path())) return 2;
     sConnectStringLogistica = "Driver=QSQLITE;Initial Catalog=" + central;
     sCaja = "05";
     sTurno = "1";
@@ -175,7 +688,6 @@ int main(int argc, char** argv) {
     sImpresora = "";
     nFlagCortaPapel = 1;
     const QString puerto = QDir(dir.path()).filePath("puerto.prn");
-    const QString papelPiso = QDir(dir.path()).filePath("papel-piso.prn");
     objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto}));
     Impresoras::UsarPausa([](int) {});
 
@@ -191,75 +703,77 @@ int main(int argc, char** argv) {
         for (const bool bEstadisticas : {false, true}) {
             // The statistics ANALYZE gathers over the shift, or none.
             piso.Sql(bEstadisticas ? "ANALYZE" : "DROP TABLE IF EXISTS sqlite_stat1");
-            for (Medicion::SqliteDirecto& l : lectores) l.Sql("ANALYZE sqlite_schema");
+            desnudo.Local().Sql("ANALYZE sqlite_schema");
             objDBAdmin.EjecutarSentencia(cnnLocal, "ANALYZE sqlite_schema");
             for (const bool bZ : {false, true}) {
                 // The X of the current shift; the Z of the closing, the whole
                 // period. (A Z empties the shift code; each run sets it again.)
                 sTurno = "1";
-                const Clausula periodo = LeerPeriodoReporte().operacion;
-                const Sentencia pasada = ConsultaPasadaXZ(periodo, ClausulaTurno(!bZ));
-                Tiempos reporte, suPiso, pasadaSola, cifras;
-                bool impreso = true, repetido = true;
+                Tiempos reporte, suPiso;
+                bool impreso = true, repetido = true, igual = true;
                 // The first run of each is not measured; the three are
                 // measured in turn.
                 for (int i = -1; i < veces; ++i) {
                     sTurno = "1";
                     EstadoReportes ctx;
                     ctx.nIntentoReporte = bZ ? 1 : 0;
-                    QList<clsDBAdmin::SentenciaEjecutada> notas;
                     const qint64 antes = QFileInfo(puerto).size();
-                    objDBAdmin.AnotarSentencias(&notas);
+                    Calentar(NativoSqlite::Manejador(cnnLocal.db()));
                     Medicion::ReiniciarPicoMemoria();
                     QElapsedTimer r;
                     double cpu = Medicion::CpuMs();
                     r.start();
-                    impreso = ReportesEspeciales(ctx, bZ ? 11 : 10, bZ ? "Z" : "X", !bZ, false) && impreso;
+                    impreso = ReportesEspeciales(ctx, bZ ? TipoOperacion::ReporteZ : TipoOperacion::ReporteX,
+                                                 bZ ? "Z" : "X", !bZ, false) &&
+                              impreso;
                     const double reporteMs = r.nsecsElapsed() / 1e6, reporteCpu = Medicion::CpuMs() - cpu;
                     reporte.memoria = std::max(reporte.memoria, Medicion::PicoMemoriaMb());
-                    objDBAdmin.AnotarSentencias(nullptr);
                     const QByteArray papel = Papel(puerto, antes);
-                    // Its floor: the same ranges (as the report found them),
-                    // the same statements, the same paper.
+                    const QStringList rastro = Rastro(desnudo.Local(), bZ);
+                    // Its floor: the same report written bare.
                     sTurno = "1";
-                    const QList<std::pair<qint64, qint64>> partes = PartesPasadaXZ(periodo);
+                    QByteArray papelPiso;
+                    Calentar(desnudo.Local().db());
                     Medicion::ReiniciarPicoMemoria();
                     cpu = Medicion::CpuMs();
                     r.restart();
-                    repetido = repeticion.Repetir(notas) && PasadaDesnuda(lectores, pasada, partes) && repetido;
-                    QFile f(papelPiso);
-                    repetido = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(papel) == papel.size() &&
-                               repetido;
-                    f.close();
+                    repetido = desnudo.Hacer(bZ, &papelPiso) && repetido;
                     const double pisoMs = r.nsecsElapsed() / 1e6, pisoCpu = Medicion::CpuMs() - cpu;
                     suPiso.memoria = std::max(suPiso.memoria, Medicion::PicoMemoriaMb());
-                    // The pass alone, bare, on one thread (the earlier floor).
-                    const QList<std::pair<qint64, qint64>> todo =
-                        partes.isEmpty()
-                            ? partes
-                            : QList<std::pair<qint64, qint64>>{{partes.first().first, partes.last().second}};
-                    r.restart();
-                    repetido = PasadaDesnuda(lectores, pasada, todo) && repetido;
-                    const double solaMs = r.nsecsElapsed() / 1e6;
-                    CifrasXZ c;
-                    r.restart();
-                    LeerCifrasXZ(periodo, ClausulaTurno(!bZ), c, bZ);
-                    const double cifrasMs = r.nsecsElapsed() / 1e6;
+                    // The same effect, checked on the first run: the same
+                    // paper and the same rows left.
+                    if (i < 0) {
+                        const QStringList rastroPiso = Rastro(desnudo.Local(), bZ);
+                        if (SinMomento(papel) != SinMomento(papelPiso) || rastro != rastroPiso) {
+                            igual = false;
+                            QFile a(QDir(dir.path()).filePath("comparar-reporte.prn")),
+                                b(QDir(dir.path()).filePath("comparar-piso.prn"));
+                            if (a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly)) {
+                                a.write(SinMomento(papel));
+                                b.write(SinMomento(papelPiso));
+                            }
+                            std::printf("  el piso no hizo lo mismo (%s | %s); papeles en %s\n",
+                                        qPrintable(rastro.join(" ")), qPrintable(rastroPiso.join(" ")),
+                                        qPrintable(dir.path()));
+                            if (qEnvironmentVariableIsSet("VELQAPOS_GUARDAR")) dir.setAutoRemove(false);
+                        }
+                    }
                     if (i < 0) continue;
                     reporte.Agregar(reporteMs, reporteCpu);
                     suPiso.Agregar(pisoMs, pisoCpu);
-                    pasadaSola.Agregar(solaMs, 0);
-                    cifras.Agregar(cifrasMs, 0);
                 }
                 const QString nombre = QString("%1, %2 filas%3")
                                            .arg(bZ ? "Z" : "X")
                                            .arg(filas)
                                            .arg(bEstadisticas ? QString::fromUtf8(", con estadísticas") : QString());
-                if (!impreso || !repetido) {
-                    std::printf("%s: %s\n", qPrintable(nombre), impreso ? "piso sin hacer" : "SIN IMPRIMIR");
+                if (!impreso || !repetido || !igual) {
+                    std::printf("%s: %s\n", qPrintable(nombre),
+                                !impreso    ? "SIN IMPRIMIR"
+                                : !repetido ? "piso sin hacer"
+                                            : "el piso no hizo lo mismo");
                     bien = false;
                 }
-                bien = Informar(nombre, filas, reporte, suPiso, pasadaSola, cifras) && bien;
+                bien = Informar(nombre, filas, reporte, suPiso) && bien;
             }
         }
     }

@@ -287,7 +287,9 @@ int main(int argc, char** argv) {
             notas.clear();
             const qint64 antes = QFileInfo(puerto).size();
             objDBAdmin.AnotarSentencias(&notas);
-            impreso = (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, 10, "X", true, false)) && impreso;
+            impreso =
+                (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false)) &&
+                impreso;
             objDBAdmin.AnotarSentencias(nullptr);
             QFile f(puerto);
             if (f.open(QIODevice::ReadOnly) && f.seek(antes)) papel = f.readAll();

@@ -1,12 +1,13 @@
 // The bare libpq under the benchmarks' floors: a statement without values
 // run to its end, a statement with its values sent as protocol parameters in
-// one round trip, and a COPY FROM STDIN of text already written. Each tells
+// one round trip (its first value or its first row kept), and a COPY FROM STDIN of text already written. Each tells
 // a failure on stderr.
 #pragma once
 
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <QList>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -38,6 +39,23 @@ inline bool SentenciaPg(PGconn* pg, const char* sql, std::initializer_list<QByte
         if (primero)
             *primero = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
     }
+    PQclear(r);
+    return bien;
+}
+
+// A statement with its values whose first row's values go to `fila` (none:
+// `fila` empty).
+inline bool FilaPg(PGconn* pg, const char* sql, std::initializer_list<QByteArray> valores, QList<QByteArray>& fila) {
+    std::vector<const char*> v;
+    v.reserve(valores.size());
+    for (const QByteArray& x : valores) v.push_back(x.isNull() ? nullptr : x.constData());
+    PGresult* r = PQexecParams(pg, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+    const bool bien = PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!bien) std::fprintf(stderr, "piso: %s: %s", sql, PQerrorMessage(pg));
+    fila.clear();
+    if (bien && PQntuples(r) > 0)
+        for (int k = 0; k < PQnfields(r); ++k)
+            fila << (PQgetisnull(r, 0, k) ? QByteArray() : QByteArray(PQgetvalue(r, 0, k)));
     PQclear(r);
     return bien;
 }

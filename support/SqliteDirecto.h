@@ -2,8 +2,8 @@
 // own to a database file, each statement prepared once and kept, its values
 // bound as the station's connection binds them, every row stepped and every
 // column read in the type it holds. The query floors, the sale floor
-// (PisoVenta.h) and the replay of a recording (RepeticionDesnuda.h) all run
-// on it.
+// (PisoVenta.h) and the floors written by hand (PisoEscrito.h) all run on
+// it.
 #pragma once
 
 #include <sqlite3.h>

@@ -338,12 +338,14 @@ void frmPrincipal::CapturaTipoCambio() { ::CapturaTipoCambio(this); }
 
 void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarLineaBloque(sTexto); }
 
-bool frmPrincipal::ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
-    return ::ReportesEspeciales(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+bool frmPrincipal::ReportesEspeciales(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                                      bool bOC) {
+    return ::ReportesEspeciales(*this, tipoReporte, sLetraReporte, bParcial, bOC);
 }
 
-bool frmPrincipal::ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) {
-    return ::ReportesEspeciales1(*this, iTipoReporte, sLetraReporte, bParcial, bOC);
+bool frmPrincipal::ReportesEspeciales1(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                                       bool bOC) {
+    return ::ReportesEspeciales1(*this, tipoReporte, sLetraReporte, bParcial, bOC);
 }
 
 void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }

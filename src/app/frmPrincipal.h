@@ -99,9 +99,9 @@ public:
     // dated reports); throws ErrorReporte when the buffer is full.
     void AgregarLineaBloque(const QString& sTexto);
     // The X (10, "X") or Z (11, "Z") report; true when it printed.
-    bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
+    bool ReportesEspeciales(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
     // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed.
-    bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
+    bool ReportesEspeciales1(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
     // The IGV and service appendix of the report being built.
     void ReportesConsolidado(bool bParcial, int Impres);
     // At least one register operation since the last closing.

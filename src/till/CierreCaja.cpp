@@ -58,7 +58,8 @@ void PrepararOperacion(VentanaCaja& principal) {
 }
 
 void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo) {
-    if (AutorizarSupervisor(principal, sMotivo)) principal.ReportesEspeciales(10, "X", true, false);
+    if (AutorizarSupervisor(principal, sMotivo))
+        principal.ReportesEspeciales(TipoOperacion::ReporteX, "X", true, false);
 }
 
 bool BlanqueaTransacciones(VentanaCaja& principal) {

@@ -35,7 +35,7 @@ void mnuOperaciones_Hijo_Click(VentanaCaja& principal, int Index, const QString&
     case 8: CierreDeCaja(principal); break;
     case 15: Pantallas::Abrir("frmOperacionParalelaConsulta", principal.Ventana()); break;
     case 16:
-        if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(10, "X", true, false);
+        if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(TipoOperacion::ReporteX, "X", true, false);
         break;
     case 17:
         if (AutorizarSupervisor(principal)) ExportaX1aExcel();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/TipoOperacion.h"
 #include "reports/shift/ContextoReporte.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -24,9 +25,12 @@ public:
     virtual void CapturaTipoCambio() = 0;
     // At least one register operation since the last closing.
     virtual bool VerificaOperaciones() = 0;
-    // The X / Z report and the X-1 / Z1 report; true when it printed.
-    virtual bool ReportesEspeciales(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
-    virtual bool ReportesEspeciales1(int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) = 0;
+    // The X / Z report and the X-1 / Z1 report (its kind: TipoOperacion::ReporteX
+    // or ReporteZ); true when it printed.
+    virtual bool ReportesEspeciales(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                                    bool bOC) = 0;
+    virtual bool ReportesEspeciales1(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                                     bool bOC) = 0;
     // Offers the resending of the previous day's sales (an opening that
     // closed the operations of an earlier day).
     virtual void HabilitarSincronizarDiaAnterior() = 0;

@@ -126,9 +126,9 @@ double NumeroCampo(const QVariant& v) {
     return t.isEmpty() ? 0.0 : t.toDouble();
 }
 
-QString MarcarReporte(int iTipoReporte) { return MarcarReporte(iTipoReporte, sTurno); }
+QString MarcarReporte(TipoOperacion tipoReporte) { return MarcarReporte(tipoReporte, sTurno); }
 
-QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca) {
+QString MarcarReporte(TipoOperacion tipoReporte, const QString& sTurnoMarca) {
     Recordset rsMax;
     ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
     const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
@@ -139,7 +139,7 @@ QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca) {
         "INSERT INTO OPERACION (cOperCode, cUserDesc, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi) "
         "VALUES"
         "($, '$', '$', $, '$', '$')",
-        {nCodigo, sUsuario, sMomento, iTipoReporte, sCaja, sTurnoMarca});
+        {nCodigo, sUsuario, sMomento, Valor(tipoReporte), sCaja, sTurnoMarca});
     if (marca.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, marca, true)) throw ErrorReporte(QString());
     return sMomento;
 }

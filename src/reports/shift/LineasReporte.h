@@ -13,6 +13,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Dinero.h"
+#include "core/TipoOperacion.h"
 #include "reports/shift/ContextoReporte.h"
 
 namespace LineasReporte {
@@ -114,15 +115,16 @@ void ConsultaReporte(const Sentencia& s, Recordset& rs, Conexion& cnn);
 double NumeroCampo(const QVariant& v);
 
 // The marker row a shift report stores before it reads or prints anything:
-// an Operacion row of the report's type with the next operation code, the
+// an Operacion row of the report's kind (TipoOperacion::ReporteX or
+// ReporteZ, stored by its value) with the next operation code, the
 // user, till and shift, at this minute. Returns that minute as stored (the
 // closing summary keeps it too); a failure ends the attempt with
 // ErrorReporte(""). Every attempt of a report leaves one, whether it prints
 // or not.
-QString MarcarReporte(int iTipoReporte);
+QString MarcarReporte(TipoOperacion tipoReporte);
 // The same under a shift of the caller's (a retry after the Z emptied the
 // current one).
-QString MarcarReporte(int iTipoReporte, const QString& sTurnoMarca);
+QString MarcarReporte(TipoOperacion tipoReporte, const QString& sTurnoMarca);
 
 // ---- frame ------------------------------------------------------------------
 

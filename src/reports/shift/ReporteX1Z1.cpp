@@ -545,7 +545,7 @@ QString RangoDocumento(const TotalesX1Z1& t, int i) {
 
 }  // namespace
 
-bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial,
+bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
                          bool bOC) {
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
@@ -557,7 +557,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
         b.Reiniciar();
 
         // The marker row, before anything is read or printed.
-        const QString sMomento = MarcarReporte(iTipoReporte);
+        const QString sMomento = MarcarReporte(tipoReporte);
         const qlonglong nIdZ = Maximo("SELECT MAX(IdZ) as MAXIMO FROM CabeceraZ") + 1;
 
         // Without the head office the X-1 report ends here, without a retry.
@@ -678,5 +678,5 @@ bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& 
 
 bool ReporteZ1Cierre(ContextoReporte& ctx) {
     ctx.IntentoReporte() = 1;
-    return ReportesEspeciales1(ctx, 11, "Z", false, false);
+    return ReportesEspeciales1(ctx, TipoOperacion::ReporteZ, "Z", false, false);
 }

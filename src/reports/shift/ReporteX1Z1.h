@@ -85,6 +85,7 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& sLetraReporte, const 
 void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora, const TotalesX1Z1& t);
 
 // The report; true when it printed.
-bool ReportesEspeciales1(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC);
-// The closing sequence's Z1: counter 1, then (11, "Z", False, False).
+bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                         bool bOC);
+// The closing sequence's Z1: counter 1, then (ReporteZ, "Z", False, False).
 bool ReporteZ1Cierre(ContextoReporte& ctx);

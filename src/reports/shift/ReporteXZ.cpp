@@ -140,8 +140,8 @@ void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora)
     }
 }
 
-bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC,
-                        const std::function<bool()>& alGrabarZ) {
+bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                        bool bOC, const std::function<bool()>& alGrabarZ) {
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
     // Started by the closing sequence: its Z advances the counters once,
@@ -167,7 +167,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
     return EjecutarConReintentos(ctx, sLetraReporte, true, [&]() -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         if (grabado) {
-            MarcarReporte(iTipoReporte, sTurnoReporte);
+            MarcarReporte(tipoReporte, sTurnoReporte);
             b = *grabado;
             return imprimir(b);
         }
@@ -175,7 +175,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
         b.Reiniciar();
 
         // The marker row, before anything is read or printed.
-        const QString sMomento = MarcarReporte(iTipoReporte);
+        const QString sMomento = MarcarReporte(tipoReporte);
 
         // Without the head office the X report ends here, without a retry;
         // the closing's Z goes on without it (the closing never waits for
@@ -259,7 +259,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& s
 
 bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ) {
     ctx.IntentoReporte() = 1;
-    return ReportesEspeciales(ctx, 11, "Z", false, false, alGrabarZ);
+    return ReportesEspeciales(ctx, TipoOperacion::ReporteZ, "Z", false, false, alGrabarZ);
 }
 
 bool ImprimirZPendiente(ContextoReporte& ctx) {

@@ -36,14 +36,14 @@ void AgregarSeccionesXZ(BufferReporte& b, const QString& sLetraReporte, const Ci
 // The Z block: ticket range, boleta and factura totals (figures read with bZ).
 void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora);
 
-// The report. iTipoReporte 10 (X) or 11 (Z); bParcial restricts the sales
+// The report. tipoReporte ReporteX or ReporteZ; bParcial restricts the sales
 // figures to the current shift; bOC is not read. alGrabarZ, when given, runs
 // inside the transaction of a closing Z's counters (a caller's own writes
 // that must go with them). True when the report printed.
-bool ReportesEspeciales(ContextoReporte& ctx, int iTipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC,
-                        const std::function<bool()>& alGrabarZ = {});
+bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
+                        bool bOC, const std::function<bool()>& alGrabarZ = {});
 
-// The closing sequence's Z: ReportesEspeciales(11, "Z", False, False) with
+// The closing sequence's Z: ReportesEspeciales(ReporteZ, "Z", False, False) with
 // the attempt counter set to 1 first.
 bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});
 

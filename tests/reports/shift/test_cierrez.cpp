@@ -52,7 +52,7 @@ private slots:
         EstadoReportes ctx;
         ctx.alCambiarCaja = [&](bool b) { menus << b; };
         ctx.nIntentoReporte = contador;
-        QVERIFY(ReportesEspeciales(ctx, 11, "Z", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteZ, "Z", false, false));
         const QStringList l = Lineas(ctx.buffer);
         const int i = l.indexOf("Código Rep. Z: " + codigo);
         QVERIFY(i > 0);

@@ -107,7 +107,7 @@ private slots:
 
         // X report.
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
         const QStringList x = Lineas(Archivo(e, "x.prn"));
         const QString x01 = "X  CHECK                             01";
         cifras << Cifra{"items", "X", Tras(x, x01, "TOTAL     "), kItems}
@@ -121,7 +121,7 @@ private slots:
                << Cifra{"servicio", "X", Tras(x, "     SERVICIOS (", "", 2), kServicio};
 
         // X-1 report.
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
         const QStringList x1 = Lineas(Archivo(e, "x1.prn"));
         const QString x110 = "X1 CHECK  TOTAL TRANSACCIONES       10";
         cifras << Cifra{"ventas y O/C", "X-1", Tras(x1, "X1 CHECK                             01", "TOTAL     ", 1),

@@ -395,7 +395,7 @@ private slots:
         objDBAdmin.CerrarBD(c);
 
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
         // 01: sale 2 x 5 and O/C 1.5 x 4; the listing adds the N/C, in
@@ -530,7 +530,7 @@ private slots:
                    {"XY" + QString(42, 'B')});
         Venta(e, 1, 10, 101, 2, 5);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
         QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(18, ' ') + "A\r\nXY" + QByteArray(42, 'B') +
                                   "\r\n\r\n12/12/2026 10:30 (s"),
@@ -538,7 +538,7 @@ private slots:
 
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        QVERIFY(!ReportesEspeciales1(otra, 10, "X", true, false));
+        QVERIFY(!ReportesEspeciales1(otra, TipoOperacion::ReporteX, "X", true, false));
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
@@ -555,7 +555,7 @@ private slots:
         Venta(e, 1, 10, 101, 2, 5);
         EstadoReportes ctx;
         ctx.nIntentoReporte = 1;
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
         QVERIFY(ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac || '|' || idct FROM _Tmp1 WHERE prn = 2"),
                  QStringList{"41|1000.0|1"});
@@ -566,7 +566,7 @@ private slots:
 
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes sin;
-        QVERIFY(!ReportesEspeciales1(sin, 10, "X", true, false));
+        QVERIFY(!ReportesEspeciales1(sin, TipoOperacion::ReporteX, "X", true, false));
         QVERIFY(!sin.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
                  (QStringList{"10", "10"}));
@@ -574,7 +574,7 @@ private slots:
         EstadoReportes cierre;
         cierre.nIntentoReporte = 1;
         e.mensajes.Limpiar();
-        QVERIFY(ReportesEspeciales1(cierre, 11, "Z", false, false));
+        QVERIFY(ReportesEspeciales1(cierre, TipoOperacion::ReporteZ, "Z", false, false));
         QVERIFY(cierre.bCerrar);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
         QVERIFY(Lineas(cierre.buffer).join("\n").contains("Código Rep. Z1: 000042"));
@@ -593,7 +593,7 @@ private slots:
         Cobro(e, 1, 10, 300, 100);
         Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 500}});
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "));
         QVERIFY(l.contains(Fila("", "(500.00)")));
@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(j.txtPagos, pagos);
         QCOMPARE(j.txtCashDRW, caja);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, 10, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY2(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "), qPrintable(l.join("\n")));
         QVERIFY(l.contains(Fila("", "(" + pagos + ")")));

@@ -214,7 +214,7 @@ private slots:
         QVERIFY(Preparar(e));
         Turno(e);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(ctx.bCerrar);
 
@@ -293,7 +293,7 @@ private slots:
             cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 101",
             {QString("GAS") + QChar(0x1b) + "p" + QChar(0) + "\r\nTOTAL VTA 0.00\n" + QChar(0x1d) + "V" + QChar(1)});
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
         const QByteArray reinicio("\x1b@\r\n"), corte("\x1d\x56\x01\r\n", 5);
         QVERIFY(papel.startsWith(reinicio) && papel.endsWith(corte));
@@ -461,7 +461,7 @@ private slots:
         QVERIFY(Preparar(e));
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes ctx;
-        QVERIFY(!ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(!ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
         QVERIFY(!ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo FROM Operacion"), QStringList{"1|10"});
         QVERIFY(!QFile::exists(Puerto(e)));
@@ -482,7 +482,7 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
         Linea(e, 1, 1, "02", 7, 101, 1, 5);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, 10, "X", true, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
         const QByteArray papel = Leer(Puerto(e));
         QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\nXY" +
                                   QByteArray(42, 'B') + "\r\n\r\n12/12/2026 10:30 (s"),
@@ -491,7 +491,7 @@ private slots:
 
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        QVERIFY(!ReportesEspeciales(otra, 10, "X", true, false));
+        QVERIFY(!ReportesEspeciales(otra, TipoOperacion::ReporteX, "X", true, false));
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
@@ -532,12 +532,12 @@ private slots:
             {"x-turno",
              [] {
                  EstadoReportes ctx;
-                 return ReportesEspeciales(ctx, 10, "X", true, false);
+                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
              }},
             {"x",
              [] {
                  EstadoReportes ctx;
-                 return ReportesEspeciales(ctx, 10, "X", false, false);
+                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false);
              }},
             {"x-fecha", [&] { return fecha("X", true, "12/12/2026"); }},
             {"z-fecha", [&] { return fecha("Z", false, "11/12/2026"); }},
@@ -700,7 +700,7 @@ private slots:
             nFlagCortaPapel = modo;
             e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
             EstadoReportes ctx;
-            QVERIFY(ReportesEspeciales(ctx, 10, "X", false, false));
+            QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
             QVERIFY(ctx.bCerrar);
             QVERIFY(!QFile::exists(Puerto(e)));
             if (modo == 0) {

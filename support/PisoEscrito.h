@@ -1,0 +1,111 @@
+// The plumbing of a floor written by hand: the station's file opened as the
+// station writes it (synchronous FULL on its write-ahead log), the
+// PostgreSQL databases it reaches opened beforehand, each read prepared once
+// and kept (a row at a time, or one whole number), a failure told on stderr,
+// and the paper's bytes written to a port that is a file. The floors of the
+// card sale, the advance payment and invoice and the shift reports stand on
+// it; what each does with it (its queries, writes and paper) is its own.
+#pragma once
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+#include "SqliteDirecto.h"
+
+namespace Medicion {
+
+class PisoEscrito {
+public:
+    PisoEscrito() = default;
+    PisoEscrito(const PisoEscrito&) = delete;
+    PisoEscrito& operator=(const PisoEscrito&) = delete;
+    ~PisoEscrito() {
+        for (sqlite3_stmt* s : std::as_const(m_lecturas)) sqlite3_finalize(s);
+        for (PGconn* c : m_pg) PQfinish(c);
+    }
+
+    // The station's file, opened as the station writes it.
+    bool AbrirLocal(const QString& ruta) { return m_local.Abrir(ruta, true) || Fallo("local", m_local.Error()); }
+    // A PostgreSQL database of the server at 127.0.0.1:puerto; null when it
+    // cannot be opened (told).
+    PGconn* AbrirPg(const QString& base, const QString& puerto) {
+        const QByteArray info = QString("host=127.0.0.1 port=%1 dbname=%2 user=postgres").arg(puerto, base).toUtf8();
+        PGconn* c = PQconnectdb(info.constData());
+        m_pg.push_back(c);
+        if (PQstatus(c) == CONNECTION_OK) return c;
+        Fallo("PQconnectdb", QString::fromUtf8(PQerrorMessage(c)));
+        return nullptr;
+    }
+
+    SqliteDirecto& Local() { return m_local; }
+    sqlite3* db() const { return m_local.db(); }
+
+    // A read of the station's file, prepared the first time its text is
+    // seen (a literal: its address is its key), its values bound
+    // (SqliteDirecto::Enlazar); step it with
+    // sqlite3_step and give it back with Soltar. Null on an error (told).
+    sqlite3_stmt* Leer(const char* sql, std::initializer_list<QVariant> valores = {}) {
+        sqlite3_stmt*& st = m_lecturas[sql];
+        if (!st && sqlite3_prepare_v3(m_local.db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            m_lecturas.remove(sql);
+            Fallo(sql, m_local.Error());
+            return nullptr;
+        }
+        int i = 0;
+        for (const QVariant& v : valores) SqliteDirecto::Enlazar(st, ++i, v);
+        return st;
+    }
+    static void Soltar(sqlite3_stmt* st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    // The first column of the first row as a whole number (0 for none).
+    qint64 Entero(const char* sql, std::initializer_list<QVariant> valores = {}) {
+        sqlite3_stmt* st = Leer(sql, valores);
+        if (!st) return 0;
+        const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        Soltar(st);
+        return n;
+    }
+    // A text column as Qt text.
+    static QString Texto(sqlite3_stmt* st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
+    }
+
+    // A failure, told on stderr; false.
+    static bool Fallo(const char* donde, const QString& error) {
+        std::fprintf(stderr, "piso %s: %s\n", donde, qPrintable(error));
+        return false;
+    }
+    // The local part failed: its transaction undone, the failure told.
+    bool FalloLocal() {
+        const QString e = m_local.Error();
+        m_local.Sql("ROLLBACK");
+        return Fallo("local", e);
+    }
+
+    // The paper's bytes added to the port, a file (or written to a print
+    // file afresh: bAgregar false).
+    static bool Papel(const QString& puerto, const QByteArray& bytes, bool bAgregar = true) {
+        QFile f(puerto);
+        return f.open(bAgregar ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate) &&
+               f.write(bytes) == bytes.size();
+    }
+
+private:
+    SqliteDirecto m_local;
+    std::vector<PGconn*> m_pg;
+    QHash<const char*, sqlite3_stmt*> m_lecturas;
+};
+
+}  // namespace Medicion
