@@ -19,6 +19,9 @@
 // which locks were awaited (type, table, advisory key, the statement
 // waiting), what the server's busy sessions waited on, the deadlocks it
 // found and the head-office transactions the tills ran again.
+// With the argument "cierres", only the closings, each day run flat out
+// (same script, same rows to close): a figure of the closings alone taken
+// in a few minutes. With "rondas=N", N rounds instead of three.
 // With the argument "completo", also 16 and 32 tills, 16 flat out (no
 // pause) for the deliveries' rate, and 16 through a 30-second stop of the
 // customer database and then one of the head office, each till's cashier
@@ -182,8 +185,35 @@ int main(int argc, char** argv) {
         "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
         "tarjetas; %d núcleos\n",
         kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
+    // "rondas=N": N rounds instead of three.
+    int nRondas = 3;
+    for (const QString& a : app.arguments())
+        if (a.startsWith("rondas=")) nRondas = std::max(1, a.mid(7).toInt());
+    if (app.arguments().contains("cierres")) {
+        // The closings alone, in a few minutes: each day of one till and of
+        // 64 run flat out (the same script, so the same rows to close), only
+        // its last closings measured, one till's against 64's at once.
+        bool bien = true;
+        const int nucleos = std::min(16, QThread::idealThreadCount());
+        std::vector<double> una, muchas;
+        for (int k = 0; k < nRondas; ++k) {
+            Carga::Resultado r1, r64;
+            bien = Dia("cierres, una caja", 1, 0, {}, r1, 45 + quint32(k)) && bien;
+            bien = Dia("cierres, 64 cajas", 64, 0, doceMuertas, r64, 45 + quint32(k)) && bien;
+            una.push_back(r1.cierreMs);
+            muchas.push_back(r64.cierreMs);
+            std::printf(
+                "cierres, ronda %d: 64 a la vez %.0f ms / (una caja %.0f ms x 64 / %d núcleos = %.0f ms): %.2fx\n",
+                k + 1, r64.cierreMs, r1.cierreMs, nucleos, r1.cierreMs * 64 / nucleos,
+                r64.cierreMs / (r1.cierreMs * 64 / nucleos));
+        }
+        const double meta = Carga::Percentil(una, 50) * 64 / nucleos;
+        std::printf("cierres, %d rondas (medianas): %.0f ms / %.0f ms = %.2fx (meta 2x)\n", nRondas,
+                    Carga::Percentil(muchas, 50), meta, Carga::Percentil(muchas, 50) / meta);
+        return bien && Carga::Percentil(muchas, 50) <= 2 * meta ? 0 : 1;
+    }
     // One till and 64 in turns, three rounds, both at the 64's pace.
-    std::vector<Ronda> rondas(3);
+    std::vector<Ronda> rondas(nRondas);
     bool bien = true;
     Carga::Resultado unaTodas, muchasTodas;
     std::vector<double> cierresUna;

@@ -546,6 +546,10 @@ CREATE TABLE IF NOT EXISTS FilaContada (
     cEntrega VARCHAR(40),
     PRIMARY KEY (nClaveEnvio, cCajaCodi, cCuenta)
 );
+-- Lo que una caja ya tiene contado se busca entre sus propias filas: sin
+-- este indice cada consulta de una caja (un cierre, un inicio) recorria las
+-- filas de todas las cajas.
+CREATE INDEX IF NOT EXISTS ix_FilaContada_Caja ON FilaContada (cCajaCodi, cCuenta, nClaveEnvio);
 
 -- Cada sincronizacion terminada de una caja.
 CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
@@ -620,3 +624,5 @@ INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'bajas-articulo' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'bajas-articulo');
 INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'numeros-de-pago' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'numeros-de-pago');
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'contadas-por-caja' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'contadas-por-caja');

@@ -15,6 +15,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/InsercionLotes.h"
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
@@ -153,6 +154,10 @@ struct Envio {
     // The card and premises of a local row whose customer `cliente` looks
     // up (nullptr: none): the batch's customers are looked up at once.
     std::pair<QString, QString> (*tarjeta)(const FilasLocales& f, int fila) = nullptr;
+    // The card of a local row whose customer `cliente` looks up at the card's
+    // one branch (nullptr: none): the batch's branches, then its customers,
+    // are looked up at once.
+    QString (*tarjetaSinLocal)(const FilasLocales& f, int fila) = nullptr;
 
     QStringList Columnas() const { return SubidaTurnos::Columnas(*campos); }
     QStringList ColumnasLineas() const { return SubidaTurnos::Columnas(*camposLineas); }
@@ -199,9 +204,10 @@ ClientesPorTarjeta::Cliente ClienteTicket(ClientesPorTarjeta& clientes, const Fi
     const auto [tarjeta, local] = TarjetaTicket(f, fila);
     return clientes.Buscar(tarjeta, local);
 }
+QString TarjetaParalela(const FilasLocales& f, int fila) { return ValidaNulo(f.Valor(fila, "nTarjNumb")); }
 // An operation's customer: the one of its card at the card's one branch.
 ClientesPorTarjeta::Cliente ClienteParalela(ClientesPorTarjeta& clientes, const FilasLocales& f, int fila) {
-    const QString tarjeta = ValidaNulo(f.Valor(fila, "nTarjNumb"));
+    const QString tarjeta = TarjetaParalela(f, fila);
     return clientes.Buscar(tarjeta, clientes.IdLocalDeTarjeta(tarjeta));
 }
 
@@ -239,7 +245,9 @@ const Envio kParalelas{
     QString(),
     "FROM OperacionParalelaProducto WHERE cProdCode <> 0 AND cOperCode IN ",
     "OperacionParalelaProducto",
-    &kCamposProducto};
+    &kCamposProducto,
+    nullptr,
+    TarjetaParalela};
 
 // ---- the head-office side of a batch -------------------------------------------------------
 
@@ -630,6 +638,15 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
             for (int k = d.first; k < d.second; ++k) tarjetas << e.tarjeta(rs, k);
         if (!clientes.Precargar(tarjetas)) return SinClientes(e);
     }
+    if (e.tarjetaSinLocal) {
+        QStringList tarjetas;
+        for (const auto& d : documentos)
+            for (int k = d.first; k < d.second; ++k) tarjetas << e.tarjetaSinLocal(rs, k);
+        if (!clientes.PrecargarLocales(tarjetas)) return SinClientes(e);
+        QList<std::pair<QString, QString>> pares;
+        for (const QString& t : std::as_const(tarjetas)) pares.append({t, clientes.IdLocalDeTarjeta(t)});
+        if (!clientes.Precargar(pares)) return SinClientes(e);
+    }
     FilasCentral filas(*e.campos, rs);
     if (!e.columnaNumerada.isEmpty() && cnnLogistica.motor() == Motor::PostgreSQL) {
         // The head office numbers the till's lines after its highest.
@@ -875,6 +892,8 @@ Subida::PasoZ Subida::IntentoResumenes() {
                                      "AND IdZ = ? AND Caja = ? ORDER BY IdZ,nItem",
                                      {idz, caja}),
                            det);
+            // Its lines in a few statements, not one round trip each.
+            QList<Sentencia> lineas;
             for (det.MoveFirst(); ok && !det.Eof(); det.MoveNext()) {
                 QVariant cantidadLinea = Numero(det["Cantidad"]);
                 const auto menos = menosProducto.constFind(det["CodProd"].toLongLong());
@@ -882,13 +901,11 @@ Subida::PasoZ Subida::IntentoResumenes() {
                     cantidadLinea = cantidadLinea.toDouble() - menos.value();
                     if (std::abs(cantidadLinea.toDouble()) < 0.005) continue;  // all of it counted already
                 }
-                ok = objDBAdmin.EjecutarSentencia(
-                    cnnLogistica,
-                    Sentencia("INSERT INTO DetalleZ(IdZ,Caja,nItem,CodProd,DscProd,Cantidad) VALUES (?,?,?,?,?,?)",
-                              {idz, caja, Numero(det["nItem"]), Numero(det["CodProd"]), Texto(det["DscProd"]),
-                               cantidadLinea}),
-                    true);
+                lineas << Sentencia(
+                    "INSERT INTO DetalleZ(IdZ,Caja,nItem,CodProd,DscProd,Cantidad) VALUES (?,?,?,?,?,?)",
+                    {idz, caja, Numero(det["nItem"]), Numero(det["CodProd"]), Texto(det["DscProd"]), cantidadLinea});
             }
+            ok = ok && InsertarEnLotes(cnnLogistica, lineas, true);
         } else {
             ok = objDBAdmin.EjecutarSentencia(
                 cnnLogistica,

@@ -103,6 +103,49 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
     return local;
 }
 
+bool ClientesPorTarjeta::PrecargarLocales(const QStringList& tarjetas) {
+    if (m_fallo) return false;
+    QStringList faltan;
+    QSet<QString> vistas;
+    for (const QString& t : tarjetas) {
+        if (t.isEmpty() || m_locales.contains(t) || vistas.contains(t)) continue;
+        vistas.insert(t);
+        faltan << t;
+    }
+    if (faltan.isEmpty()) return true;
+    // The kept connection, checked to answer.
+    ConectarBDCliente(m_avisar);
+    if (!bConectadoCliente) {
+        m_fallo = true;
+        return false;
+    }
+    for (int desde = 0; desde < faltan.size(); desde += kTarjetasPorConsulta) {
+        const QStringList parte = faltan.mid(desde, kTarjetasPorConsulta);
+        QVariantList valores;
+        for (const QString& t : parte) valores << t;
+        QStringList marcas;
+        marcas.fill("?", parte.size());
+        Recordset rs;
+        if (!objDBAdmin.EjecutarConsulta(cnnCliente,
+                                         Sentencia("SELECT nTarjNumb, IdLocal FROM Tarjeta WHERE nTarjNumb IN (" +
+                                                       marcas.join(", ") + ") GROUP BY nTarjNumb, IdLocal",
+                                                   valores),
+                                         rs)) {
+            m_fallo = true;
+            return false;
+        }
+        // A card's branches, as IdLocalDeTarjeta reads them one card at a time.
+        QHash<QString, QStringList> sucursales;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            sucursales[ValidaNulo(rs["nTarjNumb"])] << ValidaNulo(rs["IdLocal"]);
+        for (const QString& t : parte) {
+            const QStringList s = sucursales.value(t);
+            m_locales.insert(t, s.size() == 1 && !s.first().isEmpty() ? QString::number(s.first().toLongLong()) : "0");
+        }
+    }
+    return true;
+}
+
 bool ClientesPorTarjeta::Conocido(const QString& sTarjeta, const QString& sIdLocal, Cliente* c) const {
     if (sTarjeta.trimmed().isEmpty()) {
         *c = Cliente::PublicoEnGeneral();

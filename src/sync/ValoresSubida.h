@@ -47,6 +47,10 @@ public:
     // The branch of an advance-sale operation's card: the one branch of the
     // customer database that holds the card, "0" when none or several do.
     QString IdLocalDeTarjeta(const QString& sTarjeta);
+    // Looks up at once the branches of the cards not looked up yet in the
+    // run, so that IdLocalDeTarjeta finds them: a statement for many cards
+    // rather than one for each. False when the look-up failed.
+    bool PrecargarLocales(const QStringList& tarjetas);
     // A look-up of the run failed.
     bool Fallo() const { return m_fallo; }
     // The customer of a pair as a look-up of the run found it (a row without

@@ -161,7 +161,10 @@ void frmUpdt::Repintar() {
     if (!pintar) return;
     m_pintado.start();
     lstLog->scrollToBottom();
-    repaint();
+    // Only what changed since the last redraw is drawn (the bar, the new
+    // lines, a label): each widget marks its own part when it changes, and
+    // the event loop's turn draws those parts. Drawing the whole window each
+    // time cost a closing more than its own work with many tills at once.
     // Paint only: the cashier's keys and clicks wait until the run is over.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

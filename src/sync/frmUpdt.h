@@ -50,7 +50,8 @@ public:
     void AvanceParcial(int hechas, int total, int tramo);
     // Summary into lblEtiqueta, the close button on, repaint.
     void Refrescar();
-    // Redraws the window now (the run gives the event loop no other turn;
+    // Redraws now what changed in the window since its last redraw (the run
+    // gives the event loop no other turn;
     // the cashier's input is not taken meanwhile), unless it was redrawn
     // less than kIntervaloPintadoMs ago: then what changed is drawn by the
     // next Repintar, or by the event loop once the run is over. A run

@@ -101,6 +101,8 @@ private slots:
         e.Ejecutar(c, "DROP TABLE ArticuloBaja");
         // Nor the indexes of the payments' numbers.
         e.Ejecutar(c, "DROP INDEX ix_Pagos_NumeroSerie");
+        // Nor the index of each till's counted rows.
+        e.Ejecutar(c, "DROP INDEX ix_FilaContada_Caja");
         // An earlier version's file carries no fingerprint of this schema.
         if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
@@ -114,11 +116,17 @@ private slots:
         e.Ejecutar(c, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (6, '05', 0), (7, '06', 0)");
         sCaja = "05";
         ActualizarEsquemaCentral();
-        QCOMPARE(e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
-                 (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio", "numeros-de-pago"}));
+        QCOMPARE(
+            e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
+            (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio", "contadas-por-caja", "numeros-de-pago"}));
         QCOMPARE(e.Valor(c, motor == Motor::PostgreSQL
                                 ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pagos_numeroserie'"
                                 : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Pagos_NumeroSerie'")
+                     .toInt(),
+                 1);
+        QCOMPARE(e.Valor(c, motor == Motor::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_filacontada_caja'"
+                                : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_FilaContada_Caja'")
                      .toInt(),
                  1);
         // A deleted article is logged again.
