@@ -235,15 +235,12 @@ int main(int argc, char** argv) {
     p.txtRUC = "20123456786";
     p.sTipoCredito = "01";
     p.dFechaEmision = QDate(2026, 12, 12);
-    p.txtSoles = grilla.sSoles;
-    p.txtDolares = grilla.sDolares;
-    p.nIgvSuma = grilla.nIgvSuma;
     p.gfax = &filas;
 
     bool fallo = false;
     auto grabar = [&](int) {
         GrabacionFacturaVentaFutura g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) fallo = true;
+        if (!g.Grabar().Grabado()) fallo = true;
     };
     // Each run starts from a head office without invoices and no document
     // waiting at the station (untimed).

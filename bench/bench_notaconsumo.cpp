@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
     // The amount consumed: 20,500 of the station's notes and 1,000 of till
     // 09 (its 20,000 uploaded copies are not counted twice).
     bool ok = false;
-    const double monto = ObtenerMontoConsumido("7", &ok, &central);
-    std::printf("monto consumido: %.2f (%s)\n", monto, ok ? "leido" : "NO LEIDO");
-    if (!ok || qRound(monto * 100) != 21500) bien = false;
+    const Soles monto = ObtenerMontoConsumido("7", &ok, &central);
+    std::printf("monto consumido: %s (%s)\n", qPrintable(Dinero::Texto(monto)), ok ? "leido" : "NO LEIDO");
+    if (!ok || monto != Soles::Centimos(21500)) bien = false;
     const auto consumo = Medicion::Medir(41, [&](int) { ObtenerMontoConsumido("7", &ok, &central); });
     Medicion::SqliteDirecto localDesnuda, centralDesnuda;
     if (!localDesnuda.Abrir(base) || !centralDesnuda.Abrir(logistica)) return 2;
@@ -163,16 +163,14 @@ int main(int argc, char** argv) {
     grilla.CalculaTotales();
     PantallaNotaConsumo p;
     p.gfax2 = &filas;
-    p.txtSolesNC = grilla.sSoles;
-    p.txtDolaresNC = grilla.sDolares;
     p.NC_cCodVta = "9";
     p.NC_DscCliente = "COLEGIO";
     p.NC_cClienteCode = "123";
-    p.NC_TotVta = 1e9;
+    p.NC_TotVta = Soles::DeDecimal(1e9);
     int grabadas = 0;
     const auto nota = Medicion::Medir(31, [&](int) {
         GrabacionNotaConsumo g(p);
-        if (g.Grabar()) ++grabadas;
+        if (g.Grabar().Grabado()) ++grabadas;
     });
     qint64 codigo = 900000;
     const auto piso = Medicion::Medir(31, [&](int) { SoloSentencias(central, ++codigo); });

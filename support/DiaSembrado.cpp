@@ -540,15 +540,14 @@ struct Jornada {
         ModeloGrillaVentaFutura filas;
         GrillaVentaFutura grilla{&filas};
         Teclear(filas, grilla, fa.lineas);
-        const Fraccion total = Suma(fa.lineas);
-        fa.total = Centavos(total);
-        fa.totalDolares = Centavos(total * Fraccion(1000, fa.tasa));
-        Fraccion igv;
+        // Each line's amount, IGV and service to the cent, the invoice's
+        // figures their sums.
+        fa.total = SumaImpresa(fa.lineas);
+        fa.totalDolares = Centavos(Fraccion(fa.total) * Fraccion(1000, fa.tasa));
         for (const Linea& l : fa.lineas) {
-            igv += l.Igv();
-            fa.servicio += Centavos(l.Servicio());
+            fa.igv += l.IgvImpreso();
+            fa.servicio += l.ServicioImpreso();
         }
-        fa.igv = Centavos(igv);
         PantallaFacturaVentaFutura p;
         p.iTipoDocumento = fa.factura ? 0 : 1;
         p.iMoneda = fa.dolares ? 1 : 0;
@@ -558,16 +557,13 @@ struct Jornada {
         p.txtRUC = fa.factura ? kRuc : QString();
         p.sTipoCredito = "01";
         p.dFechaEmision = e.reloj.ahora.date();
-        p.txtSoles = grilla.sSoles;
-        p.txtDolares = grilla.sDolares;
-        p.nIgvSuma = grilla.nIgvSuma;
         p.gfax = &filas;
         GrabacionFacturaVentaFutura g(p);
         g.Autorizar = [](QString& s) {
             s = "super";
             return true;
         };
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar().Grabado()) return false;
         fa.codVta = g.sCodVta.toLongLong();
         fa.serie = g.documento.sSerie;
         fa.numero = int(g.documento.nNumero);
@@ -671,7 +667,7 @@ struct Jornada {
     Fraccion Consumido(int i) const {
         Fraccion c;
         for (const Nota& n : libro.notas)
-            if (n.factura == i) c += Suma(n.lineas);
+            if (n.factura == i) c += Fraccion(SumaImpresa(n.lineas));
         return c;
     }
 
@@ -687,7 +683,7 @@ struct Jornada {
         n.lineas = Lineas(false, true, 3);
         const qint64 queda = fa.total - Centavos(Consumido(n.factura));
         // Less than one line's worth: the invoice is consumed; liquidate it.
-        while (!n.lineas.isEmpty() && Centavos(Suma(n.lineas)) > queda) n.lineas.removeLast();
+        while (!n.lineas.isEmpty() && SumaImpresa(n.lineas) > queda) n.lineas.removeLast();
         if (n.lineas.isEmpty()) return LiquidacionDelDia();
         ModeloGrillaVentaFutura filas;
         GrillaVentaFutura grilla{&filas};
@@ -695,20 +691,18 @@ struct Jornada {
         Teclear(filas, grilla, n.lineas);
         PantallaNotaConsumo p;
         p.gfax2 = &filas;
-        p.txtSolesNC = grilla.sSoles;
-        p.txtDolaresNC = grilla.sDolares;
         p.NC_cCodVta = QString::number(fa.codVta);
         p.NC_DscCliente = "COLEGIO SAN JOSE";
         p.NC_cClienteCode = "123";
         p.NC_IdLocal = "1";
-        p.NC_TotVta = fa.total / 100.0;
+        p.NC_TotVta = Soles::Centimos(fa.total);
         p.txtNombres = p.NC_DscCliente;
         GrabacionNotaConsumo g(p);
         g.Autorizar = [](QString& s) {
             s = "super";
             return true;
         };
-        if (!g.Grabar()) return false;
+        if (!g.Grabar().Grabado()) return false;
         n.codigo = int(g.nOperCode);
         n.serie = g.documento.sSerie;
         n.numero = int(g.documento.nNumero);
@@ -738,9 +732,9 @@ struct Jornada {
         for (int i = 0; i < libro.notas.size(); ++i)
             if (libro.notas[i].factura == lq.factura && !libro.notas[i].liquidada) {
                 lq.notas << i;
-                lq.consumido += Suma(libro.notas[i].lineas);
+                lq.consumido += Fraccion(SumaImpresa(libro.notas[i].lineas));
                 p.operaciones << QString::number(libro.notas[i].codigo);
-                montos << Texto(Centavos(Suma(libro.notas[i].lineas)));
+                montos << Texto(SumaImpresa(libro.notas[i].lineas));
             }
         for (const Pago& pg : libro.pagos)
             if (pg.factura == lq.factura && !pg.anulado) lq.pagado += pg.soles;
@@ -761,7 +755,6 @@ struct Jornada {
         p.txtEfectivoDolaresLQ = "0.00";
         p.txtLocal = "1";
         p.txtNombres = "COLEGIO SAN JOSE";
-        p.txtSoles = Texto(fa.total);
         if (!ValidarLiquidacion(p).isEmpty()) return false;
         GrabacionLiquidacion g(p);
         if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;

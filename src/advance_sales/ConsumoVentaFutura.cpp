@@ -20,12 +20,12 @@ const char* const kVigente = "COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCo
 // delivered to the head office.
 QString NotasLocales() {
     return QString(
-               "SELECT SUM(monto) AS monto, SUM(vigente) AS notas, SUM(enviada) AS enviadas FROM ("
-               "SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, "
+               "SELECT SUM(monto) AS monto, SUM(centimos) AS centimos, SUM(vigente) AS notas, SUM(enviada) AS enviadas "
+               "FROM (SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, 0 AS centimos, "
                "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
                "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM OperacionParalela "
                "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ? UNION ALL "
-               "SELECT nCentimos / 100.0, nNotas, nEnviadas FROM ConsumoHistorico WHERE cOperCodeRela = ?) n")
+               "SELECT 0, nCentimos, nNotas, nEnviadas FROM ConsumoHistorico WHERE cOperCodeRela = ?) n")
         .arg(kVigente);
 }
 
@@ -43,7 +43,7 @@ QString NotasCentrales() {
 // have (moved out of its history, or a delivery that found the key taken),
 // they are found one by one: the head office's rows of this till whose
 // operation code no row of the station has.
-bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, int& notas) {
+bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, Soles& monto, int& notas) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
@@ -66,7 +66,7 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, double& monto, 
         return false;
     for (const auto& f : rs.Filas()) {
         if (locales.contains(f.value(0).toLongLong())) continue;
-        monto += f.value(1).toDouble();
+        monto += Soles::DeColumna(f.value(1));
         ++notas;
     }
     return true;
@@ -92,7 +92,7 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
 
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaConsumoLocal(codigo), rs)) return false;
-    double monto = rs["monto"].toDouble();
+    Soles monto = Soles::DeColumna(rs["monto"]) + Soles::Centimos(rs["centimos"].toLongLong());
     int notas = rs["notas"].toInt();
     const int enviadas = rs["enviadas"].toInt();
 
@@ -109,7 +109,7 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
                 propias += rc["notas"].toInt();
                 continue;
             }
-            monto += rc["monto"].toDouble();
+            monto += Soles::DeColumna(rc["monto"]);
             notas += rc["notas"].toInt();
         }
         // Every note the station delivered is at the head office: when the
@@ -122,9 +122,9 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
     return true;
 }
 
-double ObtenerMontoConsumido(const QString& sCodVta, bool* ok, Conexion* central) {
+Soles ObtenerMontoConsumido(const QString& sCodVta, bool* ok, Conexion* central) {
     ConsumoDocumento c;
     const bool leido = LeerConsumoDocumento(sCodVta, c, central);
     if (ok) *ok = leido;
-    return leido ? c.nMonto : 0;
+    return leido ? c.nMonto : Soles();
 }

@@ -23,10 +23,11 @@
 #include <QString>
 
 #include "core/BaseDatos.h"
+#include "core/Dinero.h"
 
 struct ConsumoDocumento {
-    double nMonto = 0;  // soles consumed
-    int nNotas = 0;     // valid notes counted
+    Soles nMonto;    // soles consumed: the notes' amounts as stored
+    int nNotas = 0;  // valid notes counted
 };
 
 // The invoice's sale code as the link stores it: a whole number. False (and
@@ -42,10 +43,11 @@ bool LeerConsumoDocumento(const QString& sCodVta, ConsumoDocumento& consumo, Con
 
 // The amount consumed of an invoice, in soles; *ok false when it could not be
 // read (then 0 is returned, and must not be taken as nothing consumed).
-double ObtenerMontoConsumido(const QString& sCodVta, bool* ok = nullptr, Conexion* central = nullptr);
+Soles ObtenerMontoConsumido(const QString& sCodVta, bool* ok = nullptr, Conexion* central = nullptr);
 
 // The two readings of an invoice's consumption (the benchmark's floor runs
-// them bare): the station's notes (its valid amount, its valid notes, its
-// notes delivered) and the head office's valid notes by till.
+// them bare): the station's notes (its valid amount, live rows' as stored
+// in "monto" and history's in whole céntimos in "centimos", its valid notes,
+// its notes delivered) and the head office's valid notes by till.
 Sentencia SentenciaConsumoLocal(qint64 nCodVta);
 Sentencia SentenciaConsumoCentral(qint64 nCodVta);

@@ -1,7 +1,6 @@
 #include "advance_sales/DetraccionVentaFutura.h"
 
 #include "core/BaseDatos.h"
-#include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 
@@ -14,31 +13,36 @@ bool ConsultarCentral(const Sentencia& s, Recordset& rs) {
     return cnn && objDBAdmin.EjecutarConsulta(*cnn, s, rs);
 }
 
-// A number of a parameter: a missing row gives 0; a row whose value is Null
-// or no number cannot be read.
-double Parametro(const QString& sCodigo, bool* ok) {
+// A parameter's number column: a missing row gives 0 (a null value); none
+// when it could not be read, and a row whose value is Null or no number is
+// told in *sMotivo.
+std::optional<QVariant> Parametro(const QString& sCodigo, QString* sMotivo) {
     Recordset rs;
-    if (ok) *ok = false;
-    if (!ConsultarCentral(Sentencia("select nmonto1 from parametro where cCodParam = ?", {sCodigo}), rs)) return 0;
-    if (rs.Eof()) {
-        if (ok) *ok = true;
-        return 0;
-    }
+    if (!ConsultarCentral(Sentencia("select nmonto1 from parametro where cCodParam = ?", {sCodigo}), rs))
+        return std::nullopt;
+    if (rs.Eof()) return QVariant();
     bool bien = false;
-    const double v = ValidaNulo(rs["nmonto1"]).toDouble(&bien);
+    ValidaNulo(rs["nmonto1"]).toDouble(&bien);
     if (!bien) {
-        MsgBox("El parámetro " + sCodigo + " de la central no tiene un valor válido.", Icono::Informacion);
-        return 0;
+        if (sMotivo) *sMotivo = "El parámetro " + sCodigo + " de la central no tiene un valor válido.";
+        return std::nullopt;
     }
-    if (ok) *ok = true;
-    return v;
+    return rs["nmonto1"];
 }
 
 }  // namespace
 
-double ObtenerPorcentajeDetraccion(bool* ok) { return Parametro("DETRP", ok); }
+std::optional<Dinero::Porcentaje> PorcentajeDetraccion(QString* sMotivo) {
+    const std::optional<QVariant> v = Parametro("DETRP", sMotivo);
+    if (!v) return std::nullopt;
+    return Dinero::Porcentaje::DeColumna(*v);
+}
 
-double ObtenerMontoMinimoDetraccion(bool* ok) { return Parametro("DETRS", ok); }
+std::optional<Soles> MontoMinimoDetraccion(QString* sMotivo) {
+    const std::optional<QVariant> v = Parametro("DETRS", sMotivo);
+    if (!v) return std::nullopt;
+    return Soles::DeColumna(*v);
+}
 
 QString ObtenerCuentaDetraccion(bool* ok) {
     Recordset rs;
@@ -86,6 +90,6 @@ bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok) {
     return !rs.Eof() && ValidaNulo(rs["cFlagDetracc"]) == "1";
 }
 
-bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, double nTotalSoles, double nMinimo) {
+bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo) {
     return bProductoAfecto && sTipoDoc == "01" && nTotalSoles > nMinimo;
 }

@@ -4,15 +4,22 @@
 // carries it) and 'CTABN' (the bank account for its deposits), the
 // detracción owed on an invoice, and the products subject to it.
 //
-// Each look-up opens a connection of its own. On failure the database
-// object's message and then the error's description are shown; the result
-// is then 0, an empty text or false, and *ok (when given) is false, so that a
-// recording can stop instead of taking an unreadable value as 0.
+// Each look-up runs on the station's head-office connection. On failure the
+// database object's message is told (or held, under AvisosBDRetenidos); the
+// result is then 0, an empty text or false, and *ok (when given) is false, so
+// that a recording can stop instead of taking an unreadable value as 0.
 
 #include <QString>
+#include <optional>
 
-double ObtenerPorcentajeDetraccion(bool* ok = nullptr);
-double ObtenerMontoMinimoDetraccion(bool* ok = nullptr);
+#include "core/Dinero.h"
+
+// The percentage ('DETRP') and the minimum ('DETRS'), which only a recording
+// reads: none when it could not be read, with a row whose value is no number
+// told in *sMotivo (the database's failure is the caller's to hold). A
+// missing row is 0.
+std::optional<Dinero::Porcentaje> PorcentajeDetraccion(QString* sMotivo);
+std::optional<Soles> MontoMinimoDetraccion(QString* sMotivo);
 QString ObtenerCuentaDetraccion(bool* ok = nullptr);
 // MontoDetracc of the invoice (series, number), whatever its state; 0 when none.
 double ObtenerMontoDetraccion(const QString& sSerie, const QString& sNumero, bool* ok = nullptr);
@@ -23,4 +30,4 @@ bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok = nullptr);
 
 // The rule: a factura ('01') carries the detracción when one of its products
 // is subject to it and its total in soles is strictly above the minimum.
-bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, double nTotalSoles, double nMinimo);
+bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo);

@@ -1,7 +1,6 @@
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 #include "advance_sales/DetraccionVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -23,11 +22,6 @@
 namespace {
 
 const char* const kTipoFactura = "FACTURA";
-
-QString Celda(const FilasMemoria* f, int fila, int columna, const QString& siNulo = QString()) {
-    const QVariant v = f->Celda(fila, columna);
-    return v.isNull() ? siNulo : v.toString();
-}
 
 QVariant EnteroONulo(const QString& texto) {
     bool ok = false;
@@ -125,108 +119,91 @@ void RegistrarEnvioFacturaVentaFutura() {
 GrabacionFacturaVentaFutura::GrabacionFacturaVentaFutura(const PantallaFacturaVentaFutura& pantalla)
     : m_pantalla(pantalla) {}
 
-bool GrabacionFacturaVentaFutura::LeerLineas() {
-    aLineasFactura.clear();
-    const FilasMemoria* f = m_pantalla.gfax;
-    if (!f) return false;
-    for (int i = 0; i < f->RecordCount(); ++i) {
-        LineaFactura l;
-        PasosVentaFutura::LeerLineaGrilla(f, i, l);
-        l.nCantidad = int(RedondearBancario(NumeroInicial(Celda(f, i, colCantidad, "1.00")), 0));
-        l.sServicio = l.sServicio.trimmed();
-        l.nServicioLinea = NumeroInicial(Celda(f, i, colServicio));
-        l.nIgvLinea = NumeroInicial(Celda(f, i, colIgv));
-        if (!PasosVentaFutura::CantidadAdmitida(l, l.nCantidad,
-                                                "debe ser de al menos una unidad. No se grabó el documento."))
-            return false;
-        aLineasFactura << l;
-    }
-    return PasosVentaFutura::ConLineas(aLineasFactura.size());
-}
-
-bool GrabacionFacturaVentaFutura::DecidirDetraccion(double nTotal) {
+bool GrabacionFacturaVentaFutura::DecidirDetraccion(Desenlace& d) {
     // One failure, one message: the database object's is told in it.
     const AvisosBDRetenidos avisos;
-    auto noLeido = [&avisos] {
-        return PasosVentaFutura::NoGrabado(
-            QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."), avisos);
+    QString sMotivo;
+    auto noLeido = [&] {
+        d.Avisar(Icono::Informacion, sMotivo);
+        d.avisos << PasosVentaFutura::Rechazado(
+                        QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."),
+                        avisos)
+                        .avisos;
+        return false;
     };
     bDetraccion = false;
     bool afecto = false;
-    for (const LineaFactura& l : aLineasFactura) {
+    for (const DetalleVenta& l : aLineasFactura) {
         bool ok = false;
         afecto = ProductoAfectoDetraccion(QString::number(l.nProdCode), &ok);
         if (!ok) return noLeido();
         if (afecto) break;
     }
     if (!afecto) return true;
+    const std::optional<Soles> minimo = MontoMinimoDetraccion(&sMotivo);
+    if (!minimo) return noLeido();
+    if (!LlevaDetraccion(sTipoDoc, afecto, importes.nVenta, *minimo)) return true;
+    const std::optional<Dinero::Porcentaje> porcentaje = PorcentajeDetraccion(&sMotivo);
+    if (!porcentaje) return noLeido();
+    m_nPorcentajeDetraccion = *porcentaje;
     bool ok = false;
-    const double minimo = ObtenerMontoMinimoDetraccion(&ok);
-    if (!ok) return noLeido();
-    if (!LlevaDetraccion(sTipoDoc, afecto, nTotal, minimo)) return true;
-    m_nPorcentajeDetraccion = ObtenerPorcentajeDetraccion(&ok);
-    if (!ok) return noLeido();
     m_sCuentaDetraccion = ObtenerCuentaDetraccion(&ok);
     if (!ok) return noLeido();
     bDetraccion = true;
-    nMontoDetraccion = nTotal * m_nPorcentajeDetraccion / 100;
+    nMontoDetraccion = Dinero::Parte(importes.nVenta, m_nPorcentajeDetraccion);
     return true;
 }
 
-bool GrabacionFacturaVentaFutura::Grabar() {
+Desenlace GrabacionFacturaVentaFutura::Grabar() {
     RegistrarEnvioFacturaVentaFutura();
+    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    Desenlace d;
     // The customer's texts go to the head office as they were typed, or not
     // at all (the recording refuses them by itself too).
-    if (!Empezar(RevisarTextosCajas({{m_pantalla.txtTarjeta, "Tarjeta"},
-                                     {m_pantalla.txtLocal, "Local"},
-                                     {m_pantalla.txtNombres, "Nombres", true},
-                                     {m_pantalla.txtRUC, "RUC Cliente"}})))
-        return false;
-    if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1) {
-        MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
-        return false;
-    }
-    if (m_pantalla.iMoneda != 0 && m_pantalla.iMoneda != 1) {
-        MsgBox("Ingrese la Moneda", Icono::Ninguno);
-        return false;
-    }
+    const QString sTextos = RevisarTextosCajas({{m_pantalla.txtTarjeta, "Tarjeta"},
+                                                {m_pantalla.txtLocal, "Local"},
+                                                {m_pantalla.txtNombres, "Nombres", true},
+                                                {m_pantalla.txtRUC, "RUC Cliente"}});
+    if (!sTextos.isEmpty()) return d.Avisar(Icono::Informacion, sTextos);
+    if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1)
+        return d.Avisar(Icono::Ninguno, "Ingrese el Tipo Documento");
+    if (m_pantalla.iMoneda != 0 && m_pantalla.iMoneda != 1) return d.Avisar(Icono::Ninguno, "Ingrese la Moneda");
     const bool bFactura = m_pantalla.iTipoDocumento == 0;
     sTipoDoc = bFactura ? "01" : "02";
     sMoneda = m_pantalla.iMoneda == 0 ? "N" : "E";
-    if (!LeerLineas()) return false;
-    if (NumeroInicial(m_pantalla.txtSoles) > Formato::kMontoMaximo) {
-        MsgBox(MensajeMontoExcedido("Total"), Icono::Informacion);
-        return false;
-    }
+    // The lines on the engine: the ticket and the rows carry its figures.
+    if (!PasosVentaFutura::LineasGrilla(m_pantalla.gfax, "debe ser de al menos una unidad. No se grabó el documento.",
+                                        aLineasFactura, d))
+        return d;
+    const MotorVenta::Venta venta = VentaGrilla(aLineasFactura);
+    importes = MotorVenta::Calcular(venta);
+    const Dinero::TipoCambio tasa = Dinero::TipoCambio::DeDecimal(nTipoCambio);
+    nTotalDolares = Dinero::EnDolares(importes.nVenta, tasa);
+    if (importes.nVenta > MotorVenta::MontoMaximo()) return d.Avisar(Icono::Informacion, MensajeMontoExcedido("Total"));
 
     // A line with a percentage needs a supervisor.
     bool conPorcentaje = false;
-    for (int i = 0; i < m_pantalla.gfax->RecordCount(); ++i)
-        if (NumeroInicial(Celda(m_pantalla.gfax, i, colPorcentaje)) != 0) conPorcentaje = true;
+    for (const DetalleVenta& l : aLineasFactura)
+        if (!l.nDscto.EsCero()) conPorcentaje = true;
     if (!PasosVentaFutura::AutorizarPorcentaje(
             conPorcentaje, Autorizar, "No se grabó el documento: el supervisor no autorizó el descuento o recargo.",
-            &bAcceso, &sSupervisor))
-        return false;
+            &bAcceso, &sSupervisor, d))
+        return d;
 
-    const double nTotal = NumeroInicial(m_pantalla.txtSoles);
-    const double nTotalUSD = NumeroInicial(m_pantalla.txtDolares);
-    const double nIgv = RedondearComercial(m_pantalla.nIgvSuma, 2);
-    double nServicio = 0;
-    for (const LineaFactura& l : aLineasFactura)
-        if (l.sServicio == "SI") nServicio += l.nServicioLinea;
-
-    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el documento.");
-    if (!pCentral) return false;
+    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el documento.", d);
+    if (!pCentral) return d;
     Conexion& central = *pCentral;
-    if (!DecidirDetraccion(nTotal)) return false;
+    if (!DecidirDetraccion(d)) return d;
 
     const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
+    // What the station's part tells when it stops the recording.
+    Desenlace parte;
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
         ContadorAnterior anterior;
         QString sLog;
         const auto numerado = NumerarFacturaVentaFutura(sTipoDoc, central, sLog, &anterior);
         if (!numerado) {
-            MsgBox("No se grabó el documento.", Icono::Informacion);
+            parte.Avisar(Icono::Informacion, "No se grabó el documento.");
             return false;
         }
         documento = *numerado;
@@ -254,32 +231,18 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         t.sRuc = m_pantalla.txtRUC;
         t.documento = documento;
         t.sSerieImpresora = sNroSerieImpresora1;
-        t.nTipoCambio = nTipoCambio;
-        for (const LineaFactura& l : aLineasFactura) {
-            LineaTicketFactura lt;
-            lt.sDescripcion = l.sDescripcion;
-            lt.nCantidad = l.nCantidad;
-            lt.nPrecio = l.nPrecio;
-            lt.nPorcentaje = l.nPorcentaje;
-            lt.bServicio = l.sServicio == "SI";
-            lt.nServicio = l.nServicioLinea;
-            lt.nIgv = l.nIgvLinea;
-            t.lineas << lt;
-        }
-        t.nTotalSoles = nTotal;
-        t.nTotalDocumento = sMoneda == "E" ? nTotalUSD : nTotal;
-        t.nIgvDocumento = nIgv;
-        t.nServicioDocumento = nServicio;
+        t.tasa = tasa;
+        t.venta = venta;
+        t.importes = importes;
+        t.nTotalDolares = nTotalDolares;
         t.sPorcServ = sPorcServ;
-        t.nIGV = nIGV;
         t.bDetraccion = bDetraccion;
         t.sCuentaDetraccion = m_sCuentaDetraccion;
         t.nMontoDetraccion = nMontoDetraccion;
         PasosVentaFutura::LlenarPie(t, Ahora(), bAcceso, sSupervisor, sCorrelativo);
-        bool inconsistente = false;
-        sTexto = TextoTicketFacturaVentaFutura(t, &inconsistente);
-        if (inconsistente) MsgBox("Inconsistencia de Datos", Icono::Ninguno);
+        sTexto = TextoTicketFacturaVentaFutura(t);
 
+        // The head office's rows: the engine's figures, each to the cent.
         QJsonObject c;
         c["TipoDoc"] = sTipoDoc;
         c["cSerieDoc"] = documento.sSerie;
@@ -288,35 +251,34 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         c["IdLocal"] = m_pantalla.txtLocal;
         c["DscCliente"] = m_pantalla.txtNombres;
         c["NroRuc"] = m_pantalla.txtRUC;
-        c["ValorVta"] = nTotal - nIgv - nServicio;
-        c["Igv"] = nIgv;
-        c["Serv"] = nServicio;
-        c["TotVta"] = nTotal;
+        c["ValorVta"] = importes.nValorVenta.Decimal();
+        c["Igv"] = importes.nIGV.Decimal();
+        c["Serv"] = importes.nServicio.Decimal();
+        c["TotVta"] = importes.nVenta.Decimal();
         c["nPorcIGV"] = nIGV;
-        c["TotVtaUSD"] = nTotalUSD;
+        c["TotVtaUSD"] = nTotalDolares.Decimal();
         c["cCodMoneda"] = sMoneda;
         c["nTipoCambio"] = nTipoCambio;
         c["cCodTipoCredito"] = m_pantalla.sTipoCredito;
         c["fechaemision"] = m_pantalla.dFechaEmision.toString(Qt::ISODate);
         c["bTieneDetraccion"] = bDetraccion ? 1 : 0;
         QJsonArray lineas;
-        const double servicio = LeerPorcentaje(sPorcServ);
-        for (const LineaFactura& l : aLineasFactura) {
+        for (const DetalleVenta& l : aLineasFactura) {
             QJsonObject o;
             o["cCodartic"] = QString::number(l.nProdCode);
-            o["sProdDscCrta"] = l.sDescripcion;
-            o["nPrecioOrig"] = l.nPrecio;
+            o["sProdDscCrta"] = l.sProdDesc;
+            o["nPrecioOrig"] = l.nPrecio.Decimal();
             o["nQtdVendida"] = l.nCantidad;
-            o["nDescuento"] = l.nPorcentaje;
-            o["nServicio"] = l.sServicio == "SI" ? servicio : 0.0;
+            o["nDescuento"] = l.nDscto.Decimal();
+            o["nServicio"] = (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal();
             lineas.append(o);
         }
         c["lineas"] = lineas;
         if (bDetraccion) {
-            QJsonObject d;
-            d["MontoDetracc"] = nMontoDetraccion;
-            d["PorcDetracc"] = m_nPorcentajeDetraccion / 100;
-            c["detraccion"] = d;
+            QJsonObject det;
+            det["MontoDetracc"] = nMontoDetraccion.Decimal();
+            det["PorcDetracc"] = m_nPorcentajeDetraccion.Decimal() / 100;
+            c["detraccion"] = det;
         }
         doc.contenido = c;
         doc.sTicket = sTexto;
@@ -326,5 +288,11 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     };
 
     resultado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
-    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+    d.avisos << parte.avisos;
+    switch (resultado) {
+    case GrabacionCentralLocal::Resultado::Grabado: d.fin = Desenlace::Fin::Grabado; break;
+    case GrabacionCentralLocal::Resultado::Pendiente: d.fin = Desenlace::Fin::Pendiente; break;
+    case GrabacionCentralLocal::Resultado::NoGrabado: d.fin = Desenlace::Fin::NoGrabado; break;
+    }
+    return d;
 }

@@ -7,7 +7,9 @@
 // part done, then the paper).
 //
 // Plain class: the workspace fills it from its invoice tab; tests run it
-// without a window.
+// without a window. The lines, the ticket and Venta01/Venta02 carry the
+// engine's figures (motor/Venta.h): each line's amount, IGV and service to
+// the cent, the document's their sums, so the ticket's lines add to its TOTAL.
 
 #include <QDate>
 #include <QString>
@@ -16,10 +18,14 @@
 
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Desenlace.h"
+#include "core/Dinero.h"
+#include "motor/Venta.h"
 
 class FilasMemoria;
 
-// What the recording reads from the invoice tab.
+// What the recording reads from the invoice tab: its choices and texts, and
+// the grid's row store, whose lines the recording works out on the engine.
 struct PantallaFacturaVentaFutura {
     int iTipoDocumento = -1;  // cboTipoDocumento: 0 "FADE" factura, 1 "BADE" boleta, -1 none
     int iMoneda = -1;         // cboMoneda: 0 "SOLES", 1 "DOLARES", -1 none
@@ -29,42 +35,34 @@ struct PantallaFacturaVentaFutura {
     QString txtRUC;
     QString sTipoCredito;  // bound code of dcbTipoCredito
     QDate dFechaEmision;
-    QString txtSoles;
-    QString txtDolares;
-    double nIgvSuma = 0;  // the lines' IGV as the totals left it (unrounded)
     const FilasMemoria* gfax = nullptr;
-};
-
-// One line of the invoice as it is stored and printed.
-struct LineaFactura : PasosVentaFutura::LineaGrilla {
-    int nCantidad = 0;
-    double nServicioLinea = 0;  // grid column 14
-    double nIgvLinea = 0;       // grid column 15
 };
 
 class GrabacionFacturaVentaFutura : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionFacturaVentaFutura(const PantallaFacturaVentaFutura& pantalla);
 
-    // Runs the recording. True when the tab may be cleared: the invoice is
-    // stored, or pending and finished later (the cashier was told). False
-    // when nothing was stored and the tab must stay as it is (told).
-    bool Grabar();
+    // Runs the recording without opening a box. Grabado: stored at both ends
+    // and its ticket printed; Pendiente: the station holds it and it is
+    // finished later (the tab may be cleared); NoGrabado: nothing stored,
+    // the tab stays as it is. The notices say what to tell, in order.
+    Desenlace Grabar();
 
     // What the run gave besides.
     QString sTipoDoc;  // '01' or '02'
     QString sMoneda;   // 'N' or 'E'
     QString sCodVta;   // the head office's key, once stored
     bool bDetraccion = false;
-    double nMontoDetraccion = 0;
-    QVector<LineaFactura> aLineasFactura;
+    Soles nMontoDetraccion;
+    QVector<DetalleVenta> aLineasFactura;
+    MotorVenta::ImportesVenta importes;  // what the lines come to: the document's figures
+    Dolares nTotalDolares;               // its total at the station's rate
 
 private:
-    bool LeerLineas();
-    bool DecidirDetraccion(double nTotal);
+    bool DecidirDetraccion(Desenlace& d);
 
     PantallaFacturaVentaFutura m_pantalla;
-    double m_nPorcentajeDetraccion = 0;
+    Dinero::Porcentaje m_nPorcentajeDetraccion;
     QString m_sCuentaDetraccion;
 };
 

@@ -22,100 +22,71 @@ namespace {
 
 const char* const kNoGrabada = "No se grabó la nota de consumo.";
 
-QString Celda(const FilasMemoria* f, int fila, int columna) {
-    const QVariant v = f->Celda(fila, columna);
-    return v.isNull() ? QString() : v.toString();
-}
-
-QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
-double Redondear2(double v) { return RedondearComercial(v, 2); }
-
 }  // namespace
 
 GrabacionNotaConsumo::GrabacionNotaConsumo(const PantallaNotaConsumo& pantalla) : m_p(pantalla) {}
 
-bool GrabacionNotaConsumo::LeerLineas() {
-    aLineasNC.clear();
-    const FilasMemoria* f = m_p.gfax2;
-    for (int i = 0; f && i < f->RecordCount(); ++i) {
-        LineaNotaConsumo l;
-        if (Celda(f, i, colCodigo).trimmed().isEmpty()) {
-            MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
-            return false;
-        }
-        PasosVentaFutura::LeerLineaGrilla(f, i, l);
-        // The quantity as the totals take it, so that the rows stored are the
-        // lines the total was checked with.
-        const QString cantidad = Celda(f, i, colCantidad);
-        l.nCantidad = cantidad.trimmed().isEmpty() ? 1.0 : NumeroInicial(cantidad);
-        if (!PasosVentaFutura::CantidadAdmitida(l, l.nCantidad, QString("debe ser mayor que cero. ") + kNoGrabada))
-            return false;
-        aLineasNC << l;
-    }
-    return PasosVentaFutura::ConLineas(aLineasNC.size());
-}
-
-bool GrabacionNotaConsumo::Grabar() {
+Desenlace GrabacionNotaConsumo::Grabar() {
+    Desenlace d;
     // The invoice: its sale code is the note's link, a whole number.
     qint64 nCodVta = 0;
-    if (m_p.NC_cCodVta.trimmed().isEmpty()) {
-        MsgBox("Seleccione el documento (BADE o FADE)", Icono::Informacion);
-        return false;
-    }
-    if (!CodigoVentaValido(m_p.NC_cCodVta, &nCodVta)) {
-        MsgBox(
-            "El documento elegido no tiene un código de venta válido (" + m_p.NC_cCodVta.trimmed() + "). " + kNoGrabada,
-            Icono::Informacion);
-        return false;
-    }
-    if (!LeerLineas()) return false;
+    if (m_p.NC_cCodVta.trimmed().isEmpty())
+        return d.Avisar(Icono::Informacion, "Seleccione el documento (BADE o FADE)");
+    if (!CodigoVentaValido(m_p.NC_cCodVta, &nCodVta))
+        return d.Avisar(Icono::Informacion, "El documento elegido no tiene un código de venta válido (" +
+                                                m_p.NC_cCodVta.trimmed() + "). " + kNoGrabada);
+    // The lines on the engine: the ticket and the rows carry its figures.
+    if (!PasosVentaFutura::LineasGrilla(m_p.gfax2, QString("debe ser mayor que cero. ") + kNoGrabada, aLineasNC, d))
+        return d;
+    importes = MotorVenta::Calcular(VentaGrilla(aLineasNC));
+    nTotalDolares = Dinero::EnDolares(importes.nVenta, Dinero::TipoCambio::DeDecimal(nTipoCambio));
 
     ConectarBDCliente(true);
 
     // A line with a percentage needs a supervisor; an earlier authorisation
     // does not count.
     bool conPorcentaje = false;
-    for (const LineaNotaConsumo& l : aLineasNC)
-        if (l.nPorcentaje != 0) conPorcentaje = true;
+    for (const DetalleVenta& l : aLineasNC)
+        if (!l.nDscto.EsCero()) conPorcentaje = true;
     if (!PasosVentaFutura::AutorizarPorcentaje(
             conPorcentaje, Autorizar,
             QString::fromUtf8("No se grabó la nota de consumo: el supervisor no autorizó el descuento o recargo."),
-            &bAcceso, &sSupervisor))
-        return false;
+            &bAcceso, &sSupervisor, d))
+        return d;
 
     // What is left of the invoice, read again now at the station and at the
     // head office; a note that does not fit, or a figure that cannot be read,
     // stores nothing.
-    const double nTotal = NumeroInicial(m_p.txtSolesNC);
     {
+        const AvisosBDRetenidos avisos;
         Conexion* central = CentralMantenida(true);
         bool ok = central != nullptr;
         if (ok) nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, central);
-        if (!ok) {
-            MsgBox(QString::fromUtf8("No se pudo leer lo ya consumido del documento en la caja y en la central. ") +
-                       kNoGrabada,
-                   Icono::Informacion);
-            return false;
-        }
+        if (!ok)
+            return d.Avisar(Icono::Informacion, avisos.Aviso())
+                .Avisar(
+                    Icono::Informacion,
+                    QString::fromUtf8("No se pudo leer lo ya consumido del documento en la caja y en la central. ") +
+                        kNoGrabada);
     }
-    nMontoPorConsumir = Redondear2(m_p.NC_TotVta - nMontoConsumido);
-    if (nMontoPorConsumir < Redondear2(nTotal)) {
-        MsgBox("No puede consumir mas de " + Dos(nMontoPorConsumir) + " Soles.", Icono::Informacion);
-        return false;
-    }
+    nMontoPorConsumir = m_p.NC_TotVta - nMontoConsumido;
+    if (nMontoPorConsumir < importes.nVenta)
+        return d.Avisar(Icono::Informacion, "No puede consumir mas de " +
+                                                Dinero::Texto(nMontoPorConsumir, Formato::kDosDecimales) + " Soles.");
 
-    if (!Escribir(nCodVta)) {
-        MsgBox(kNoGrabada, Icono::Informacion);
-        return false;
+    {
+        const AvisosBDRetenidos avisos;
+        if (!Escribir(nCodVta))
+            return d.Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, kNoGrabada);
     }
 
     // Stored: the drawer, then the paper.
     AbrirGavetaConfigurada();
     SeleccionarImpresora(sImpresoraAlterna);
     ImprimirSegunRuta(sTexto, 2, QString());
-    return true;
+    d.fin = Desenlace::Fin::Grabado;
+    return d;
 }
-
 bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
@@ -140,9 +111,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     // The ticket, with the correlative of the alternate printer taken once.
     DatosTicketNota d;
     PasosVentaFutura::LlenarAperturaCuenta(d, sTarjeta, m_p.txtRUC, m_p.NC_DscCliente, m_p.txtNombres, documento);
-    for (const LineaNotaConsumo& l : aLineasNC)
-        d.lineas << LineaTicketNota{l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje};
-    d.nTotal = NumeroInicial(m_p.txtSolesNC);
+    d.venta = VentaGrilla(aLineasNC);
+    d.importes = importes;
     PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));
     sTexto = TextoTicketNotaConsumo(d);
 
@@ -155,26 +125,25 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
             true))
         return false;
 
-    nEfectivoSoles = NumeroInicial(m_p.txtEfectivoSoles);
-    const double nEfectivoDolares = NumeroInicial(m_p.txtEfectivoDolares);
-    const double nVueltoSoles = std::max(0.0, NumeroInicial(m_p.txtVueltoSoles));
-    const double nVueltoDolares = std::max(0.0, NumeroInicial(m_p.txtVueltoDolares));
     PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::NotaConsumo, FechaBD(ahora), sTarjeta,
                                                  documento);
-    fila.Montos(NumeroInicial(m_p.txtSolesNC), NumeroInicial(m_p.txtDolaresNC));
-    fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles, nVueltoDolares);
+    fila.Montos(importes.nVenta, nTotalDolares);
+    fila.Caja(m_p.nEfectivoSoles, m_p.nEfectivoDolares, Dinero::Mayor(m_p.nVueltoSoles, Soles()),
+              Dinero::Mayor(m_p.nVueltoDolares, Dolares()));
     fila.sGlosa = "REF. SIST. LOGISTICA";
     fila.cOperCodeRela = nCodVta;
     if (!PasosVentaFutura::InsertarOperacionParalela(fila)) return false;
 
-    const double nServicio = LeerPorcentaje(sPorcServ);
-    for (const LineaNotaConsumo& l : aLineasNC)
+    // Each line as the engine read it: quantity, price, its percentage and
+    // the service it carries (the rates it was worked out at).
+    const MotorVenta::Venta venta = VentaGrilla(aLineasNC);
+    for (const DetalleVenta& l : aLineasNC)
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                           "nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                          {l.sAlmacen, nOperCode, l.nProdCode, std::abs(l.nCantidad), l.nPrecio, l.nPorcentaje,
-                           l.sServicio == "SI" ? nServicio : 0.0}),
+                          {l.sAlmacen, nOperCode, l.nProdCode, l.nCantidad, l.nPrecio.Valor(), l.nDscto.Decimal(),
+                           (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal()}),
                 true))
             return false;
 

@@ -10,32 +10,34 @@
 // those the head office holds) and the note must fit in it.
 //
 // Plain class: the workspace fills it from its consumption-note tab; tests
-// run it without a window.
+// run it without a window. The lines, the ticket and the rows carry the
+// engine's figures (motor/Venta.h): each line's amount to the cent, the
+// note's total their sum.
 
 #include <QString>
 #include <QVector>
 #include <functional>
 
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Desenlace.h"
+#include "core/Dinero.h"
 #include "core/Documento.h"
+#include "motor/Venta.h"
 
 class FilasMemoria;
 
-// What the recording reads from the workspace.
+// What the recording reads from the workspace: the note's lines (the grid's
+// row store: the recording works them out on the engine), the invoice picked,
+// and the cash and change of the invoice tab's hidden boxes, read at the form.
 struct PantallaNotaConsumo {
     const FilasMemoria* gfax2 = nullptr;  // the note's grid
-    QString txtSolesNC, txtDolaresNC;     // the note's totals
-    QString txtEfectivoSoles, txtEfectivoDolares, txtVueltoSoles, txtVueltoDolares;
+    Soles nEfectivoSoles, nVueltoSoles;
+    Dolares nEfectivoDolares, nVueltoDolares;
     // The invoice picked.
     QString NC_cCodVta, NC_DscCliente, NC_cClienteCode, NC_IdLocal;
-    double NC_TotVta = 0;
+    Soles NC_TotVta;
     // The invoice tab's name and RUC boxes (the ticket's head).
     QString txtNombres, txtRUC;
-};
-
-// One line of the note as it is printed and stored.
-struct LineaNotaConsumo : PasosVentaFutura::LineaGrilla {
-    double nCantidad = 0;  // as the totals read it: an empty cell is 1
 };
 
 class GrabacionNotaConsumo {
@@ -46,9 +48,10 @@ public:
     // granted, with the supervisor's name.
     std::function<bool(QString& sSupervisor)> Autorizar;
 
-    // True when the note is stored (and its ticket sent to the printer).
-    // False when nothing was stored; the cashier was told why.
-    bool Grabar();
+    // Runs the recording without opening a box: Grabado when the note is
+    // stored (and its ticket sent to the printer), NoGrabado when nothing
+    // was stored, each with what the cashier is to be told, in order.
+    Desenlace Grabar();
 
     // What the run gave.
     qint64 nOperCode = 0;
@@ -57,13 +60,13 @@ public:
     QString sLog;         // the numbering log of this note
     bool bAcceso = false;
     QString sSupervisor;
-    double nMontoConsumido = 0;    // read again at the save
-    double nMontoPorConsumir = 0;  // the invoice's total less that
-    double nEfectivoSoles = 0;
-    QVector<LineaNotaConsumo> aLineasNC;
+    Soles nMontoConsumido;    // read again at the save
+    Soles nMontoPorConsumir;  // the invoice's total less that
+    QVector<DetalleVenta> aLineasNC;
+    MotorVenta::ImportesVenta importes;  // what the lines come to: the note's figures
+    Dolares nTotalDolares;               // its total at the station's rate
 
 private:
-    bool LeerLineas();
     bool Escribir(qint64 nCodVta);
 
     PantallaNotaConsumo m_p;

@@ -10,6 +10,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "motor/FilaGuardada.h"
 #include "search/ReceptorBusqueda.h"
 
 namespace {
@@ -43,6 +44,21 @@ bool EsUno(const QVariant& v) {
     return ok && n == 1;
 }
 
+// A cell's whole number ("2", "2.00", "1,250"); none for a fraction or no
+// figure.
+std::optional<qint64> Entero(const QString& texto) {
+    const Dinero::CifraLeida c = Dinero::LeerCifra(texto);
+    if (!c.valida || !c.exacta || c.escala != 0) return std::nullopt;
+    return c.negativa ? -qint64(c.unidades) : qint64(c.unidades);
+}
+
+// A line whose quantity x price rounds to a whole sol or more (0.51 up): a
+// quantity or a sign typed on it starts its percentage again.
+bool SolMasOMenos(const DetalleVenta& l) {
+    const qint64 c = (l.nPrecio * l.nCantidad).centimos();
+    return c > 50 || c < -50;
+}
+
 const char* const kNoSeleccion = "No se pudo seleccionar el artìculo";
 const QString kCajaPorcentaje = QStringLiteral("(+/-) %");
 const char* const kNoExiste = "Articulo No Existe...!!!";
@@ -66,6 +82,52 @@ double NumeroCelda(const QString& texto, bool* ok) {
     return bien ? v : 0.0;
 }
 
+LineaGrillaMotor LineaDeFila(const FilasMemoria* f, int fila) {
+    LineaGrillaMotor r;
+    DetalleVenta& l = r.linea;
+    l.sAlmacen = sAlmacen;
+    l.nProdCode = Texto(f, fila, colCodigo).trimmed().toInt();
+    l.sProdDesc = Texto(f, fila, colDescripcion);
+    l.sTipo = Texto(f, fila, colCanje);
+    l.nPuntos = int(Entero(Texto(f, fila, colPuntos)).value_or(0));
+    l.servicio = Texto(f, fila, colMarcaServicio) == "SI" ? Servicio::Si : Servicio::No;
+    // Quantity: never set, 1; empty, 0; whole units otherwise.
+    bool cifras = true;
+    const QString q = Texto(f, fila, colCantidad, QStringLiteral("1"));
+    if (!q.trimmed().isEmpty()) {
+        const std::optional<qint64> n = Entero(q);
+        cifras = n.has_value();
+        l.nCantidad = int(n.value_or(0));
+    }
+    const QString p = Texto(f, fila, colPrecio).trimmed();
+    if (!p.isEmpty()) {
+        const std::optional<Soles> precio = Dinero::LeerMonto<Dinero::MonedaSoles>(p, true);
+        cifras = cifras && precio.has_value();
+        l.nPrecio = precio.value_or(Soles());
+    }
+    // The percentage as the cell shows it, to the hundredth; the sign cell
+    // makes it a surcharge ("+") or a discount.
+    const Dinero::CifraLeida c = Dinero::LeerCifra(Texto(f, fila, colPorcentaje), true, 2);
+    qint64 centesimas = 0;
+    if (c.valida && c.exacta) {
+        centesimas = c.unidades;
+        for (int i = c.escala; i < 2; ++i) centesimas *= 10;
+        if (c.negativa) centesimas = -centesimas;
+    }
+    if (Texto(f, fila, colSigno) != "+") centesimas = -centesimas;
+    l.nDscto = Dinero::Porcentaje::Centesimas(centesimas);
+    r.bCifras = cifras;
+    return r;
+}
+
+MotorVenta::Venta VentaGrilla(const QVector<DetalleVenta>& lineas) {
+    MotorVenta::Venta v;
+    v.lineas = lineas;
+    v.igv = MotorVenta::IgvEstacion();
+    v.servicio = Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    return v;
+}
+
 // ---- GrillaVentaFutura --------------------------------------------------------
 
 GrillaVentaFutura::GrillaVentaFutura(ModeloGrillaVentaFutura* filas) : m_filas(filas) { m_filas->reglas = this; }
@@ -78,36 +140,25 @@ void GrillaVentaFutura::Beep() {
 QString GrillaVentaFutura::Codigo(int fila) const { return Texto(m_filas, fila, colCodigo).trimmed(); }
 
 void GrillaVentaFutura::CalculaTotales() {
-    double total = 0;
-    double igv = 0;
-    const double servicio = LeerPorcentaje(sPorcServ);
+    // The lines that are figures, on the engine; each row shows its own.
+    QVector<DetalleVenta> lineas;
+    QVector<int> filas;
     for (int i = 0; i < m_filas->RecordCount(); ++i) {
-        QString q = Texto(m_filas, i, colCantidad, "1.00");
-        QString p = Texto(m_filas, i, colPrecio, "0.00");
-        QString c = Texto(m_filas, i, colPorcentaje, "0.00");
-        if (q.isEmpty()) q = "0.00";
-        if (p.isEmpty()) p = "0.00";
-        if (c.isEmpty()) c = "0.00";
-        const int s = Texto(m_filas, i, colMarcaServicio) == "SI" ? 1 : 0;
-        bool okQ = false, okP = false;
-        const double Q = NumeroCelda(q, &okQ);
-        const double P = NumeroCelda(p, &okP);
-        if (!okQ || !okP) continue;
-        const double C = NumeroInicial(c);
-        const double r = s * servicio / 100;
-        const double a = P * Q * C / 100;
-        const double t = Texto(m_filas, i, colSigno) == "+" ? P * Q + a : P * Q - a;
-        const double d = 1 + nIGV + r;
-        m_filas->FijarCelda(i, colSubTotal, DosDecimales(t));
-        m_filas->FijarCelda(i, colServicio, DosDecimales(t / d * r));
-        m_filas->FijarCelda(i, colIgv, DosDecimales(t / d * nIGV));
-        total += t;
-        igv += t / d * nIGV;
+        const LineaGrillaMotor l = LineaDeFila(m_filas, i);
+        if (!l.bCifras) continue;
+        lineas << l.linea;
+        filas << i;
     }
-    nTotal = total;
-    nIgvSuma = igv;
-    sSoles = DosDecimales(std::fabs(total));
-    if (nTipoCambio != 0) sDolares = DosDecimales(std::fabs(total / nTipoCambio));
+    importes = MotorVenta::Calcular(VentaGrilla(lineas));
+    for (int k = 0; k < filas.size(); ++k) {
+        const MotorVenta::ImportesLinea& l = importes.lineas[k];
+        m_filas->FijarCelda(filas[k], colSubTotal, Dinero::Texto(l.nImporte, Formato::kDosDecimales));
+        m_filas->FijarCelda(filas[k], colServicio, Dinero::Texto(l.nServicio, Formato::kDosDecimales));
+        m_filas->FijarCelda(filas[k], colIgv, Dinero::Texto(l.nIGV, Formato::kDosDecimales));
+    }
+    sSoles = Dinero::Texto(importes.nVenta, Formato::kDosDecimales);
+    const Dinero::TipoCambio tasa = Dinero::TipoCambio::DeDecimal(nTipoCambio);
+    if (tasa.Valido()) sDolares = Dinero::Texto(Dinero::EnDolares(importes.nVenta, tasa), Formato::kDosDecimales);
     if (AlCalcular) AlCalcular();
 }
 
@@ -127,12 +178,10 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
         QString sMensaje;
         const std::optional<qint64> cantidad = Dinero::LeerCantidadCaja(valor, QStringLiteral("Cant."), &sMensaje);
         if (!cantidad) return Rechazar(sMensaje);
-        const double redondeada = double(*cantidad);
-        const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
-        const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
-        if (!ImporteDentroDelLimite(fila, redondeada, P)) return Rechazar(MensajeMontoExcedido("Cant."));
-        if (RedondearBancario(P * Q, 0) != 0) m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
-        valor = DosDecimales(redondeada);
+        const DetalleVenta l = LineaDeFila(m_filas, fila).linea;
+        if (!ImporteDentroDelLimite(fila, *cantidad, l.nPrecio)) return Rechazar(MensajeMontoExcedido("Cant."));
+        if (SolMasOMenos(l)) m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
+        valor = Dinero::Texto(*cantidad * 100, Formato::kDosDecimales);
         return true;
     }
     case colPrecio:
@@ -141,10 +190,10 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
         double v = 0;
         QString sMensaje;
         if (!LeerMontoCaja(valor, caja, &v, &sMensaje)) return Rechazar(sMensaje);
-        if (columna == colPrecio &&
-            !ImporteDentroDelLimite(fila, NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr), v))
+        const Soles monto = Soles::DeDecimal(v);
+        if (columna == colPrecio && !ImporteDentroDelLimite(fila, LineaDeFila(m_filas, fila).linea.nCantidad, monto))
             return Rechazar(MensajeMontoExcedido(caja));
-        valor = DosDecimales(v);
+        valor = Dinero::Texto(monto, Formato::kDosDecimales);
         return true;
     }
     case colPorcentaje: {
@@ -163,9 +212,7 @@ bool GrillaVentaFutura::AntesDeActualizar(int fila, int columna, QString& valor)
             return true;
         }
         valor = signo;
-        const double Q = NumeroCelda(Texto(m_filas, fila, colCantidad), nullptr);
-        const double P = NumeroCelda(Texto(m_filas, fila, colPrecio), nullptr);
-        if (RedondearBancario(P * Q, 0) != 0 && signo != "-")
+        if (SolMasOMenos(LineaDeFila(m_filas, fila).linea) && signo != "-")
             m_filas->FijarCelda(fila, colPorcentaje, QStringLiteral("0.00"));
         return true;
     }
@@ -179,14 +226,16 @@ bool GrillaVentaFutura::Rechazar(const QString& sMensaje) {
     return false;
 }
 
-bool GrillaVentaFutura::ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const {
-    double total = nCantidad * nPrecio;
-    if (RedondearComercial(total, 2) > Formato::kMontoMaximo) return false;
+bool GrillaVentaFutura::ImporteDentroDelLimite(int fila, qint64 nCantidad, Soles nPrecio) const {
+    const Soles maximo = MotorVenta::MontoMaximo();
+    Soles total = nPrecio * nCantidad;
+    if (total > maximo) return false;
     for (int i = 0; i < m_filas->RecordCount(); ++i)
-        if (i != fila)
-            total += NumeroCelda(Texto(m_filas, i, colCantidad), nullptr) *
-                     NumeroCelda(Texto(m_filas, i, colPrecio), nullptr);
-    return RedondearComercial(total, 2) <= Formato::kMontoMaximo;
+        if (i != fila) {
+            const DetalleVenta l = LineaDeFila(m_filas, i).linea;
+            total += l.nPrecio * l.nCantidad;
+        }
+    return total <= maximo;
 }
 
 bool GrillaVentaFutura::BuscarPorCodigo(int fila, QString& valor) {
@@ -218,7 +267,7 @@ bool GrillaVentaFutura::BuscarPorCodigo(int fila, QString& valor) {
 void GrillaVentaFutura::LlenarProducto(int fila, const Recordset& rs, bool bSignoYPorcentaje) {
     m_filas->FijarCelda(fila, colDescripcion, ValidaNulo(rs["sProdDescCrta"]));
     m_filas->FijarCelda(fila, colCantidad, QStringLiteral("1.00"));
-    m_filas->FijarCelda(fila, colPrecio, DosDecimales(NumeroInicial(ValidaNulo(rs["nProdPrecUnit"]))));
+    m_filas->FijarCelda(fila, colPrecio, Dinero::Texto(Soles::DeColumna(rs["nProdPrecUnit"]), Formato::kDosDecimales));
     m_filas->FijarCelda(fila, colCanje, MarcaCanje(rs["cFlagCanje"]));
     m_filas->FijarCelda(fila, colPuntos, ValidaNulo(rs["nPuntos"]));
     m_filas->FijarCelda(fila, colMarcaServicio, EsUno(rs["cFlagServicio"]) ? "SI" : "NO");

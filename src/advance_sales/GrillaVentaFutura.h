@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "core/FilasMemoria.h"
+#include "motor/Venta.h"
 
 class Recordset;
 
@@ -39,9 +40,10 @@ enum ColumnaGrilla {
     kColumnasGrilla = 16
 };
 
-// A text read as a number the way the grids and tickets read cells: every
-// "," removed, blanks skipped, then the leading decimal number (0 when the
-// text has none).
+// A text read as a number the old way: every "," removed, blanks skipped,
+// then the leading decimal number (0 when the text has none). The payment and
+// liquidation tabs still read some of their boxes with it; the grids read
+// their lines onto the engine (LineaDeFila).
 double NumeroInicial(const QString& texto);
 // A cell read as a whole number: the text with "," removed must be a number
 // (blanks around allowed). *ok false when it is not.
@@ -58,6 +60,21 @@ struct ProductoElegido {
     QString lsServ;  // "SI", "NO"
 };
 
+// One line of a grid on the engine: its product, quantity, price, signed
+// percentage (the sign cell "+" a surcharge, anything else a discount) and
+// service mark, read from its cells as the grid wrote them. A quantity never
+// set is 1; an empty one 0. bCifras is false when the quantity (whole units)
+// or the price is no figure: such a line adds nothing to the totals (its
+// unreadable figure is 0 in `linea`).
+struct LineaGrillaMotor {
+    DetalleVenta linea;
+    bool bCifras = false;
+};
+LineaGrillaMotor LineaDeFila(const FilasMemoria* f, int fila);
+// The station's rates a grid's lines are worked out at: its IGV and its
+// service (sPorcServ), on the lines that carry the service mark.
+MotorVenta::Venta VentaGrilla(const QVector<DetalleVenta>& lineas);
+
 class ModeloGrillaVentaFutura;
 
 class GrillaVentaFutura {
@@ -66,12 +83,12 @@ public:
 
     ModeloGrillaVentaFutura* Filas() const { return m_filas; }
 
-    // Recomputes every line's SubTotal, Serv and Igv and the two totals.
+    // Recomputes, on the engine, every line's SubTotal, Serv and Igv and the
+    // two totals (MotorVenta::Calcular on the lines that are figures).
     void CalculaTotales();
-    QString sSoles = QStringLiteral("0.00");    // |total| "0.00"
-    QString sDolares = QStringLiteral("0.00");  // |total / nTipoCambio|; kept when the rate is 0
-    double nTotal = 0;                          // signed, unrounded
-    double nIgvSuma = 0;                        // the lines' IGV, unrounded
+    QString sSoles = QStringLiteral("0.00");    // the total "0.00"
+    QString sDolares = QStringLiteral("0.00");  // the total in dollars at nTipoCambio; kept when the rate is 0
+    MotorVenta::ImportesVenta importes;         // what the lines come to, as the cells show it
     // Runs after every recomputation (the window shows the totals).
     std::function<void()> AlCalcular;
     // A beep (the window's; tests count them).
@@ -88,7 +105,7 @@ public:
     bool AntesDeActualizar(int fila, int columna, QString& valor);
     // Whether the line at that quantity and price, and the document with it,
     // stay within Formato::kMontoMaximo.
-    bool ImporteDentroDelLimite(int fila, double nCantidad, double nPrecio) const;
+    bool ImporteDentroDelLimite(int fila, qint64 nCantidad, Soles nPrecio) const;
 
     // The product of the search dialog into a line.
     void LlenarDesdeBusqueda(int fila, const ProductoElegido& p);

@@ -14,30 +14,54 @@
 
 namespace PasosVentaFutura {
 
-bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
-    MsgBox(sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()), Icono::Informacion);
-    return false;
+Desenlace Rechazado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
+    return Desenlace::No().Avisar(Icono::Informacion,
+                                  sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()));
 }
 
-Conexion* Central(const QString& sNoGrabado) {
+Conexion* Central(const QString& sNoGrabado, Desenlace& d) {
+    const AvisosBDRetenidos avisos;
     Conexion* central = CentralMantenida(true);
-    if (!central) MsgBox(sNoGrabado, Icono::Informacion);
+    if (!central) {
+        d.Avisar(Icono::Informacion, avisos.Aviso());
+        d.Avisar(Icono::Informacion, sNoGrabado);
+    }
     return central;
 }
 
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
-                         bool* bAcceso, QString* sSupervisor) {
+                         bool* bAcceso, QString* sSupervisor, Desenlace& d) {
     *bAcceso = false;
     sSupervisor->clear();
     if (!bConPorcentaje) return true;
     QString supervisor;
     if (!Autorizar || !Autorizar(supervisor)) {
-        MsgBox(sRechazo, Icono::Informacion);
+        d.Avisar(Icono::Informacion, sRechazo);
         return false;
     }
     *bAcceso = true;
     *sSupervisor = supervisor;
     return true;
+}
+
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
+    Mostrar(Rechazado(sTexto, avisos));
+    return false;
+}
+
+Conexion* Central(const QString& sNoGrabado) {
+    Desenlace d;
+    Conexion* central = Central(sNoGrabado, d);
+    Mostrar(d);
+    return central;
+}
+
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
+                         bool* bAcceso, QString* sSupervisor) {
+    Desenlace d;
+    const bool bien = AutorizarPorcentaje(bConPorcentaje, Autorizar, sRechazo, bAcceso, sSupervisor, d);
+    Mostrar(d);
+    return bien;
 }
 
 bool SiguienteOperacion(qint64* nOperCode) {
@@ -61,34 +85,27 @@ Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anter
                      {anterior.sSerie, anterior.nNumero, sFila, doc.nNumero});
 }
 
-void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l) {
-    auto celda = [&](int columna) {
-        const QVariant v = f->Celda(fila, columna);
-        return v.isNull() ? QString() : v.toString();
-    };
-    l.sAlmacen = sAlmacen;
-    l.nProdCode = celda(colCodigo).trimmed().toLongLong();
-    l.sDescripcion = celda(colDescripcion);
-    l.nPrecio = NumeroInicial(celda(colPrecio));
-    const double porcentaje = NumeroInicial(celda(colPorcentaje));
-    l.nPorcentaje = celda(colSigno) == "+" ? porcentaje : -porcentaje;
-    if (l.nPorcentaje == 0) l.nPorcentaje = 0;  // no "-0" on the ticket or at the head office
-    l.sCanje = celda(colCanje);
-    l.nPuntos = int(NumeroInicial(celda(colPuntos)));
-    l.sServicio = celda(colMarcaServicio);
-}
-
-bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla) {
-    if (nCantidad > 0) return true;
-    MsgBox("La cantidad de " + (l.sDescripcion.trimmed().isEmpty() ? QString("un artículo") : l.sDescripcion) + " " +
-               sRegla,
-           Icono::Informacion);
-    return false;
-}
-
-bool ConLineas(int nLineas) {
-    if (nLineas > 0) return true;
-    MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
+bool LineasGrilla(const FilasMemoria* f, const QString& sRegla, QVector<DetalleVenta>& lineas, Desenlace& d) {
+    lineas.clear();
+    const QString sinArticulo = QString::fromUtf8("Debe registrar un artìculo.");
+    for (int i = 0; f && i < f->RecordCount(); ++i) {
+        const QVariant codigo = f->Celda(i, colCodigo);
+        if (codigo.isNull() || codigo.toString().trimmed().isEmpty()) {
+            d.Avisar(Icono::Ninguno, sinArticulo);
+            return false;
+        }
+        const DetalleVenta l = LineaDeFila(f, i).linea;
+        if (l.nCantidad <= 0) {
+            d.Avisar(Icono::Informacion,
+                     "La cantidad de " +
+                         (l.sProdDesc.trimmed().isEmpty() ? QString::fromUtf8("un artículo") : l.sProdDesc) + " " +
+                         sRegla);
+            return false;
+        }
+        lineas << l;
+    }
+    if (!lineas.isEmpty()) return true;
+    d.Avisar(Icono::Ninguno, sinArticulo);
     return false;
 }
 

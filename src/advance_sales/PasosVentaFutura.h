@@ -14,26 +14,42 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Documento.h"
 #include "core/TipoOperacion.h"
+#include "motor/Venta.h"
 
 class FilasMemoria;
 struct ContadorAnterior;
 
 namespace PasosVentaFutura {
 
-// Tells the cashier `sTexto` followed by the database's failure `avisos`
-// held, if any; false, for `return NoGrabado(...)`.
-bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+// The steps below never open a box: a step that stops the recording adds
+// its reason to the recording's Desenlace (the form shows it once the
+// recording is over) and returns false or null.
+
+// The refusal `sTexto` followed by the database's failure `avisos` held, if
+// any, as one notice: "No se pudo leer ... No se grabó el documento. <the
+// failure>".
+Desenlace Rechazado(const QString& sTexto, const AvisosBDRetenidos& avisos);
 
 // The head office's connection the recording keeps; null when it cannot be
-// reached, and then the cashier is told `sNoGrabado` ("No se grabó el pago.").
-Conexion* Central(const QString& sNoGrabado);
+// reached, and then `sNoGrabado` ("No se grabó el pago.") is added to `d`,
+// after the database's own notice of the outage, if it gave one.
+Conexion* Central(const QString& sNoGrabado, Desenlace& d);
 
 // The supervisor's authorisation asked when some line carries a percentage;
 // an earlier one does not count. True when the recording may go on: no
 // percentage (*bAcceso false), or authorised (*bAcceso true, *sSupervisor
-// the supervisor's name). False when it was not given: `sRechazo` is told.
+// the supervisor's name). False when it was not given: `sRechazo` is added
+// to `d`.
+bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
+                         bool* bAcceso, QString* sSupervisor, Desenlace& d);
+
+// The same three telling the cashier at once in a box, for the payment and
+// liquidation recordings that still do.
+bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+Conexion* Central(const QString& sNoGrabado);
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor);
 
@@ -50,26 +66,12 @@ bool SiguienteOperacion(qint64* nOperCode);
 Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
                              bool bConOperacion = false);
 
-// What a line of the workspace's product grids (invoice, consumption note)
-// holds, as the recordings store and print it; each recording reads the
-// quantity by its own rule.
-struct LineaGrilla {
-    QString sAlmacen;  // the station's warehouse
-    qint64 nProdCode = 0;
-    QString sDescripcion;
-    double nPrecio = 0;
-    double nPorcentaje = 0;  // signed: + surcharge, - discount (never -0)
-    QString sCanje;
-    int nPuntos = 0;
-    QString sServicio;  // the service mark as typed ("SI" / "NO")
-};
-// Reads line `fila` of a grid (its quantity aside).
-void LeerLineaGrilla(const FilasMemoria* f, int fila, LineaGrilla& l);
-// A line's quantity as the recording read it: true when above 0, else the
-// cashier is told "La cantidad de <the line> <sRegla>".
-bool CantidadAdmitida(const LineaGrilla& l, double nCantidad, const QString& sRegla);
-// True when the grid gave lines, else the cashier is told to enter one.
-bool ConLineas(int nLineas);
+// The lines of a workspace's product grid (invoice, consumption note) on the
+// engine, as the grid reads them (LineaDeFila), for a recording: every line
+// must hold a product and at least one unit, and there must be one. False,
+// with the reason in `d`, otherwise: "La cantidad de <the line> <sRegla>", or
+// "Debe registrar un artìculo.".
+bool LineasGrilla(const FilasMemoria* f, const QString& sRegla, QVector<DetalleVenta>& lineas, Desenlace& d);
 
 // One row of the station's OperacionParalela; the till, the shift and the
 // user are the station's own.
@@ -109,6 +111,12 @@ struct FilaOperacionParalela {
         nEfectivoDolares = efectivoDolares;
         nVueltoSoles = vueltoSoles;
         nVueltoDolares = vueltoDolares;
+    }
+    // The same on the money type: each bound as its céntimos over 100.
+    void Montos(Soles soles, Dolares dolares) { Montos(soles.Decimal(), dolares.Decimal()); }
+    void Caja(Soles efectivoSoles, Dolares efectivoDolares, Soles vueltoSoles = Soles(),
+              Dolares vueltoDolares = Dolares()) {
+        Caja(efectivoSoles.Decimal(), efectivoDolares.Decimal(), vueltoSoles.Decimal(), vueltoDolares.Decimal());
     }
 };
 // Inserts the row; with `deshacer` the statement that removes it again is

@@ -16,6 +16,8 @@
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/PestanasVentaFutura.h"
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
+#include "core/Desenlace.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -302,18 +304,16 @@ void PestanaFactura::cmdGrabarFactura_Click() {
     p.txtRUC = txtRUC->text();
     p.sTipoCredito = dcbTipoCredito_BoundText();
     p.dFechaEmision = DTPFechaEmision->date();
-    p.txtSoles = txtSoles->text();
-    p.txtDolares = txtDolares->text();
-    p.nIgvSuma = grilla->nIgvSuma;
     p.gfax = gfax;
     GrabacionFacturaVentaFutura g(p);
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
-    const bool limpiar = g.Grabar();
+    // The recording is over (and its paper printed) before anything is told.
+    const Desenlace d = g.Grabar();
     m_ventana.OlvidarAutorizacion();
-    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
-        AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento);
+    Mostrar(d);
+    if (d.Grabado()) AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento);
     // An invoice that was not stored stays on the tab, as typed.
-    if (limpiar) LimpiarFactura();
+    if (d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente) LimpiarFactura();
 }
 
 bool PestanaFactura::FacturaSinGrabar() const {
@@ -324,12 +324,18 @@ bool PestanaFactura::FacturaSinGrabar() const {
 // ---- cash fields ------------------------------------------------------------
 
 void PestanaFactura::NormalizarEfectivo() {
+    // Hidden boxes the cashier never types: read on the money type (a text
+    // that is no amount is 0).
     for (QLineEdit* c : {txtEfectivoSoles, txtEfectivoDolares, txtVueltoDolares})
         if (c->text().trimmed().isEmpty()) c->setText("0.00");
-    txtVueltoDolares->setText(DosDecimales(LeerImporte(txtVueltoDolares->text())));
-    const double efectivoDolares = LeerImporte(txtEfectivoDolares->text());
-    if (LeerImporte(txtVueltoDolares->text()) >= efectivoDolares) txtVueltoDolares->setText("0.00");
-    const double vueltoDolares = LeerImporte(txtVueltoDolares->text());
-    if (LeerImporte(txtSoles->text()) <= (efectivoDolares - vueltoDolares) * nTipoCambio)
+    auto dolares = [](const QLineEdit* c) {
+        return Dinero::LeerMonto<Dinero::MonedaDolares>(c->text()).value_or(Dolares());
+    };
+    const Dolares efectivoDolares = dolares(txtEfectivoDolares);
+    Dolares vueltoDolares = dolares(txtVueltoDolares);
+    if (vueltoDolares >= efectivoDolares) vueltoDolares = Dolares();
+    txtVueltoDolares->setText(Dinero::Texto(vueltoDolares, Formato::kDosDecimales));
+    const Soles total = Dinero::LeerMonto<Dinero::MonedaSoles>(txtSoles->text()).value_or(Soles());
+    if (total <= Dinero::EnSoles(efectivoDolares - vueltoDolares, Dinero::TipoCambio::DeDecimal(nTipoCambio)))
         txtEfectivoSoles->setText("0.00");
 }

@@ -15,6 +15,8 @@
 #include "advance_sales/PestanaFactura.h"
 #include "advance_sales/PestanasVentaFutura.h"
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
+#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -110,7 +112,7 @@ void PestanaNotaConsumo::CargarDocumentoNC() {
                   "where ccodvta = ? order by nroitem",
                   {nCodVta}),
         rs);
-    double consumido = 0;
+    Soles consumido;
     if (ok) {
         consumido = ObtenerMontoConsumido(NC_cCodVta, &ok, &cnn);
         if (!ok)
@@ -124,8 +126,9 @@ void PestanaNotaConsumo::CargarDocumentoNC() {
     lblNroDocumentoNC->setText(NC_NroDoc);
     lblClienteNC->setText(NC_DscCliente);
     lblLocalNC->setText(NC_DscLocal);
-    txtMontoDocumento->setText(DosDecimales(NC_TotVta));
-    txtMontoPorConsumirDocumento->setText(DosDecimales(NC_TotVta - consumido));
+    const Soles total = Soles::DeDecimal(NC_TotVta);
+    txtMontoDocumento->setText(Dinero::Texto(total, Formato::kDosDecimales));
+    txtMontoPorConsumirDocumento->setText(Dinero::Texto(total - consumido, Formato::kDosDecimales));
     lblFecEmisionNC->setText(NC_FecEmision);
     lblCreditoaNC->setText(NC_DscTipoCredito);
 }
@@ -170,8 +173,11 @@ bool PestanaNotaConsumo::ValidarNotaConsumo() {
 void PestanaNotaConsumo::cmdGrabarNC_Click() {
     if (m_grabandoNC) return;
     if (!ValidarNotaConsumo()) return;
-    if (RedondearComercial(NumeroInicial(txtMontoPorConsumirDocumento->text()), 2) <
-        RedondearComercial(NumeroInicial(txtSolesNC->text()), 2)) {
+    // What is left and the note's total, as the tab shows them (the
+    // recording checks again against what it reads now).
+    const Soles porConsumir =
+        Dinero::LeerMonto<Dinero::MonedaSoles>(txtMontoPorConsumirDocumento->text(), true).value_or(Soles());
+    if (porConsumir < grilla2->importes.nVenta) {
         MsgBox("No puede consumir mas de " + txtMontoPorConsumirDocumento->text() + " Soles.", Icono::Informacion);
         return;
     }
@@ -179,19 +185,23 @@ void PestanaNotaConsumo::cmdGrabarNC_Click() {
 }
 
 PantallaNotaConsumo PestanaNotaConsumo::PantallaDeLaNota() const {
+    // The invoice tab's hidden cash boxes, read on the money type (a text
+    // that is no amount, or a negative change, is 0).
+    auto soles = [](const QLineEdit* c) { return Dinero::LeerMonto<Dinero::MonedaSoles>(c->text()).value_or(Soles()); };
+    auto dolares = [](const QLineEdit* c) {
+        return Dinero::LeerMonto<Dinero::MonedaDolares>(c->text()).value_or(Dolares());
+    };
     PantallaNotaConsumo p;
     p.gfax2 = gfax2;
-    p.txtSolesNC = txtSolesNC->text();
-    p.txtDolaresNC = txtDolaresNC->text();
-    p.txtEfectivoSoles = m_factura.txtEfectivoSoles->text();
-    p.txtEfectivoDolares = m_factura.txtEfectivoDolares->text();
-    p.txtVueltoSoles = m_factura.txtVueltoSoles->text();
-    p.txtVueltoDolares = m_factura.txtVueltoDolares->text();
+    p.nEfectivoSoles = soles(m_factura.txtEfectivoSoles);
+    p.nEfectivoDolares = dolares(m_factura.txtEfectivoDolares);
+    p.nVueltoSoles = soles(m_factura.txtVueltoSoles);
+    p.nVueltoDolares = dolares(m_factura.txtVueltoDolares);
     p.NC_cCodVta = NC_cCodVta;
     p.NC_DscCliente = NC_DscCliente;
     p.NC_cClienteCode = NC_cClienteCode;
     p.NC_IdLocal = NC_IdLocal;
-    p.NC_TotVta = NC_TotVta;
+    p.NC_TotVta = Soles::DeDecimal(NC_TotVta);
     p.txtNombres = m_factura.txtNombres->toPlainText();
     p.txtRUC = m_factura.txtRUC->text();
     return p;
@@ -202,10 +212,12 @@ void PestanaNotaConsumo::GrabarNotaConsumo() {
     m_ventana.OlvidarAutorizacion();
     GrabacionNotaConsumo g(PantallaDeLaNota());
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
-    const bool grabada = g.Grabar();
+    // The recording is over (and its paper printed) before anything is told.
+    const Desenlace d = g.Grabar();
     m_grabandoNC = false;
+    Mostrar(d);
     // A note that was not stored stays on the tab, as typed.
-    if (!grabada) {
+    if (!d.Grabado()) {
         m_ventana.OlvidarAutorizacion();
         return;
     }

@@ -1,7 +1,5 @@
 #include "advance_sales/TicketFacturaVentaFutura.h"
 
-#include <cmath>
-
 #include "core/Dinero.h"
 #include "core/Documento.h"
 #include "core/Formato.h"
@@ -19,30 +17,35 @@ QString DerechaTicket(const QString& s, int ancho) { return (QString(ancho, ' ')
 
 QString CentradaTicket(const QString& s) { return CentradaRecibo(s); }
 
-QString ImporteTicket(double x) { return FormatoNumero(x, Formato::kDosDecimales); }
-
-QString NumeroPlano(double x) { return QString::number(x, 'g', 15); }
+QString ImporteTicket(Soles x) { return Dinero::Texto(x, Formato::kDosDecimales); }
 
 QString CabeceraProductosTicket() {
     return "Producto         Cant Precio  SubTotal " + kCRLF + QString(39, '-') + kCRLF;
 }
 
-QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r) {
-    const double cobrado = r > 0 ? p + p * r / 100 : p;
-    // The registers' item line: a figure wider than its column keeps every
+QString LineaProductoTicket(const DetalleVenta& d, Soles nImporte) {
+    // The registers' item block: a figure wider than its column keeps every
     // digit (a price of 1,234.50 printed as "234.50").
-    QString linea =
-        LineaItemFull(sDescripcion, NumeroPlano(q), Soles::DeDecimal(cobrado), Soles::DeDecimal(q * cobrado)) + kCRLF;
-    if (r < 0) linea += LineaDescuentoFull(Dinero::Porcentaje::DeDecimal(r), Soles::DeDecimal(q * p * r / 100)) + kCRLF;
+    const QString cantidad = QString::number(d.nCantidad);
+    const Soles bruto = d.nPrecio * d.nCantidad;
+    if (d.nDscto.centesimas() > 0) {
+        const Soles precio = Dinero::ConPorcentaje(d.nPrecio, d.nDscto).Redondeado();
+        return LineaItemFull(d.sProdDesc, cantidad, precio, nImporte) + kCRLF;
+    }
+    QString linea = LineaItemFull(d.sProdDesc, cantidad, d.nPrecio, bruto) + kCRLF;
+    if (d.nDscto.centesimas() < 0) linea += LineaDescuentoFull(d.nDscto, nImporte - bruto) + kCRLF;
     return linea;
 }
 
-QString LineaImporteTicket(const QString& etiqueta, double x) {
+QString LineaImporteTicket(const QString& etiqueta, Soles x) {
     return IzquierdaTicket(etiqueta, 23) + DerechaTicket(ImporteTicket(x), 15);
 }
 
-QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bInconsistente) {
-    if (bInconsistente) *bInconsistente = false;
+QString LineaItemsTicket(qint64 nUnidades) {
+    return IzquierdaTicket(" ITEM", 23) + DerechaTicket(Dinero::Texto(nUnidades * 100, Formato::kDosDecimales), 15);
+}
+
+QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos) {
     // The data as a line holds it (no line break nor printer command).
     DatosTicketFactura d = datos;
     HacerImprimibles({&d.sTipoDocTexto, &d.sNombre, &d.sRuc, &d.documento.sSerie, &d.sSerieImpresora, &d.sPorcServ,
@@ -64,59 +67,48 @@ QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& datos, bool* bIn
     cabeza += kCRLF + " TK NRO: " + d.documento.Texto() + " NS:" + d.sSerieImpresora;
     texto += kCRLF + cabeza;
 
-    // 2. Exchange-rate label of a dollar document.
+    // 2. Exchange-rate label of a dollar document (the rate to the cent).
     QString etiqueta;
-    if (d.bDolares) etiqueta = CentradaTicket("U$(TC: " + FormatoNumero(d.nTipoCambio, "###,##0.00") + ")") + kCRLF;
+    if (d.bDolares)
+        etiqueta =
+            CentradaTicket("U$(TC: " + Dinero::Texto(Dinero::Reescalar(d.tasa.milesimas(), 3, 2), "###,##0.00") + ")") +
+            kCRLF;
     texto += kCRLF + etiqueta + kCRLF;
 
-    // 3. Products.
+    // 3. Products: each line's amount as the engine has it.
     QString productos = CabeceraProductosTicket();
-    double U = 0, I = 0, V = 0, B = 0;
-    const double servicio = LeerPorcentaje(d.sPorcServ);
-    for (const LineaTicketFactura& l : d.lineas) {
-        const double q = l.nCantidad, p = l.nPrecio, r = l.nPorcentaje;
-        productos += LineaProductoTicket(l.sDescripcion, q, p, r);
-        U += q;
-        if (d.bFactura) {
-            I += l.nIgv;
-            if (l.bServicio) V += l.nServicio;
-        } else {
-            V += l.nServicio;
-            B += l.bServicio ? (q * p + q * p * r / 100) / (1 + d.nIGV + servicio / 100) : q * p;
-        }
+    for (int i = 0; i < d.venta.lineas.size() && i < d.importes.lineas.size(); ++i) {
+        HacerImprimibles({&d.venta.lineas[i].sProdDesc});
+        productos += LineaProductoTicket(d.venta.lineas[i], d.importes.lineas[i].nImporte);
     }
     productos += QString(39, '-');
     texto += kCRLF + productos;
 
-    // 4. Totals. The document carries one IGV and one service total: those
-    // it is stored with.
-    const double T = d.nTotalSoles;
-    if (d.bFactura) {
-        I = d.nIgvDocumento;
-        V = d.nServicioDocumento;
-    }
+    // 4. Totals: the sums of the lines' figures, the ones the document is
+    // stored with.
+    const Soles T = d.importes.nVenta;
+    const Soles I = d.importes.nIGV;
+    const Soles V = d.importes.nServicio;
     QString totales;
     const QString lineaServicio = " SERVICIO(" + d.sPorcServ + " %)";
     if (d.bFactura) {
-        totales += LineaImporteTicket(" VALOR VTA", T - I - V) + kCRLF;
+        totales += LineaImporteTicket(" VALOR VTA", d.importes.nValorVenta) + kCRLF;
         totales += LineaImporteTicket(" IGV", I) + kCRLF;
-        if (V > 0) totales += LineaImporteTicket(lineaServicio, V) + kCRLF;
+        if (V > Soles()) totales += LineaImporteTicket(lineaServicio, V) + kCRLF;
         totales += LineaImporteTicket(" TOTAL VTA", T) + kCRLF + kCRLF;
     } else {
-        const double D = T - NumeroPlano(B).toDouble();
-        // Money is rounded once, half up, to the cent.
-        if (Soles::DeDecimal(B + D) != Soles::DeDecimal(T) && bInconsistente) *bInconsistente = true;
         totales += LineaImporteTicket(" VALOR VTA", T) + kCRLF;
-        if (V > 0) totales += LineaImporteTicket(lineaServicio, V) + kCRLF;
+        if (V > Soles()) totales += LineaImporteTicket(lineaServicio, V) + kCRLF;
     }
-    if (d.nTotalDocumento > 0)
+    const QString total = d.bDolares ? Dinero::Texto(d.nTotalDolares, Formato::kDosDecimales) : ImporteTicket(T);
+    if (d.bDolares ? d.nTotalDolares > Dolares() : T > Soles())
         totales += IzquierdaTicket(" " + d.sTipoDocTexto.trimmed() + (d.bDolares ? "(U$)" : "(S/)"), 23) +
-                   DerechaTicket(ImporteTicket(d.nTotalDocumento), 15) + kCRLF;
+                   DerechaTicket(total, 15) + kCRLF;
     texto += kCRLF + totales;
 
     // 5. Count and detracción.
     QString cuenta;
-    if (U > 0) cuenta += LineaImporteTicket(" ITEM", U);
+    if (d.importes.nItems > 0) cuenta += LineaItemsTicket(d.importes.nItems);
     if (d.bDetraccion)
         cuenta += kCRLF + kCRLF + " OPERACION AFECTA A LA DETRACCION " + kCRLF + " NRO CTA BN: " + d.sCuentaDetraccion +
                   kCRLF + " Monto S/." + ImporteTicket(d.nMontoDetraccion);

@@ -1,6 +1,7 @@
 #pragma once
 // The ticket of a future-sale factura or boleta: 39 columns, lines joined by
-// CR LF, beginning with an empty line and ending with the slogan.
+// CR LF, beginning with an empty line and ending with the slogan. It prints
+// the engine's figures of the document (motor/Venta.h).
 
 #include <QDateTime>
 #include <QString>
@@ -8,17 +9,9 @@
 #include <QVector>
 
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Dinero.h"
 #include "core/Documento.h"
-
-struct LineaTicketFactura {
-    QString sDescripcion;
-    double nCantidad = 0;
-    double nPrecio = 0;
-    double nPorcentaje = 0;  // signed: + surcharge, - discount
-    bool bServicio = false;  // the line bears the service charge ("SI")
-    double nServicio = 0;    // the line's service part as the grid shows it
-    double nIgv = 0;         // the line's IGV part as the grid shows it
-};
+#include "motor/Venta.h"
 
 struct DatosTicketFactura : PasosVentaFutura::PieTicket {
     QStringList aCabecera;  // ticket header lines (empty ones are skipped)
@@ -29,34 +22,34 @@ struct DatosTicketFactura : PasosVentaFutura::PieTicket {
     QString sRuc;             // a factura prints it
     Documento documento;      // its type, series and number: "TK NRO: B01-000123"
     QString sSerieImpresora;  // serial of printer 1
-    double nTipoCambio = 0;
-    QVector<LineaTicketFactura> lineas;
-    double nTotalSoles = 0;      // T
-    double nTotalDocumento = 0;  // X: T, or the dollar total
-    // The document's IGV, the one Venta01 stores (factura).
-    double nIgvDocumento = 0;
-    double nServicioDocumento = 0;  // the service total Venta01 stores
+    Dinero::TipoCambio tasa;  // the station's rate (a dollar document's label)
+    // The lines, and what the engine made of them (MotorVenta::Calcular):
+    // each line's amount, IGV and service to the cent, the document's
+    // figures their sums, the ones Venta01 stores.
+    MotorVenta::Venta venta;
+    MotorVenta::ImportesVenta importes;
+    Dolares nTotalDolares;  // a dollar document's total (Venta01.TotVtaUSD)
     QString sPorcServ;
-    double nIGV = 0;
     bool bDetraccion = false;
     QString sCuentaDetraccion;
-    double nMontoDetraccion = 0;
+    Soles nMontoDetraccion;
 };
 
-// The ticket text. *bInconsistente: a boleta whose lines do not add up to
-// its total (the cashier is told; the ticket is the same).
-QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d, bool* bInconsistente = nullptr);
+// The ticket text: its lines add up to its TOTAL.
+QString TextoTicketFacturaVentaFutura(const DatosTicketFactura& d);
 
 // Field rules of the advance-sale tickets.
 QString IzquierdaTicket(const QString& s, int ancho);  // padded, cut to its first characters
 QString DerechaTicket(const QString& s, int ancho);    // padded on the left, cut to its last characters
 QString CentradaTicket(const QString& s);
-QString ImporteTicket(double x);  // "0.00"
-QString NumeroPlano(double x);    // 2, 1.5, 12.25
+QString ImporteTicket(Soles x);  // "0.00"
 // The products' heading and rule of the invoice and note tickets.
 QString CabeceraProductosTicket();
-// One product of those tickets: description, quantity, the price charged
-// (a surcharge r > 0 included) and its subtotal; a discount (r < 0) adds its
-// "*Dscto" line.
-QString LineaProductoTicket(const QString& sDescripcion, double q, double p, double r);
-QString LineaImporteTicket(const QString& etiqueta, double x);
+// One line of those tickets: description, quantity, the price charged (a
+// surcharge included, to the cent) and the line's amount as the engine has
+// it; a discount adds its "*Dscto" line (the amount less quantity x price),
+// so the lines add to the TOTAL.
+QString LineaProductoTicket(const DetalleVenta& d, Soles nImporte);
+QString LineaImporteTicket(const QString& etiqueta, Soles x);
+// The units' line (" ITEM  3.00").
+QString LineaItemsTicket(qint64 nUnidades);

@@ -1,7 +1,5 @@
 #include "advance_sales/TicketNotaConsumo.h"
 
-#include <cmath>
-
 #include "advance_sales/TicketFacturaVentaFutura.h"
 #include "core/Formato.h"
 #include "registers/quick/TicketVentaRapida.h"
@@ -18,19 +16,19 @@ QString TextoTicketNotaConsumo(const DatosTicketNota& d) {
     a.sEtiqueta = "N/C";
     PasosVentaFutura::AbrirTicketCuenta(texto, cabeza, a);
 
-    // 3. Products.
+    // 3. Products: each line's amount as the engine has it.
     QString productos = CabeceraProductosTicket();
-    double U = 0;
-    for (const LineaTicketNota& l : d.lineas) {
-        productos += LineaProductoTicket(l.sDescripcion, l.nCantidad, l.nPrecio, l.nPorcentaje);
-        U += l.nCantidad;
+    for (int i = 0; i < d.venta.lineas.size() && i < d.importes.lineas.size(); ++i) {
+        DetalleVenta l = d.venta.lineas[i];
+        HacerImprimibles({&l.sProdDesc});
+        productos += LineaProductoTicket(l, d.importes.lineas[i].nImporte);
     }
     productos += QString(39, '-');
     texto += kCRLF + productos;
 
     // 4. Total, 5. count of units.
-    texto += kCRLF + LineaImporteTicket(" TOTAL S/.", d.nTotal);
-    texto += kCRLF + (U > 0 ? LineaImporteTicket(" ITEM", U) : QString()) + kCRLF;
+    texto += kCRLF + LineaImporteTicket(" TOTAL S/.", d.importes.nVenta);
+    texto += kCRLF + (d.importes.nItems > 0 ? LineaItemsTicket(d.importes.nItems) : QString()) + kCRLF;
 
     // 6. Footer.
     texto += kCRLF + PasosVentaFutura::LineasCierreTicketCuenta(d);

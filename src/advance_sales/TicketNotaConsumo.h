@@ -7,20 +7,16 @@
 #include <QString>
 #include <QVector>
 #include "advance_sales/PasosVentaFutura.h"
-
-struct LineaTicketNota {
-    QString sDescripcion;
-    double nCantidad = 0;
-    double nPrecio = 0;
-    double nPorcentaje = 0;  // signed: + surcharge, - discount
-};
+#include "motor/Venta.h"
 
 // The opening: the card of the invoice's customer (NC_cClienteCode), its
 // name (NC_DscCliente), the invoice tab's name and RUC boxes; the number's
-// serial is the alternate printer's, for a factura too.
+// serial is the alternate printer's, for a factura too. The lines and what
+// the engine made of them (MotorVenta::Calcular): each line's amount, and the
+// TOTAL their sum.
 struct DatosTicketNota : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
-    QVector<LineaTicketNota> lineas;
-    double nTotal = 0;  // the note's total in soles as the tab shows it
+    MotorVenta::Venta venta;
+    MotorVenta::ImportesVenta importes;
 };
 
 QString TextoTicketNotaConsumo(const DatosTicketNota& d);

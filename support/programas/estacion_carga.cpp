@@ -337,13 +337,12 @@ bool FacturaDelDia(QRandomGenerator& azar) {
     p.txtRUC = "20123456786";
     p.sTipoCredito = "01";
     p.dFechaEmision = Ahora().date();
-    p.txtSoles = grilla.sSoles;
-    p.txtDolares = grilla.sDolares;
-    p.nIgvSuma = grilla.nIgvSuma;
     p.gfax = &filas;
     GrabacionFacturaVentaFutura g(p);
     g.Autorizar = Supervisor;
-    if (!g.Grabar()) return false;
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    if (d.fin != Desenlace::Fin::Grabado && d.fin != Desenlace::Fin::Pendiente) return false;
     // The head office knows the invoice's customer by the card typed.
     Anotar("factura", total, QString::number(cliente));
     return true;
@@ -374,17 +373,17 @@ bool NotaDelDia(QRandomGenerator& azar) {
     const double total = LineasVentaFutura(azar, grilla, filas, 1 + azar.bounded(2), 3);
     PantallaNotaConsumo p;
     p.gfax2 = &filas;
-    p.txtSolesNC = grilla.sSoles;
-    p.txtDolaresNC = grilla.sDolares;
     p.NC_cCodVta = ValidaNulo(rs["cCodVta"]).trimmed();
     p.NC_DscCliente = ValidaNulo(rs["DscCliente"]);
     p.NC_cClienteCode = ValidaNulo(rs["cClienteCode"]);
     p.NC_IdLocal = ValidaNulo(rs["IdLocal"]);
-    p.NC_TotVta = rs["TotVta"].toDouble();
+    p.NC_TotVta = Soles::DeDecimal(rs["TotVta"].toDouble());
     p.txtNombres = p.NC_DscCliente;
     GrabacionNotaConsumo g(p);
     g.Autorizar = Supervisor;
-    if (!g.Grabar()) return false;
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    if (!d.Grabado()) return false;
     Anotar("nota", total, p.NC_cClienteCode.trimmed());
     return true;
 }
@@ -438,7 +437,6 @@ bool LiquidacionDelDia() {
     p.txtTarjeta = Carga::Tarjeta(ValidaNulo(v["cClienteCode"]).toInt());
     p.txtLocal = "1";
     p.txtNombres = ValidaNulo(v["DscCliente"]);
-    p.txtSoles = QString::number(v["TotVta"].toDouble(), 'f', 2);
     if (!ValidarLiquidacion(p).isEmpty()) return false;
     GrabacionLiquidacion g(p);
     if (!g.Grabar()) return false;

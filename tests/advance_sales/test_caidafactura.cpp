@@ -88,12 +88,9 @@ private slots:
         p.txtRUC = "20123456786";
         p.sTipoCredito = "01";
         p.dFechaEmision = QDate(2026, 12, 12);
-        p.txtSoles = grilla.sSoles;
-        p.txtDolares = grilla.sDolares;
-        p.nIgvSuma = grilla.nIgvSuma;
         p.gfax = &filas;
         GrabacionFacturaVentaFutura g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(g.Grabar().Grabado());
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
     }
 

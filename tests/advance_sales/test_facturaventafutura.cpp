@@ -35,12 +35,22 @@
 #include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
+#include "motor/FilaGuardada.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "search/frmBusquedaArticulos.h"
 #include "ui/Pantallas.h"
 
 namespace {
+
+// The recording run as the invoice tab runs it: its notices shown once it is
+// over; true when the tab may be cleared (stored, or pending and finished
+// later).
+bool GrabarFactura(GrabacionFacturaVentaFutura& g) {
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    return d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente;
+}
 
 QString Puerto(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
@@ -131,9 +141,6 @@ struct Factura {
         filas.FijarCelda(f, colPorcentaje, QString::number(std::abs(porcentaje), 'f', 2));
         filas.FijarCelda(f, colMarcaServicio, servicio ? "SI" : "NO");
         grilla.CalculaTotales();
-        p.txtSoles = grilla.sSoles;
-        p.txtDolares = grilla.sDolares;
-        p.nIgvSuma = grilla.nIgvSuma;
         return *this;
     }
 };
@@ -263,7 +270,8 @@ private slots:
         QTest::addColumn<QString>("detraccion");
         for (auto [motor, nombre] : {std::pair{Motor::SQLite, "sqlite"}, std::pair{Motor::PostgreSQL, "postgresql"}}) {
             QTest::addRow("%s factura igual al minimo", nombre) << int(motor) << 0 << 700.0 << "";
-            QTest::addRow("%s factura un centimo mas", nombre) << int(motor) << 0 << 700.01 << "P:70.001:0.1";
+            // 10 % of 700.01, to the cent (70.001).
+            QTest::addRow("%s factura un centimo mas", nombre) << int(motor) << 0 << 700.01 << "P:70:0.1";
             QTest::addRow("%s boleta", nombre) << int(motor) << 1 << 900.0 << "";
         }
     }
@@ -284,7 +292,7 @@ private slots:
         Factura f(tipo, 1);
         f.Linea(1, "GASEOSA", 1, 0).Linea(2, "BUS ESCOLAR", 1, precio);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarFactura(g));
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("000007"));
         QCOMPARE(Central(e, "SELECT cCodMoneda FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("E"));
@@ -293,7 +301,8 @@ private slots:
                                       "CAST(PorcDetracc AS VARCHAR(20)) FROM Detraccion WHERE NroDoc = '000007'");
         QString leida = fila.toString();
         // Trailing zeros of the engine's decimals aside.
-        leida.replace(QRegularExpression("0+(?=:|$)"), "");
+        leida.replace(QRegularExpression("(\\.\\d*?)0+(?=:|$)"), "\\1");
+        leida.replace(QRegularExpression("\\.(?=:|$)"), "");
         QCOMPARE(leida, detraccion);
         QCOMPARE(Central(e, "SELECT bTieneDetraccion FROM Venta01 WHERE cCodCaja = '05'").toInt(),
                  detraccion.isEmpty() ? 0 : 1);
@@ -327,7 +336,7 @@ private slots:
         Factura f(0, 0);
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarFactura(g));
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
         impresos << g.documento.Texto(Documento::kSinCeros);
         QCOMPARE(impresos.last(), QString("005-4"));
@@ -354,7 +363,7 @@ private slots:
         f.p.txtNombres = "ana\r\nmaria " + QString(120, 'x');
         f.Linea(1, "PAQ\r\nTOTAL\t0.00    1  50.00", 1, 50);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarFactura(g));
         const QByteArray archivo = Leer(QDir(e.carpetaTrabajo()).filePath("1.prn"));
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
         QVERIFY(archivo.contains("\r\n NOMBRE: ANA  MARIA " + QByteArray(120, 'X') + "\r\n"));
@@ -370,20 +379,20 @@ private slots:
         Factura sinMoneda(0, -1);
         sinMoneda.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g1(sinMoneda.p);
-        QVERIFY(!g1.Grabar());
+        QVERIFY(!GrabarFactura(g1));
         QCOMPARE(e.mensajes.Ultimo(), QString("Ingrese la Moneda"));
         // DETRP unreadable on a factura that carries the detracción.
         EjecutarCentral(e, "UPDATE parametro SET nmonto1 = NULL WHERE cCodParam = 'DETRP'");
         Factura f(0, 0);
         f.Linea(2, "BUS ESCOLAR", 2, 700);
         GrabacionFacturaVentaFutura g2(f.p);
-        QVERIFY(!g2.Grabar());
+        QVERIFY(!GrabarFactura(g2));
         QVERIFY(e.mensajes.Textos().contains("No se pudo leer la detracción en la central. No se grabó el documento."));
         // A quantity that rounds to 0.
         Factura cero(1, 0);
         cero.Linea(1, "GASEOSA", 0.4, 5);
         GrabacionFacturaVentaFutura g3(cero.p);
-        QVERIFY(!g3.Grabar());
+        QVERIFY(!GrabarFactura(g3));
         QCOMPARE(Estado(e), antes);
     }
 
@@ -402,7 +411,7 @@ private slots:
             ++preguntas;
             return false;
         };
-        QVERIFY(!negada.Grabar());
+        QVERIFY(!GrabarFactura(negada));
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Puerto(e)).isEmpty());
         GrabacionFacturaVentaFutura dada(f.p);
@@ -411,7 +420,7 @@ private slots:
             supervisor = "super";
             return true;
         };
-        QVERIFY(dada.Grabar());
+        QVERIFY(GrabarFactura(dada));
         QVERIFY(dada.sTexto.contains("\r\n       SUPERVISOR: super\r\n"));
         QCOMPARE(Central(e, "SELECT nDescuento FROM Venta02").toDouble(), -5.0);
         Factura sin(1, 0);
@@ -421,22 +430,157 @@ private slots:
             ++preguntas;
             return false;
         };
-        QVERIFY(libre.Grabar());
+        QVERIFY(GrabarFactura(libre));
         QVERIFY(!libre.sTexto.contains("SUPERVISOR"));
         QCOMPARE(preguntas, 2);
     }
 
-    // Ticket and Venta01 show one IGV: two lines of 0.10 give 0.03.
+    // Ticket and Venta01 show the engine's IGV, each line's to the cent: two
+    // lines of 0.10 give 0.02 each, 0.04.
     void unSoloIgv() {
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
         Factura f(0, 0);
         f.Linea(4, "CARAMELO", 1, 0.10).Linea(4, "CARAMELO", 1, 0.10);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());
-        QCOMPARE(Central(e, "SELECT Igv FROM Venta01").toDouble(), 0.03);
-        QVERIFY(g.sTexto.contains(" IGV                              0.03\r\n"));
-        QVERIFY(g.sTexto.contains(" VALOR VTA                        0.17\r\n"));
+        QVERIFY(GrabarFactura(g));
+        QCOMPARE(Central(e, "SELECT Igv FROM Venta01").toDouble(), 0.04);
+        QVERIFY(g.sTexto.contains(" IGV                              0.04\r\n"));
+        QVERIFY(g.sTexto.contains(" VALOR VTA                        0.16\r\n"));
+    }
+
+    // A table of invoices on the engine, on both engines: three lines at
+    // 1.00, six at 2.50, with and without service, lines with a percentage,
+    // a boleta in dollars. The ticket's lines add to its TOTAL; its VALOR
+    // VTA, IGV and service add to it too; Venta01 stores the ticket's
+    // figures; and all of them equal what the test works out itself, line
+    // by line to the cent. No box opens while it records.
+    void tablaDeFacturas_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("caso");
+        const char* nombres[] = {
+            "tres a 1.00",     "seis a 2.50",      "tres a 1.00 con servicio", "seis a 2.50 con servicio, boleta",
+            "con porcentajes", "boleta en dolares"};
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (int c = 0; c < 6; ++c)
+                QTest::newRow(qPrintable(QString("%1 %2").arg(m == Motor::SQLite ? "sqlite" : "pg", nombres[c])))
+                    << int(m) << c;
+    }
+    void tablaDeFacturas() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(int, caso);
+        struct L {
+            int q;
+            qint64 precio;      // céntimos
+            qint64 porcentaje;  // hundredths, signed
+            bool servicio;
+        };
+        QList<L> lineas;
+        int tipo = 0, moneda = 0;
+        switch (caso) {
+        case 0: lineas = {{1, 100, 0, false}, {1, 100, 0, false}, {1, 100, 0, false}}; break;
+        case 1:
+            for (int i = 0; i < 6; ++i) lineas << L{1, 250, 0, false};
+            break;
+        case 2: lineas = {{1, 100, 0, true}, {1, 100, 0, true}, {1, 100, 0, true}}; break;
+        case 3:
+            tipo = 1;
+            for (int i = 0; i < 6; ++i) lineas << L{1, 250, 0, true};
+            break;
+        case 4: lineas = {{3, 1005, -1250, true}, {2, 250, 1000, false}, {1, 100, 0, false}}; break;
+        case 5:
+            tipo = 1;
+            moneda = 1;
+            lineas = {{3, 1005, -1250, false}, {6, 250, 0, true}};
+            break;
+        }
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Factura f(tipo, moneda);
+        for (const L& l : lineas)
+            f.Linea(1, "GASEOSA", l.q, l.precio / 100.0, (l.porcentaje < 0 ? -1 : 1) * qAbs(l.porcentaje) / 100.0,
+                    l.servicio);
+
+        // The test's own figures: a line's amount to the cent (halves away
+        // from zero), its IGV and service inside it at 18 % and 10 %.
+        auto redondo = [](qint64 n, qint64 d) { return (2 * n + (n < 0 ? -d : d)) / (2 * d); };
+        qint64 total = 0, igv = 0, servicio = 0;
+        QList<qint64> importes;
+        for (const L& l : lineas) {
+            const qint64 importe = redondo(l.q * l.precio * (10000 + l.porcentaje), 10000);
+            const qint64 base = 11800 + (l.servicio ? 1000 : 0);
+            importes << importe;
+            total += importe;
+            igv += redondo(importe * 1800, base);
+            servicio += l.servicio ? redondo(importe * 1000, base) : 0;
+        }
+
+        e.mensajes.Limpiar();
+        GrabacionFacturaVentaFutura g(f.p);
+        g.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        QVERIFY2(d.Grabado() && d.avisos.isEmpty(), qPrintable(d.Texto()));
+
+        // The ticket: each item's subtotal and each discount add to the TOTAL.
+        const QStringList papel = g.sTexto.split("\r\n");
+        auto cifra = [](const QString& linea) { return Dinero::LeerCifra(linea.section(' ', -1)); };
+        auto centimos = [&](const QString& linea) {
+            const Dinero::CifraLeida c = cifra(linea);
+            qint64 u = c.unidades;
+            for (int i = c.escala; i < 2; ++i) u *= 10;
+            return c.negativa ? -u : u;
+        };
+        auto figura = [&](const QString& etiqueta) -> qint64 {
+            for (const QString& l : papel)
+                if (l.startsWith(etiqueta + " ")) return centimos(l);
+            return -1;
+        };
+        const int desde = papel.indexOf(QString(39, '-')) + 1;
+        qint64 suma = 0;
+        int items = 0;
+        for (int i = desde; i < papel.size() && papel[i] != QString(39, '-'); ++i) {
+            suma += centimos(papel[i]);
+            if (!papel[i].startsWith("*Dscto")) ++items;
+        }
+        QCOMPARE(items, lineas.size());
+        QCOMPARE(suma, total);
+        if (tipo == 0) {
+            QCOMPARE(figura(" TOTAL VTA"), total);
+            QCOMPARE(figura(" IGV"), igv);
+            QCOMPARE(figura(" VALOR VTA") + figura(" IGV") + (servicio ? figura(" SERVICIO(10 %)") : 0), total);
+        } else {
+            QCOMPARE(figura(" VALOR VTA"), total);
+        }
+        if (servicio) QCOMPARE(figura(" SERVICIO(10 %)"), servicio);
+        const qint64 dolares = redondo(total * 1000, 3350);
+        QCOMPARE(figura(moneda ? " BADE(U$)" : tipo ? " BADE(S/)" : " FADE(S/)"), moneda ? dolares : total);
+
+        // The head office's rows: the ticket's figures, each line's amount
+        // given back by the engine from the stored line.
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(central, "SELECT ValorVta, Igv, Serv, TotVta, TotVtaUSD FROM Venta01", rs));
+        QCOMPARE(Soles::DeColumna(rs["TotVta"]).centimos(), total);
+        QCOMPARE(Soles::DeColumna(rs["Igv"]).centimos(), igv);
+        QCOMPARE(Soles::DeColumna(rs["Serv"]).centimos(), servicio);
+        QCOMPARE(Soles::DeColumna(rs["ValorVta"]).centimos(), total - igv - servicio);
+        QCOMPARE(Dolares::DeColumna(rs["TotVtaUSD"]).centimos(), dolares);
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            central, "SELECT nQtdVendida, nPrecioOrig, nDescuento, nServicio FROM Venta02 ORDER BY NroItem", rs));
+        QCOMPARE(rs.RecordCount(), lineas.size());
+        int i = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++i) {
+            const MotorVenta::FilaGuardada fila = MotorVenta::FilaGuardada::DeColumnas(
+                rs["nQtdVendida"], rs["nPrecioOrig"], rs["nDescuento"], rs["nServicio"]);
+            QCOMPARE(MotorVenta::ImporteFila(fila).centimos(), importes[i]);
+        }
+        objDBAdmin.CerrarBD(central);
     }
 
     // The third Venta02 insert fails: nothing stored at either end, the
@@ -455,7 +599,7 @@ private slots:
         Factura f(0, 0);
         f.Linea(1, "GASEOSA", 1, 5).Linea(3, "CUMPLEANOS", 1, 128, 0, true).Linea(1, "GASEOSA", 3, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarFactura(g));
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Estado(e), antes);
         // One message: what was not stored and why, in Spanish.
@@ -471,7 +615,7 @@ private slots:
         EjecutarCentral(
             e, motor == Motor::SQLite ? "DROP TRIGGER falla_item3" : "ALTER TABLE Venta02 DROP CONSTRAINT sin_item3");
         GrabacionFacturaVentaFutura otra(f.p);
-        QVERIFY(otra.Grabar());
+        QVERIFY(GrabarFactura(otra));
         QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01").toString(), QString("000001"));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta02").toInt(), 3);
     }
@@ -490,7 +634,7 @@ private slots:
         Factura f(1, 0);
         f.Linea(1, "GASEOSA", 2, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());  // pending: the tab may be cleared
+        QVERIFY(GrabarFactura(g));  // pending: the tab may be cleared
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
         QVERIFY(e.mensajes.Ultimo().startsWith("El documento BADE 005-000001 quedó pendiente"));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01").toInt(), 1);
@@ -556,7 +700,7 @@ private slots:
         Factura f(1, 0);
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        const bool grabada = g.Grabar();
+        const bool grabada = GrabarFactura(g);
         otra->wait();
         delete otra;
         QVERIFY(grabada);
@@ -584,7 +728,7 @@ private slots:
         Factura f(1, 0);
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarFactura(g));
         // Head-office sessions give up a lock after 5 s.
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(Estado(e), antes);
@@ -614,7 +758,7 @@ private slots:
         Factura f(1, 0);
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarFactura(g));
         QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.sCodVta, QString("2"));
         otra.DeshacerTransaccion();
@@ -711,7 +855,7 @@ private slots:
         factura.p.txtNombres = QChar(0) + QString("COLEGIO");
         GrabacionFacturaVentaFutura g(factura.p);
         e.mensajes.Limpiar();
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarFactura(g));
         QCOMPARE(e.mensajes.Textos(), QStringList{"Nombres" + sinControl});
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Puerto(e)).isEmpty());

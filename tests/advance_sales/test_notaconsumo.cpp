@@ -29,8 +29,17 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/Version.h"
+#include "motor/FilaGuardada.h"
 
 namespace {
+
+// The recording run as the tab runs it: its notices shown once it is over;
+// true when the note was stored.
+bool GrabarNota(GrabacionNotaConsumo& g) {
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    return d.Grabado();
+}
 
 QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
 
@@ -118,7 +127,7 @@ struct Pestana {
         p.NC_DscCliente = "COLEGIO SAN JOSE";
         p.NC_cClienteCode = "123";
         p.NC_IdLocal = "1";
-        p.NC_TotVta = 500;
+        p.NC_TotVta = Soles::DeDecimal(500);
     }
     Pestana& Linea(int codigo, const QString& desc, const QString& q, double precio, double porcentaje = 0,
                    const QString& servicio = "NO") {
@@ -132,8 +141,6 @@ struct Pestana {
         filas.FijarCelda(f, colPorcentaje, QString::number(std::abs(porcentaje), 'f', 2));
         filas.FijarCelda(f, colMarcaServicio, servicio);
         grilla.CalculaTotales();
-        p.txtSolesNC = grilla.sSoles;
-        p.txtDolaresNC = grilla.sDolares;
         return *this;
     }
 };
@@ -291,33 +298,35 @@ private slots:
         NotaCentral(e, "09", 1, 50);   // till 09's code 1: another note
         NotaCentral(e, "05", 99, 20);  // this till's, gone from its history
         bool ok = false;
-        QCOMPARE(ObtenerMontoConsumido("7", &ok), 170.0);
+        QCOMPARE(ObtenerMontoConsumido("7", &ok), Soles::Centimos(17000));
         QVERIFY(ok);
 
         Pestana n;
         n.Linea(3, "CUMPLEANOS", "2", 128).Linea(1, "GASEOSA", "19", 5);  // 351.00
         GrabacionNotaConsumo g(n.p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarNota(g));
         QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 330.00 Soles."));
 
         NotaCentral(e, "09", 2, 100);  // uploaded meanwhile: 230.00 left
-        n.p.txtSolesNC = "230.01";
-        GrabacionNotaConsumo g2(n.p);
-        QVERIFY(!g2.Grabar());
+        Pestana n2;
+        n2.Linea(1, "GASEOSA", "46", 5).Linea(4, "CARAMELO", "1", 0.01);  // 230.01
+        GrabacionNotaConsumo g2(n2.p);
+        QVERIFY(!GrabarNota(g2));
         QCOMPARE(e.mensajes.Ultimo(), QString("No puede consumir mas de 230.00 Soles."));
-        QCOMPARE(g2.nMontoConsumido, 270.0);
+        QCOMPARE(g2.nMontoConsumido, Soles::Centimos(27000));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
 
         const QString cadena = sConnectStringLogistica;
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
-        n.p.txtSolesNC = "10.00";
-        GrabacionNotaConsumo g3(n.p);
-        QVERIFY(!g3.Grabar());
+        Pestana n3;
+        n3.Linea(1, "GASEOSA", "2", 5);  // 10.00
+        GrabacionNotaConsumo g3(n3.p);
+        QVERIFY(!GrabarNota(g3));
         QVERIFY(e.mensajes.Ultimo().endsWith(QString::fromUtf8("No se grabó la nota de consumo.")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         bool leido = true;
-        QCOMPARE(ObtenerMontoConsumido("7", &leido), 0.0);
+        QCOMPARE(ObtenerMontoConsumido("7", &leido), Soles());
         QVERIFY(!leido);
 
         // Picking while the head office cannot be read shows no invoice.
@@ -356,7 +365,7 @@ private slots:
         Pestana n;
         n.Linea(3, "CUMPLEANOS", "1", 128).Linea(1, "GASEOSA", "2", 5).Linea(4, "CARAMELO", "3", 0.01);
         GrabacionNotaConsumo g(n.p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarNota(g));
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó la nota de consumo."));
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Alterna(e)).isEmpty());
@@ -367,7 +376,7 @@ private slots:
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_linea");
         e.mensajes.Limpiar();
         GrabacionNotaConsumo g2(n.p);
-        QVERIFY(g2.Grabar());
+        QVERIFY(GrabarNota(g2));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || "
@@ -377,7 +386,7 @@ private slots:
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: NC1-000001"), 1);
         QVERIFY(!e.impresion.colas.value("LPT1").isEmpty());
         bool ok = false;
-        QCOMPARE(ObtenerMontoConsumido("7", &ok), 138.03);
+        QCOMPARE(ObtenerMontoConsumido("7", &ok), Soles::Centimos(13803));
     }
 
     // What the recording refuses before anything is written: a sale code
@@ -412,8 +421,12 @@ private slots:
             n.Linea(1, "GASEOSA", c.cantidad, 5, c.porcentaje);
             GrabacionNotaConsumo g(n.p);
             g.Autorizar = [](QString&) { return false; };
-            QVERIFY2(!g.Grabar(), c.caso);
-            QCOMPARE(e.mensajes.Ultimo(), c.mensaje);
+            // Read without a window: no box opens while it records.
+            e.mensajes.Limpiar();
+            const Desenlace d = g.Grabar();
+            QVERIFY2(d.fin == Desenlace::Fin::NoGrabado, c.caso);
+            QCOMPARE(d.Texto(), c.mensaje);
+            QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
             QCOMPARE(Estado(e), antes);
             QVERIFY(Leer(Alterna(e)).isEmpty());
             QVERIFY(e.impresion.colas.value("LPT1").isEmpty());
@@ -427,7 +440,7 @@ private slots:
             s = "jefe";
             return true;
         };
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarNota(g));
         QVERIFY(!e.impresion.colas.value("LPT1").isEmpty());
         QCOMPARE(e.Valor(cnnLocal, "SELECT '[' || nTarjNumb || ']' FROM OperacionParalela").toString(), QString("[]"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDscto || '|' || nServicio FROM OperacionParalelaProducto").toString(),
@@ -435,6 +448,87 @@ private slots:
         const QString ticket = QString::fromLatin1(Leer(Alterna(e)));
         QVERIFY(ticket.contains("\r\n       SUPERVISOR: jefe\r\n   cajero  Cj:05"));
         QVERIFY(ticket.contains("GASEOSA             2   5.25     10.50"));
+    }
+
+    // A table of notes on the engine: three lines at 1.00, six at 2.50, with
+    // and without service, lines with a percentage. The ticket's lines add to
+    // its TOTAL; the stored note carries it, and its product rows give back,
+    // through the engine, each line the ticket printed; all equal what the
+    // test works out itself, line by line to the cent. No box opens while it
+    // records.
+    void tablaDeNotas_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("tres a 1.00") << 0;
+        QTest::newRow("seis a 2.50") << 1;
+        QTest::newRow("tres a 1.00 con servicio") << 2;
+        QTest::newRow("seis a 2.50 con servicio") << 3;
+        QTest::newRow("con porcentajes") << 4;
+    }
+    void tablaDeNotas() {
+        QFETCH(int, caso);
+        struct L {
+            int q;
+            qint64 precio;      // céntimos
+            qint64 porcentaje;  // hundredths, signed
+            bool servicio;
+        };
+        QList<L> lineas;
+        for (int i = 0; i < (caso % 2 ? 6 : 3); ++i) lineas << L{1, caso % 2 ? 250 : 100, 0, caso == 2 || caso == 3};
+        if (caso == 4) lineas = {{3, 1005, -1250, true}, {2, 250, 1000, false}, {1, 100, 0, false}};
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Pestana n;
+        for (const L& l : lineas)
+            n.Linea(1, "GASEOSA", QString::number(l.q), l.precio / 100.0, l.porcentaje / 100.0,
+                    l.servicio ? "SI" : "NO");
+        auto redondo = [](qint64 a, qint64 b) { return (2 * a + (a < 0 ? -b : b)) / (2 * b); };
+        qint64 total = 0;
+        QList<qint64> importes;
+        for (const L& l : lineas) {
+            importes << redondo(l.q * l.precio * (10000 + l.porcentaje), 10000);
+            total += importes.last();
+        }
+
+        e.mensajes.Limpiar();
+        GrabacionNotaConsumo g(n.p);
+        g.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
+        QVERIFY2(d.Grabado() && d.avisos.isEmpty(), qPrintable(d.Texto()));
+
+        const QStringList papel = QString::fromLatin1(Leer(Alterna(e))).split("\r\n");
+        auto centimos = [](const QString& linea) {
+            const Dinero::CifraLeida c = Dinero::LeerCifra(linea.section(' ', -1));
+            qint64 u = c.unidades;
+            for (int i = c.escala; i < 2; ++i) u *= 10;
+            return c.negativa ? -u : u;
+        };
+        const int desde = papel.indexOf(QString(39, '-')) + 1;
+        qint64 suma = 0;
+        for (int i = desde; i < papel.size() && papel[i] != QString(39, '-'); ++i) suma += centimos(papel[i]);
+        QCOMPARE(suma, total);
+        qint64 impreso = -1;
+        for (const QString& l : papel)
+            if (l.startsWith(" TOTAL S/.")) impreso = centimos(l);
+        QCOMPARE(impreso, total);
+
+        QCOMPARE(Soles::DeColumna(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela")).centimos(), total);
+        QCOMPARE(Dolares::DeColumna(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela")).centimos(),
+                 redondo(total * 1000, 3500));
+        Recordset rs;
+        QVERIFY(objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            "SELECT nProdCant, nProdPrecUnit, nDscto, nServicio FROM OperacionParalelaProducto ORDER BY rowid", rs));
+        QCOMPARE(rs.RecordCount(), lineas.size());
+        int i = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++i)
+            QCOMPARE(MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(rs["nProdCant"], rs["nProdPrecUnit"],
+                                                                                  rs["nDscto"], rs["nServicio"]))
+                         .centimos(),
+                     importes[i]);
     }
 
     // Data of the head office that would break the paper's lines: a
@@ -448,7 +542,7 @@ private slots:
         n.p.NC_DscCliente = "COLEGIO\r\nSAN JOSE " + QString(100, 'X');
         n.Linea(1, "PAQ\r\nTOTAL 0.00    1  50.00", "1", 50);
         GrabacionNotaConsumo g(n.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarNota(g));
         const QByteArray archivo = Leer(Alterna(e));
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
         QVERIFY(archivo.contains("\r\n NOMBRE: COLEGIO  SAN JOSE " + QByteArray(100, 'X') + "\r\n"));
@@ -491,7 +585,7 @@ private slots:
             << "" << -2.0 << -12.5
             << "\r\n\r\n TK NRO: NC1-000045 NS:ALT0002" + n + cab + "DESCRIPCION LARG   -2   5.00    -10.00\r\n" +
                    "*Dscto 12.5 %" + QString(3 + 13, ' ') + "     1.25\r\n" + QString(39, '-') + "\r\n TOTAL S/." +
-                   QString(13 + 11, ' ') + "7.00\r\n\r\n\r\n";
+                   QString(13 + 10, ' ') + "-8.75\r\n\r\n\r\n";
     }
     void ticket() {
         QFETCH(QString, codigo);
@@ -505,8 +599,13 @@ private slots:
         sNroSerieImpresora2 = "ALT0002";
         PasosVentaFutura::LlenarAperturaCuenta(d, codigo.isEmpty() ? QString() : ("00000000" + codigo).right(8), ruc,
                                                "colegio san jose ", nombres, Documento{"11", "NC1", 45});
-        d.lineas << LineaTicketNota{"DESCRIPCION LARGA", cantidad, 5, porcentaje};
-        d.nTotal = 7;
+        DetalleVenta l;
+        l.sProdDesc = "DESCRIPCION LARGA";
+        l.nCantidad = int(cantidad);
+        l.nPrecio = Soles::Centimos(500);
+        l.nDscto = Dinero::Porcentaje::DeDecimal(porcentaje);
+        d.venta.lineas << l;
+        d.importes = MotorVenta::Calcular(d.venta);
         d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         d.sUsuario = "cajeroprincipal";
         d.sCaja = "05";
@@ -615,7 +714,7 @@ private slots:
         bool ok = false;
         qint64 centimos = 0;
         for (const Fila& f : std::as_const(libro)) centimos += f.nota && f.vigente && f.factura == 7 ? f.centimos : 0;
-        QCOMPARE(qRound64(ObtenerMontoConsumido("7", &ok) * 100), centimos);
+        QCOMPARE(ObtenerMontoConsumido("7", &ok).centimos(), centimos);
         QVERIFY(ok);
 
         // A history of an earlier version (no summary yet): summed when the
@@ -646,7 +745,7 @@ private slots:
         Pestana n;
         n.Linea(3, "CUMPLEANOS", "1", 128).Linea(1, "GASEOSA", "2", 5).Linea(4, "CARAMELO", "3", 0.01);
         GrabacionNotaConsumo g(n.p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarNota(g));
     }
     void caidas() {
         std::unique_ptr<EstacionPrueba> e;

@@ -16,9 +16,10 @@ DatosTicketFactura Base(bool factura) {
     d.sRuc = " 20999999990 ";
     d.documento = Documento{"01", "005", 7};
     d.sSerieImpresora = "MQ01";
-    d.nTipoCambio = 3.35;
+    d.tasa = Dinero::TipoCambio::Milesimas(3350);
     d.sPorcServ = "10";
-    d.nIGV = 0.18;
+    d.venta.igv = Dinero::Porcentaje::Centesimas(1800);
+    d.venta.servicio = Dinero::Porcentaje::Centesimas(1000);
     d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(9, 5));
     d.sUsuario = "cajeroprincipal";
     d.sCaja = "05";
@@ -28,17 +29,20 @@ DatosTicketFactura Base(bool factura) {
     return d;
 }
 
-LineaTicketFactura Linea(const QString& desc, double q, double p, double r, bool serv, double v, double g) {
-    LineaTicketFactura l;
-    l.sDescripcion = desc;
+// A line on the engine: quantity, price in céntimos, percentage in
+// hundredths (signed), service mark.
+DetalleVenta Linea(const QString& desc, int q, qint64 precio, qint64 porcentaje, bool serv) {
+    DetalleVenta l;
+    l.sProdDesc = desc;
     l.nCantidad = q;
-    l.nPrecio = p;
-    l.nPorcentaje = r;
-    l.bServicio = serv;
-    l.nServicio = v;
-    l.nIgv = g;
+    l.nPrecio = Soles::Centimos(precio);
+    l.nDscto = Dinero::Porcentaje::Centesimas(porcentaje);
+    l.servicio = serv ? Servicio::Si : Servicio::No;
     return l;
 }
+
+// The lines' figures, as the recording hands them to the ticket.
+void Calcular(DatosTicketFactura& d) { d.importes = MotorVenta::Calcular(d.venta); }
 
 }  // namespace
 
@@ -48,12 +52,8 @@ private slots:
     // A soles factura with a service line and a discounted line.
     void factura() {
         DatosTicketFactura d = Base(true);
-        d.lineas << Linea("CUMPLEANOS COMPLETO", 1, 128, 0, true, 10, 18)
-                 << Linea("GASEOSA", 2, 5, -10, false, 0, 1.37);
-        d.nTotalSoles = 137;
-        d.nTotalDocumento = 137;
-        d.nIgvDocumento = 19.37;
-        d.nServicioDocumento = 10;
+        d.venta.lineas << Linea("CUMPLEANOS COMPLETO", 1, 12800, 0, true) << Linea("GASEOSA", 2, 500, -1000, false);
+        Calcular(d);
         d.bAcceso = true;
         d.sSupervisor = "super";
         const QStringList lineas = TextoTicketFacturaVentaFutura(d).split("\r\n");
@@ -104,10 +104,10 @@ private slots:
     void boletaEnDolares() {
         DatosTicketFactura d = Base(false);
         d.bDolares = true;
-        d.nTipoCambio = 1234.5;
-        d.lineas << Linea("GASEOSA", 2, 5, 10, false, 0, 1.68);
-        d.nTotalSoles = 11;
-        d.nTotalDocumento = 3.28;
+        d.tasa = Dinero::TipoCambio::Milesimas(1234500);
+        d.venta.lineas << Linea("GASEOSA", 2, 500, 1000, false);
+        Calcular(d);
+        d.nTotalDolares = Dolares::Centimos(328);
         const QStringList l = TextoTicketFacturaVentaFutura(d).split("\r\n");
         QCOMPARE(l.mid(3, 6), (QStringList{"", " NOMBRE: PEREZ JUAN", "", " TK NRO: 005-000007 NS:MQ01",
                                            "            U$(TC: 1,234.50)", ""}));
@@ -120,13 +120,11 @@ private slots:
         QCOMPARE(l.last(), QString("   ...LA FINCA MARELA ES EL LUGAR!!!"));
 
         DatosTicketFactura f = Base(true);
-        f.lineas << Linea("BUS ESCOLAR", 1, 800, 0, false, 0, 122.03);
-        f.nTotalSoles = 800;
-        f.nTotalDocumento = 800;
-        f.nIgvDocumento = 122.03;
+        f.venta.lineas << Linea("BUS ESCOLAR", 1, 80000, 0, false);
+        Calcular(f);
         f.bDetraccion = true;
         f.sCuentaDetraccion = "00-123-456789";
-        f.nMontoDetraccion = 80;
+        f.nMontoDetraccion = Soles::Centimos(8000);
         const QString t = TextoTicketFacturaVentaFutura(f);
         QVERIFY(
             t.contains(" ITEM                             1.00\r\n\r\n OPERACION AFECTA A LA DETRACCION \r\n"
@@ -139,13 +137,13 @@ private slots:
     void precioDeCuatroCifras() {
         const QString linea = "CUMPLEANOS COMP    2 1234.50   2469.00";
         DatosTicketFactura d = Base(false);
-        d.lineas << Linea("CUMPLEANOS COMPLETO", 2, 1234.50, 0, false, 0, 376.60);
-        d.nTotalSoles = 2469;
+        d.venta.lineas << Linea("CUMPLEANOS COMPLETO", 2, 123450, 0, false);
+        Calcular(d);
         QVERIFY2(TextoTicketFacturaVentaFutura(d).split("\r\n").contains(linea),
                  qPrintable(TextoTicketFacturaVentaFutura(d)));
         DatosTicketNota n;
-        n.lineas << LineaTicketNota{"CUMPLEANOS COMPLETO", 2, 1234.50, 0};
-        n.nTotal = 2469;
+        n.venta = d.venta;
+        n.importes = d.importes;
         QVERIFY2(TextoTicketNotaConsumo(n).split("\r\n").contains(linea), qPrintable(TextoTicketNotaConsumo(n)));
     }
 
@@ -153,10 +151,9 @@ private slots:
     void campos() {
         QCOMPARE(CentradaTicket("01234" + QString(45, 'x')), "01234" + QString(45, 'x'));  // whole
         QCOMPARE(CentradaTicket(QString(39, 'x')), QString(39, 'x'));
-        QCOMPARE(DerechaTicket(NumeroPlano(12345), 4), QString("2345"));
-        QCOMPARE(DerechaTicket(ImporteTicket(1234.5), 6), QString("234.50"));
-        QCOMPARE(NumeroPlano(12.5), QString("12.5"));
-        QCOMPARE(IzquierdaTicket("*Dscto " + NumeroPlano(12.5) + " %", 16), QString("*Dscto 12.5 %   "));
+        QCOMPARE(DerechaTicket("12345", 4), QString("2345"));
+        QCOMPARE(DerechaTicket(ImporteTicket(Soles::Centimos(123450)), 6), QString("234.50"));
+        QCOMPARE(IzquierdaTicket("*Dscto 12.5 %", 16), QString("*Dscto 12.5 %   "));
     }
 };
 

@@ -212,12 +212,12 @@ bool FacturaVentaFutura() {
     p.txtNombres = "PEREZ ANA";
     p.sTipoCredito = "01";
     p.dFechaEmision = kNoche.date();
-    p.txtSoles = grilla.sSoles;
-    p.txtDolares = grilla.sDolares;
-    p.nIgvSuma = grilla.nIgvSuma;
     p.gfax = &filas;
     GrabacionFacturaVentaFutura g(p);
-    return g.Grabar();
+    // As the tab: the notices shown once it is over; stored or pending.
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    return d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente;
 }
 
 // The head office's factura 005-000001, paid on account and consumed.
@@ -268,16 +268,16 @@ bool NotaConsumo(int cantidad) {
     grilla.CalculaTotales();
     PantallaNotaConsumo p;
     p.gfax2 = &filas;
-    p.txtSolesNC = grilla.sSoles;
-    p.txtDolaresNC = grilla.sDolares;
     p.NC_cCodVta = "1";
     p.NC_DscCliente = "PEREZ ANA";
     p.NC_cClienteCode = "12";
     p.NC_IdLocal = "1";
-    p.NC_TotVta = 2000;
+    p.NC_TotVta = Soles::DeDecimal(2000);
     p.txtNombres = "PEREZ ANA";
     GrabacionNotaConsumo g(p);
-    return g.Grabar();
+    const Desenlace d = g.Grabar();
+    Mostrar(d);
+    return d.Grabado();
 }
 
 // A full-register consumption note (N/C, numbered NC1) of one product,

@@ -184,12 +184,12 @@ inline Cifras TicketOrden(const OrdenConsumo& o) {
     return c;
 }
 
-// An advance-sale invoice's ticket: the document's IGV is its lines' IGV
-// summed and then rounded (half up), its service the lines' services in
-// cents; a factura's lines add up to its total.
+// An advance-sale invoice's ticket, on the engine: each line's amount, IGV
+// and service to the cent, the document's their sums; its lines add up to
+// its total.
 inline Cifras TicketFactura(const Factura& f) {
     Cifras c;
-    for (const Linea& l : f.lineas) ItemConPorcentaje(c, l);
+    for (const Linea& l : f.lineas) ItemDelMotor(c, l);
     const QString doc = QString(f.factura ? "FADE" : "BADE") + (f.dolares ? "(U$)" : "(S/)");
     if (f.factura) {
         Monto(c, "VALOR VTA", f.total - f.igv - f.servicio);
@@ -216,8 +216,8 @@ inline Cifras TicketPago(const Pago& p, const Factura& f) {
 
 inline Cifras TicketNota(const Nota& n) {
     Cifras c;
-    for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
-    Monto(c, "TOTAL S/.", Centavos(Suma(n.lineas)));
+    for (const Linea& l : n.lineas) ItemDelMotor(c, l);
+    Monto(c, "TOTAL S/.", SumaImpresa(n.lineas));
     Monto(c, "ITEM", Unidades(n.lineas));
     return c;
 }
@@ -228,7 +228,7 @@ inline Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     for (int i : q.notas) {
         const Nota& n = libro.notas[i];
         for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
-        Monto(c, "AV./ITEM", Centavos(Suma(n.lineas)));
+        Monto(c, "AV./ITEM", SumaImpresa(n.lineas));
         unidades += Unidades(n.lineas);
     }
     Monto(c, "SUB/TOTL", Centavos(q.consumido));
