@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     bool fallo = false;
     auto grabar = [&](int) {
         GrabacionFacturaVentaFutura g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) fallo = true;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) fallo = true;
     };
     // Each run starts from a head office without invoices and no document
     // waiting at the station (untimed).

@@ -567,7 +567,7 @@ struct Jornada {
             s = "super";
             return true;
         };
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
         fa.codVta = g.sCodVta.toLongLong();
         fa.serie = g.documento.sSerie;
         fa.numero = int(g.documento.nNumero);
@@ -653,7 +653,7 @@ struct Jornada {
         p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
         (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
         GrabacionPagoAdelantado g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
         pg.codigo = int(g.nOperCode);
         pg.serie = g.documento.sSerie;
         pg.numero = int(g.documento.nNumero);
@@ -764,7 +764,7 @@ struct Jornada {
         p.txtSoles = Texto(fa.total);
         if (!ValidarLiquidacion(p).isEmpty()) return false;
         GrabacionLiquidacion g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
         lq.codigo = int(g.nOperCode);
         lq.ticket = Papel();
         fa.liquidada = true;

@@ -390,7 +390,7 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
     Conexion& central = *pCentral;
     r.nOperCode = doc.iTipo == PADE ? BuscarDocumento(doc.sSerie, doc.sNumero) : 0;
     const QDateTime ahora = Ahora();
-    auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&) {
+    auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&, Desenlace&) {
         const QString sCorrelativo = GenerarCorrelativoImpresion(1);
         if (sCorrelativo.isEmpty()) return false;  // told
         CargarCabeceraImpresion();
@@ -420,7 +420,8 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         if (r.nOperCode != 0) d.operaciones = {r.nOperCode};
         return true;
     };
-    r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
+    r.desenlace = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
+    Mostrar(r.desenlace);
     return r;
 }
 

@@ -96,7 +96,8 @@ QString Etiqueta(int iTipo, const QString& sSerie);
 // The head office's refusals and failures are told; "Se anuló el
 // documento!" is the caller's.
 struct Resultado {
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    Desenlace desenlace;
+    GrabacionCentralLocal::Resultado resultado() const { return desenlace.fin; }
     QString sTexto;        // the ticket
     qint64 nOperCode = 0;  // the payment's local operation (0: none)
 };

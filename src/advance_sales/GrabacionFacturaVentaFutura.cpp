@@ -180,8 +180,10 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     if (!Empezar(RevisarTextosCajas({{m_pantalla.txtTarjeta, "Tarjeta"},
                                      {m_pantalla.txtLocal, "Local"},
                                      {m_pantalla.txtNombres, "Nombres", true},
-                                     {m_pantalla.txtRUC, "RUC Cliente"}})))
+                                     {m_pantalla.txtRUC, "RUC Cliente"}}))) {
+        Mostrar(desenlace);
         return false;
+    }
     if (m_pantalla.iTipoDocumento != 0 && m_pantalla.iTipoDocumento != 1) {
         MsgBox("Ingrese el Tipo Documento", Icono::Ninguno);
         return false;
@@ -221,7 +223,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
     if (!DecidirDetraccion(nTotal)) return false;
 
     const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace&) {
         ContadorAnterior anterior;
         QString sLog;
         const auto numerado = NumerarFacturaVentaFutura(sTipoDoc, central, sLog, &anterior);
@@ -325,6 +327,7 @@ bool GrabacionFacturaVentaFutura::Grabar() {
         return true;
     };
 
-    resultado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
-    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+    desenlace = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
+    Mostrar(desenlace);
+    return desenlace.fin != Desenlace::Fin::NoGrabado;
 }

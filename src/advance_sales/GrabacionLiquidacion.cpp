@@ -248,7 +248,10 @@ GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) 
 
 bool GrabacionLiquidacion::Grabar() {
     RegistrarEnvioLiquidacion();
-    if (!Empezar(ValidarLiquidacion(m_p))) return false;
+    if (!Empezar(ValidarLiquidacion(m_p))) {
+        Mostrar(desenlace);
+        return false;
+    }
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;
@@ -299,7 +302,7 @@ bool GrabacionLiquidacion::Grabar() {
 
     const QDateTime ahora = Ahora();
     const QString sFechaOper = FechaBD(ahora);
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace&) {
         auto noGrabado = [] {
             MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
             return false;
@@ -396,8 +399,9 @@ bool GrabacionLiquidacion::Grabar() {
     };
 
     QString clave;
-    resultado = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
-    if (resultado == GrabacionCentralLocal::Resultado::NoGrabado) return false;
+    desenlace = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
+    Mostrar(desenlace);
+    if (desenlace.fin == Desenlace::Fin::NoGrabado) return false;
     // Stored (its cash row with it): the drawer opens.
     if (conEfectivo) AbrirGavetaConfigurada();
     return true;

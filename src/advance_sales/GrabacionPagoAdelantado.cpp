@@ -299,7 +299,10 @@ GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) :
 
 bool GrabacionPagoAdelantado::Grabar() {
     RegistrarEnvioPagoAdelantado();
-    if (!Empezar(ValidarPago(m_p))) return false;
+    if (!Empezar(ValidarPago(m_p))) {
+        Mostrar(desenlace);
+        return false;
+    }
     tipo = m_p.sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
     sTipoDoc = tipo == TipoOperacion::PagoEfectivo ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
@@ -333,7 +336,7 @@ bool GrabacionPagoAdelantado::Grabar() {
     // Stored as the station stores every date, so the upload, the history
     // move and the reports read it back.
     const QString sFechaOper = FechaBD(ahora);
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace&) {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         auto noGrabado = [&avisos] {
@@ -431,11 +434,12 @@ bool GrabacionPagoAdelantado::Grabar() {
     };
 
     QJsonObject guardado;
-    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
-    if (resultado == GrabacionCentralLocal::Resultado::Grabado) {
+    desenlace = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
+    Mostrar(desenlace);
+    if (desenlace.Grabado()) {
         // As stored and printed.
         documento.nNumero = PagoCentral(guardado).nNumero;
         sTexto = TicketFinalPago(guardado, sTexto);
     }
-    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+    return desenlace.fin != Desenlace::Fin::NoGrabado;
 }

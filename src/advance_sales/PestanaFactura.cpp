@@ -310,7 +310,7 @@ void PestanaFactura::cmdGrabarFactura_Click() {
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
     const bool limpiar = g.Grabar();
     m_ventana.OlvidarAutorizacion();
-    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+    if (g.resultado() == GrabacionCentralLocal::Resultado::Grabado)
         AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento);
     // An invoice that was not stored stays on the tab, as typed.
     if (limpiar) LimpiarFactura();

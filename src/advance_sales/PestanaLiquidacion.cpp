@@ -275,7 +275,7 @@ void PestanaLiquidacion::cmdGrabaLiq_Click() {
         return;
     GrabacionLiquidacion g(PantallaDeLiquidacion());
     if (!g.Grabar()) return;  // not stored: the tab keeps the liquidation
-    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+    if (g.resultado() == GrabacionCentralLocal::Resultado::Grabado)
         AvisarGrabado(QString::fromUtf8("la liquidación"), g.documento);
     m_factura.txtTarjeta->setFocus();
     LimpiarLiquidacion();

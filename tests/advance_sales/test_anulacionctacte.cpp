@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "45", doc),
                  AnulacionCtaCte::Carga::Cargado);
         const auto r = AnulacionCtaCte::Anular(doc, "supervisora");
-        QCOMPARE(r.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(r.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(r.nOperCode, qint64(7));
         QVERIFY(!Central(e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull());
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 7").toString(),
@@ -367,8 +367,8 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
 
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_extorno");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE sGlosa = 'ANULACION'").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal,
                          "SELECT cEstado || '|' || cOperCodeAnul FROM OperacionParalela "
@@ -385,7 +385,7 @@ private slots:
                  AnulacionCtaCte::Carga::Cargado);
         EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroDocPago = '040000'",
                         {QDateTime(QDate(2026, 12, 6), QTime(8, 0))});
-        QCOMPARE(AnulacionCtaCte::Anular(otro, "supervisora").resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(AnulacionCtaCte::Anular(otro, "supervisora").resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QVERIFY(e.mensajes.Ultimo().endsWith("El documento seleccionado ya se encuentra anulado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
                  QString("1"));
@@ -398,7 +398,7 @@ private slots:
                    "sDescripcion, cEstado) VALUES (50, '05', 'ANULACION_CTACTE', ?, 'TICKET', 1, 'PA1-0040000', 'P')",
                    {QString("{\"iTipo\":2,\"sSerie\":\"PA1\",\"sNumero\":\"040000\",\"nNumero\":40000,"
                             "\"nCodVta\":0,\"cOperCode\":9}")});
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral WHERE nCodigo = 50").toString(), QString("X"));
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
@@ -417,7 +417,7 @@ private slots:
         AnulacionCtaCte::Documento doc;
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "000045", doc),
                  AnulacionCtaCte::Carga::Cargado);
-        QCOMPARE(AnulacionCtaCte::Anular(doc, "supervisora").resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(AnulacionCtaCte::Anular(doc, "supervisora").resultado(), GrabacionCentralLocal::Resultado::Grabado);
     }
     void caidas_data() { FilasMotores(); }
     void caidas() {
@@ -435,7 +435,7 @@ private slots:
             [&](int, Caida::Fin) {
                 PonerValores();
                 AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const bool anulado =
                     !Central(*e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull();

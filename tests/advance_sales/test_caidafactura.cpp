@@ -94,7 +94,7 @@ private slots:
         p.gfax = &filas;
         GrabacionFacturaVentaFutura g(p);
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
     }
 
     void muertaTrasCadaEscritura_data() { FilasMotores(); }

@@ -23,6 +23,7 @@
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "core/CorrelativosImpresion.h"
@@ -766,7 +767,7 @@ private slots:
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         GrabacionLiquidacion g(Pantalla());
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(PuntosCentrales(), 0);
@@ -774,8 +775,8 @@ private slots:
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
         nImpoMaxi = nPuntImpo = nPuntCant = 0;
         QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 0);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(PuntosCentrales(), 1);
         QCOMPARE(Puntos("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(), 30);
         QCOMPARE(
@@ -834,7 +835,7 @@ private slots:
         e.mensajes.Limpiar();
         GrabacionLiquidacion g(Pantalla());
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(e.mensajes.Textos().size(), 1);
         QVERIFY2(e.mensajes.Ultimo().startsWith(
                      QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
@@ -885,7 +886,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioLiquidacion();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const int n = e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt();
                 QVERIFY(n <= 1);
@@ -916,7 +917,7 @@ private slots:
         Caida::EstacionHija e;
         Valores();
         RegistrarEnvioLiquidacion();
-        GrabacionCentralLocal::CompletarPendientes(true);
+        CompletarPendientesVentaFutura(true);
     }
     void pendienteRechazado_data() { FilasMotores(); }
     void pendienteRechazado() {
@@ -957,7 +958,7 @@ private slots:
                 const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
                 RegistrarEnvioLiquidacion();
                 e->mensajes.Limpiar();
-                GrabacionCentralLocal::CompletarPendientes(true);
+                CompletarPendientesVentaFutura(true);
                 QCOMPARE(e->mensajes.Textos(),
                          pendiente ? QStringList{QString::fromUtf8(
                                          "No se grabó el documento pendiente LIQPAD LQ1-000001: el documento FADE "

@@ -451,7 +451,7 @@ private slots:
         QVERIFY(Preparar(e, motor));
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "1,250.50"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.sSerie, QString("PA1"));
         QCOMPARE(g.documento.nNumero, 1);
         QCOMPARE(Fila(e,
@@ -533,7 +533,7 @@ private slots:
                         "'01', 10, 'N', 3.5)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cSerieDocPago || '-' || NroDocPago", "NroDoc = '000001'"), QString("PA1-000001"));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
@@ -754,7 +754,7 @@ private slots:
         p.txtMontoSoles = "58";
         GrabacionPagoAdelantado g2(p);
         QVERIFY(g2.Grabar());
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g2.documento.nNumero, 41);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000041 "));

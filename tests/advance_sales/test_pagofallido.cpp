@@ -116,7 +116,7 @@ private slots:
                                                   : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
@@ -149,11 +149,14 @@ private slots:
         GrabacionCentralLocal::RegistrarEnvio("PRUEBA", envio);
         Conexion* central = CentralMantenida(false);
         QVERIFY(central);
-        const auto r = GrabacionCentralLocal::Grabar("PRUEBA", *central, [](DocumentoCentral& doc, QList<Sentencia>&) {
-            doc.sDescripcion = "PADE PA1-000001";
-            return true;
-        });
-        QCOMPARE(r, GrabacionCentralLocal::Resultado::Pendiente);
+        const Desenlace r =
+            GrabacionCentralLocal::Grabar("PRUEBA", *central, [](DocumentoCentral& doc, QList<Sentencia>&, Desenlace&) {
+                doc.sDescripcion = "PADE PA1-000001";
+                return true;
+            });
+        QCOMPARE(r.fin, GrabacionCentralLocal::Resultado::Pendiente);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        Mostrar(r);
         QCOMPARE(busquedas, 2);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento PADE PA1-000001 quedó pendiente de grabar en la central: "
@@ -193,7 +196,7 @@ private slots:
         {
             GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
             g.Grabar();
-            QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+            QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         }
         CorteLuz::Reponer();
         QCOMPARE(CorteLuz::Fallados(), 1);
@@ -245,12 +248,12 @@ private slots:
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
     }
@@ -288,7 +291,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioPagoAdelantado();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const int pagos = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
                 QVERIFY(pagos <= 1);
@@ -314,7 +317,7 @@ private slots:
         Caida::EstacionHija e;
         sCaja = "05";
         RegistrarEnvioPagoAdelantado();
-        GrabacionCentralLocal::CompletarPendientes(true);
+        CompletarPendientesVentaFutura(true);
     }
     void pendienteRechazado_data() { FilasMotores(); }
     void pendienteRechazado() {
@@ -348,7 +351,7 @@ private slots:
                 const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
                 RegistrarEnvioPagoAdelantado();
                 e->mensajes.Limpiar();
-                GrabacionCentralLocal::CompletarPendientes(true);
+                CompletarPendientesVentaFutura(true);
                 QCOMPARE(e->mensajes.Textos(),
                          pendiente ? QStringList{QString::fromUtf8(
                                          "No se grabó el documento pendiente PADE PA1-000001: el saldo del documento "
@@ -397,7 +400,7 @@ private slots:
                             "'20261212', 5, 'N', 3.5, 123, 1, 0, '07', 1)")));
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.nNumero, 1);
         otra.DeshacerTransaccion();
         objDBAdmin.CerrarBD(otra);
@@ -410,7 +413,7 @@ private slots:
         QVERIFY(g2.Grabar());
         otraCaja.wait();
         QVERIFY(otraCaja.esperada);
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g2.documento.nNumero, 3);
         QCOMPARE(Central(e,
                          "SELECT string_agg(cCodCaja || '|' || NroDocPago, ';' ORDER BY NroDocPago) FROM Pagos "
@@ -437,7 +440,7 @@ private slots:
         QVERIFY(!g.Grabar());
         // Head-office sessions give up a lock after 5 s.
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
                              "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
@@ -447,7 +450,7 @@ private slots:
         otra.DeshacerTransaccion();
         GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
         QVERIFY(g2.Grabar());
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));
         objDBAdmin.CerrarBD(otra);
     }
@@ -488,7 +491,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioPagoAdelantado();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 QCOMPARE(Fila(*e, "cCodCaja || '|' || cSerieDocPago || '|' || NroDocPago"),
                          QString("07|PA1|000001;05|PA1|000002"));

@@ -127,13 +127,13 @@ private slots:
                 AnulacionCtaCte::Documento doc;
                 if (AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::FADE, "005", "000002", doc) ==
                     AnulacionCtaCte::Carga::Cargado)
-                    grabado = AnulacionCtaCte::Anular(doc, "supervisora").resultado ==
+                    grabado = AnulacionCtaCte::Anular(doc, "supervisora").resultado() ==
                               GrabacionCentralLocal::Resultado::Grabado;
             } else {
                 PantallaPago p = Pago(tipo == kPagoPA1 ? "01" : "02", "SOLES", "10");
                 p.sTarjeta = "VI";
                 GrabacionPagoAdelantado g(p);
-                grabado = g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado;
+                grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;
                 numero = g.documento.Texto();
             }
             Anotar(salida, QString("intento\t%1\t%2\t%3\t%4")
@@ -346,7 +346,7 @@ private slots:
         const qint64 ms = reloj.elapsed();
         for (auto& t : otras) t->wait();
         QCOMPARE(hechas.load(), kCajas);
-        QVERIFY2(grabado && g.resultado == GrabacionCentralLocal::Resultado::Grabado,
+        QVERIFY2(grabado && g.resultado() == GrabacionCentralLocal::Resultado::Grabado,
                  qPrintable(e.mensajes.Textos().join(" / ")));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" / ")));
         QCOMPARE(g.documento.nNumero, 1);
