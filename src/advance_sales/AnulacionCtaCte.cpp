@@ -385,7 +385,10 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
     RegistrarEnvioAnulacionCtaCte();
     Resultado r;
     if (!doc.Cargado()) return r;
-    Conexion* pCentral = CentralMantenida(true);
+    // Every failure the database object meets is held and told among the
+    // void's notices.
+    const AvisosBDRetenidos todo;
+    Conexion* pCentral = GrabacionCentralLocal::Central(QString(), r.desenlace);
     if (!pCentral) return r;
     Conexion& central = *pCentral;
     r.nOperCode = doc.iTipo == PADE ? BuscarDocumento(doc.sSerie, doc.sNumero) : 0;
@@ -420,8 +423,8 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         if (r.nOperCode != 0) d.operaciones = {r.nOperCode};
         return true;
     };
-    r.desenlace = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
-    Mostrar(r.desenlace);
+    r.desenlace =
+        GrabacionCentralLocal::ConFalloRetenido(GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal), todo);
     return r;
 }
 

@@ -297,21 +297,26 @@ Desenlace& AvisarPendiente(Desenlace& d, const QString& sDescripcion, const QStr
                         QString::fromUtf8(kSeCompletara) + (sCausa.isEmpty() ? QString() : " " + sCausa));
 }
 
-// The database's failure held over the steps that tell none of their own
-// (the station's part, its reads), told before the recording's notices
-// unless one of them tells it already: one failure, one message.
+}  // namespace
+
+void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
+
 Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo) {
     const QString aviso = todo.Aviso();
-    if (aviso.isEmpty()) return d;
+    if (aviso.isEmpty() || objDBAdmin.Detenida()) return d;
     for (const Desenlace::Aviso& a : std::as_const(d.avisos))
         if (a.sTexto.contains(aviso)) return d;
     d.avisos.prepend(Desenlace::Aviso{Icono::Informacion, aviso, QString()});
     return d;
 }
 
-}  // namespace
-
-void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
+Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
+    const AvisosBDRetenidos avisos;
+    Conexion* central = CentralMantenida(true);
+    if (!central)
+        motivo = Desenlace::No().Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, sNoGrabado);
+    return central;
+}
 
 Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
     return Desenlace::No().Avisar(Icono::Informacion,
@@ -433,9 +438,17 @@ Desenlace Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     // Every failure the database object meets while the recording runs is
     // held and becomes one of its notices.
     const AvisosBDRetenidos todo;
-    Desenlace d = GrabarTresPasos(sTipo, central, parteLocal, sClave, pContenido);
-    // A station stopped has told why itself.
-    return objDBAdmin.Detenida() ? d : ConFalloRetenido(std::move(d), todo);
+    // The station's part's own notices (a number corrected) come first,
+    // however it ends.
+    Desenlace parte;
+    const ParteLocal conAvisos = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo) {
+        if (!parteLocal(doc, deshacer, motivo)) return false;
+        parte = motivo;
+        return true;
+    };
+    Desenlace d = GrabarTresPasos(sTipo, central, conAvisos, sClave, pContenido);
+    d.avisos = parte.avisos + d.avisos;
+    return ConFalloRetenido(std::move(d), todo);
 }
 
 namespace {
@@ -520,7 +533,7 @@ int CompletarPendientes(bool bAvisar, Desenlace& avisos) {
         bAvisar,
         bAvisar ? [&avisos](const QString& t, bool) { avisos.Avisar(Icono::Informacion, t); } : LineaCompletado(),
         false, avisos);
-    if (!objDBAdmin.Detenida()) {
+    {
         Desenlace fallo;
         fallo.avisos = avisos.avisos.mid(antes);
         fallo = ConFalloRetenido(std::move(fallo), retenidos);
@@ -553,6 +566,20 @@ bool DocumentoGrabado::Empezar(const QString& sError) {
     desenlace = Desenlace::No();
     desenlace.Avisar(Icono::Informacion, sError);
     return sError.isEmpty();
+}
+
+bool DocumentoGrabado::AutorizarPorcentaje(bool bConPorcentaje, const QString& sRechazo) {
+    bAcceso = false;
+    sSupervisor.clear();
+    if (!bConPorcentaje) return true;
+    QString supervisor;
+    if (!Autorizar || !Autorizar(supervisor)) {
+        desenlace = Desenlace::No().Avisar(Icono::Informacion, sRechazo);
+        return false;
+    }
+    bAcceso = true;
+    sSupervisor = supervisor;
+    return true;
 }
 
 int Pendientes() {

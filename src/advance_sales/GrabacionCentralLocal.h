@@ -124,7 +124,9 @@ using Resultado = Desenlace::Fin;
 // document's local code already set. It writes the station's part, adds to
 // `deshacer` the statements that put that part back as it was, and fills the
 // document. False stops the recording: nothing is stored, and `motivo` holds
-// what the cashier is to be told (the database's failure in it, if any).
+// what the cashier is to be told (the database's failure in it, if any);
+// what it holds when it goes on (a number corrected) is told first whatever
+// the end.
 // Those statements are kept with the pending document: they put the part
 // back when step 2 fails, and when the head office refuses the document at a
 // later completion; so each must still be right then (a counter is put back
@@ -134,6 +136,17 @@ using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& d
 // "<sTexto> <the database's failure held>" as the notice of a recording that
 // stored nothing: for `return NoGrabado(...)` inside a ParteLocal or before.
 Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+
+// The database's failure `todo` held over a whole recording, told first
+// unless one of the recording's notices tells it already (one failure, one
+// message); a station stopped has told why itself.
+Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo);
+
+// The head office's connection a recording keeps; null when it cannot be
+// reached, and then `motivo` is not stored, telling the outage (once per
+// outage, as the database object tells it) and then `sNoGrabado` ("No se
+// grabó el pago."; empty: nothing more).
+Conexion* Central(const QString& sNoGrabado, Desenlace& motivo);
 
 // Runs the three steps on the head-office connection `central` (open; the
 // recording keeps it). When stored, *sClave receives the head office's key
@@ -161,6 +174,11 @@ struct DocumentoGrabado {
     // A run begins: nothing stored yet. `sError`, the tab's checks run
     // again, becomes the notice when it is not empty (false: the run stops).
     bool Empezar(const QString& sError);
+    // The supervisor's authorisation, asked (Autorizar) only when some line
+    // carries a percentage; an earlier one does not count. True when the
+    // recording may go on: no percentage (bAcceso false), or authorised
+    // (bAcceso, sSupervisor). False when refused: the notice is `sRechazo`.
+    bool AutorizarPorcentaje(bool bConPorcentaje, const QString& sRechazo);
 };
 
 // Finishes the documents left pending, oldest first; returns how many were

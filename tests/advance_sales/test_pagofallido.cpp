@@ -103,6 +103,66 @@ class PruebaCaidaPago : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
+    // What a payment tells, read from the recording without a window: the
+    // tab's check, the head office away (a server that does not answer),
+    // the head office refusing it (the invoice voided there meanwhile), a
+    // payment stored. The recording shows no box; what it tells is in its
+    // outcome, in order, and nothing is stored where it says so.
+    void desenlaces_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");  // a text ending in "…": that beginning
+        const QString caida = QString::fromUtf8("No se pudo conectar a la BD de Logistica en …");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(n + "sin monto")
+                << int(m) << "sin monto" << int(Desenlace::Fin::NoGrabado) << QStringList{"Ingrese monto del pago"};
+            QTest::newRow(n + "central caida") << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
+                                               << QStringList{caida, QString::fromUtf8("No se grabó el pago.")};
+            QTest::newRow(n + "central rechaza")
+                << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000001: el documento 005-000001 "
+                                                 "ya no está vigente en la central.")};
+            QTest::newRow(n + "grabado") << int(m) << "grabado" << int(Desenlace::Fin::Grabado) << QStringList();
+        }
+    }
+    void desenlaces() {
+        QFETCH(int, motor);
+        QFETCH(QString, caso);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        PantallaPago p = Pago("01", "SOLES", caso == "sin monto" ? "" : "100");
+        if (caso == "central caida") {
+            ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        }
+        if (caso == "central rechaza") EjecutarCentral(e, "UPDATE Venta01 SET FechaAnulacion = '2026-12-12'");
+        GrabacionPagoAdelantado g(p);
+        QCOMPARE(g.Grabar(), fin != int(Desenlace::Fin::NoGrabado));
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(g.desenlace.fin), fin);
+        QCOMPARE(g.desenlace.avisos.size(), avisos.size());
+        for (int i = 0; i < avisos.size(); ++i) {
+            const QString t = g.desenlace.avisos[i].sTexto;
+            QVERIFY2(avisos[i].endsWith(QChar(0x2026)) ? t.startsWith(avisos[i].chopped(1)) : t == avisos[i],
+                     qPrintable(t));
+        }
+        if (fin == int(Desenlace::Fin::NoGrabado)) {
+            NadaGrabado(e);
+            return;
+        }
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000001 "));
+        // The form tells it once the recording is over.
+        Mostrar(g.desenlace);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // The Pagos insert fails: nothing at either end, the cashier told, no
     // paper; the numbering and the correlative as they were.
     void pagoFalla_data() { FilasMotores(); }
@@ -116,6 +176,7 @@ private slots:
                                                   : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
+        Mostrar(g.desenlace);
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
