@@ -499,6 +499,7 @@ private slots:
         reloj.start();
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
+        Mostrar(g.desenlace);
         // Head-office sessions give up a lock after 5 s.
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
