@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     bool fallo = false;
     auto grabar = [&](int) {
         GrabacionPagoAdelantado g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) fallo = true;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) fallo = true;
     };
     // Each run starts with no payment at the head office nor at the station
     // (untimed); the head office's payments deleted as rows, not truncated,

@@ -649,7 +649,7 @@ struct Jornada {
         p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
         (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
         GrabacionPagoAdelantado g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
         pg.codigo = int(g.nOperCode);
         pg.serie = g.documento.sSerie;
         pg.numero = int(g.documento.nNumero);
@@ -757,7 +757,7 @@ struct Jornada {
         p.txtNombres = "COLEGIO SAN JOSE";
         if (!ValidarLiquidacion(p).isEmpty()) return false;
         GrabacionLiquidacion g(p);
-        if (!g.Grabar() || g.resultado != GrabacionCentralLocal::Resultado::Grabado) return false;
+        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
         lq.codigo = int(g.nOperCode);
         lq.ticket = Papel();
         fa.liquidada = true;

@@ -385,12 +385,15 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
     RegistrarEnvioAnulacionCtaCte();
     Resultado r;
     if (!doc.Cargado()) return r;
-    Conexion* pCentral = CentralMantenida(true);
+    // Every failure the database object meets is held and told among the
+    // void's notices.
+    const AvisosBDRetenidos todo;
+    Conexion* pCentral = GrabacionCentralLocal::Central(QString(), r.desenlace);
     if (!pCentral) return r;
     Conexion& central = *pCentral;
     r.nOperCode = doc.iTipo == PADE ? BuscarDocumento(doc.sSerie, doc.sNumero) : 0;
     const QDateTime ahora = Ahora();
-    auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&) {
+    auto parteLocal = [&](DocumentoCentral& d, QList<Sentencia>&, Desenlace&) {
         const QString sCorrelativo = GenerarCorrelativoImpresion(1);
         if (sCorrelativo.isEmpty()) return false;  // told
         CargarCabeceraImpresion();
@@ -420,7 +423,8 @@ Resultado Anular(const Documento& doc, const QString& sSupervisor) {
         if (r.nOperCode != 0) d.operaciones = {r.nOperCode};
         return true;
     };
-    r.resultado = GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal);
+    r.desenlace =
+        GrabacionCentralLocal::ConFalloRetenido(GrabacionCentralLocal::Grabar(kTipoEnvio, central, parteLocal), todo);
     return r;
 }
 

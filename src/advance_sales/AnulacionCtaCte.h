@@ -93,10 +93,12 @@ QString TextoTicket(const DatosTicket& t);
 QString Etiqueta(int iTipo, const QString& sSerie);
 
 // The void of a loaded (and checked) document with the supervisor's name.
-// The head office's refusals and failures are told; "Se anuló el
-// documento!" is the caller's.
+// Opens no box: `desenlace` says how it ended, with the head office's
+// refusals and failures, for the screen to show; "Se anuló el documento!"
+// is the screen's.
 struct Resultado {
-    GrabacionCentralLocal::Resultado resultado = GrabacionCentralLocal::Resultado::NoGrabado;
+    Desenlace desenlace;
+    GrabacionCentralLocal::Resultado resultado() const { return desenlace.fin; }
     QString sTexto;        // the ticket
     qint64 nOperCode = 0;  // the payment's local operation (0: none)
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -107,7 +108,7 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
     *bTurnoTomado = false;
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) {
-        MsgBox("No se reconoce el tipo de documento " + sTipo + ".", Icono::Informacion);
+        if (sRechazo) *sRechazo = "no se reconoce el tipo de documento " + sTipo + ".";
         return false;
     }
     PasoNumeracion paso(central);
@@ -171,9 +172,10 @@ NombreGrabacion NombreDocumento(qint64 nCodigo, const QString& sDescripcion, con
 
 // Step 3: the document is marked done, as the head office holds it (its
 // content and its ticket with what the head office decided), with the
-// kind's own local writes, made once; then its ticket printed.
+// kind's own local writes, made once; then its ticket printed. A paper
+// that did not print is the notice added to `avisos`.
 bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sDescripcion, const QString& sClave,
-                    const QJsonObject& contenido, const QString& sTicket, int nImpresora) {
+                    const QJsonObject& contenido, const QString& sTicket, int nImpresora, Desenlace& avisos) {
     const auto it = Envios().constFind(sTipo);
     const bool conEnvio = it != Envios().constEnd();
     const QString ticket = conEnvio && it->TicketFinal ? it->TicketFinal(contenido, sTicket) : sTicket;
@@ -195,8 +197,10 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sDescri
     }
     if (conEnvio && it->TrasCompletar) it->TrasCompletar();
     if (!ticket.isEmpty()) {
+        const Impresoras::AvisoRetenido fallo;
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
         ImprimirSegunRuta(ticket, nImpresora, sClave.isEmpty() ? QString::number(nCodigo) : sClave);
+        avisos.Avisar(Icono::Informacion, fallo.Texto());
     }
     return true;
 }
@@ -287,18 +291,43 @@ bool Cancelar(qint64 nCodigo, const QString& sDeshacer) {
 
 // One notice: the document pending, and the failure that left it so (the
 // database's notice, when there is one).
-void AvisarPendiente(const QString& sDescripcion, const QString& sCausa = QString()) {
-    MsgBox("El documento " + sDescripcion + QString::fromUtf8(" quedó pendiente de grabar en la central: ") +
-               QString::fromUtf8(kSeCompletara) + (sCausa.isEmpty() ? QString() : " " + sCausa),
-           Icono::Exclamacion);
+Desenlace& AvisarPendiente(Desenlace& d, const QString& sDescripcion, const QString& sCausa = QString()) {
+    d.fin = Desenlace::Fin::Pendiente;
+    return d.Avisar(Icono::Exclamacion,
+                    "El documento " + sDescripcion + QString::fromUtf8(" quedó pendiente de grabar en la central: ") +
+                        QString::fromUtf8(kSeCompletara) + (sCausa.isEmpty() ? QString() : " " + sCausa));
 }
 
 }  // namespace
 
 void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
 
-Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave,
-                 QJsonObject* pContenido) {
+Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo) {
+    const QString aviso = todo.Aviso();
+    if (aviso.isEmpty() || objDBAdmin.Detenida()) return d;
+    for (const Desenlace::Aviso& a : std::as_const(d.avisos))
+        if (a.sTexto.contains(aviso)) return d;
+    d.avisos.prepend(Desenlace::Aviso{Icono::Informacion, aviso, QString()});
+    return d;
+}
+
+Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
+    const AvisosBDRetenidos avisos;
+    Conexion* central = CentralMantenida(true);
+    if (!central)
+        motivo = Desenlace::No().Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, sNoGrabado);
+    return central;
+}
+
+Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
+    return Desenlace::No().Avisar(Icono::Informacion,
+                                  sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()));
+}
+
+namespace {
+
+Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave,
+                          QJsonObject* pContenido) {
     DocumentoCentral doc;
     doc.sTipo = sTipo;
     QList<Sentencia> deshacer;
@@ -306,23 +335,23 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     // 1. The station's part, pending.
     {
         TransaccionLocal t;
-        if (!t.Abierta()) {
-            MsgBox("No se grabó el documento. " + objDBAdmin.UltimoAviso(), Icono::Informacion);
-            return Resultado::NoGrabado;
-        }
+        if (!t.Abierta())
+            return Desenlace::No().Avisar(Icono::Informacion, "No se grabó el documento. " + objDBAdmin.UltimoAviso());
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"),
                                          rs))
-            return Resultado::NoGrabado;
+            return Desenlace::No();
         qint64 nCentral = 0;
-        if (!MaximoCentral(central, nCentral)) {
-            MsgBox(QString::fromUtf8("No se grabó el documento: no se pudo consultar la central. Vuelva a "
-                                     "intentarlo."),
-                   Icono::Informacion);
-            return Resultado::NoGrabado;
-        }
+        if (!MaximoCentral(central, nCentral))
+            return Desenlace::No().Avisar(Icono::Informacion,
+                                          QString::fromUtf8("No se grabó el documento: no se pudo consultar la "
+                                                            "central. Vuelva a intentarlo."));
         doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
-        if (!parteLocal(doc, deshacer)) return Resultado::NoGrabado;
+        Desenlace motivo = Desenlace::No();
+        if (!parteLocal(doc, deshacer, motivo)) {
+            motivo.fin = Desenlace::Fin::NoGrabado;
+            return motivo;
+        }
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia(
@@ -331,17 +360,13 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
                     "VALUES (?, ?, ?, ?, ?, ?, ?, 'P', ?, ?, ?)",
                     {doc.nCodigo, sCaja, sTipo, Json(doc.contenido), doc.sTicket, doc.nImpresora, doc.sDescripcion,
                      FechaBD(Ahora()), GuardarSentencias(deshacer), ListaOperaciones(doc.operaciones)}),
-                true)) {
-            MsgBox("No se grabó el documento " + doc.sDescripcion + ".", Icono::Informacion);
-            return Resultado::NoGrabado;
-        }
+                true))
+            return Desenlace::No().Avisar(Icono::Informacion, "No se grabó el documento " + doc.sDescripcion + ".");
         deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
         t.Nombrar(NombreDocumento(doc.nCodigo, doc.sDescripcion));
-        if (!t.Confirmar()) {
-            MsgBox("No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso(),
-                   Icono::Informacion);
-            return Resultado::NoGrabado;
-        }
+        if (!t.Confirmar())
+            return Desenlace::No().Avisar(
+                Icono::Informacion, "No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso());
     }
 
     // 2. The head office. One failure, one message: the database object's
@@ -353,16 +378,21 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     bool enviado = false;
     bool turnoTomado = false;
     {
-        const AvisosBDRetenidos avisos;
+        const AvisosBDRetenidos avisos(true);
         const GrabacionIncierta::Confirmando nombrado(NombreDocumento(doc.nCodigo, doc.sDescripcion));
         enviado =
             EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo, &turnoTomado);
         avisoCentral = avisos.Aviso();
     }
-    // A commit the head office's disk left unknown stopped the station: the
-    // document stays pending as it is, neither asked for (this process may
-    // not see what the disk kept) nor put back; the next start finishes it.
-    if (!enviado && objDBAdmin.Detenida()) return Resultado::Pendiente;
+    Desenlace d;
+    // A commit the head office's disk left unknown stopped the station (the
+    // database object told it): the document stays pending as it is,
+    // neither asked for (this process may not see what the disk kept) nor
+    // put back; the next start finishes it.
+    if (!enviado && objDBAdmin.Detenida()) {
+        d.fin = Desenlace::Fin::Pendiente;
+        return d;
+    }
     if (!enviado) {
         bool enCentral = false;
         if (incierto) {
@@ -375,45 +405,60 @@ Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
                 const AvisosBDRetenidos pregunta(true);
                 enCentral = ExisteEnCentral(sTipo, sCaja, doc.nCodigo, &clave, &doc.contenido, &sabido);
             }
-            if (!sabido) {
-                AvisarPendiente(doc.sDescripcion, avisoCentral);
-                return Resultado::Pendiente;
-            }
+            if (!sabido) return AvisarPendiente(d, doc.sDescripcion, avisoCentral);
         }
         if (!enCentral) {
-            const AvisosBDRetenidos avisos;
-            if (!Deshacer(deshacer)) {
-                AvisarPendiente(doc.sDescripcion, avisos.Aviso());
-                return Resultado::Pendiente;
-            }
-            MsgBox("No se grabó el documento " + doc.sDescripcion + ": " +
-                       (!rechazo.isEmpty()       ? rechazo
-                        : turnoTomado            ? QString::fromUtf8(kTurnoNumeracionTomado)
-                        : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
-                                                 : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral),
-                   Icono::Informacion);
-            return Resultado::NoGrabado;
+            const AvisosBDRetenidos avisos(true);
+            if (!Deshacer(deshacer)) return AvisarPendiente(d, doc.sDescripcion, avisos.Aviso());
+            return Desenlace::No().Avisar(
+                Icono::Informacion,
+                "No se grabó el documento " + doc.sDescripcion + ": " +
+                    (!rechazo.isEmpty()       ? rechazo
+                     : turnoTomado            ? QString::fromUtf8(kTurnoNumeracionTomado)
+                     : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
+                                              : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral));
         }
     }
 
     // 3. Done at the station, then the paper.
     if (sClave) *sClave = clave;
     if (pContenido) *pContenido = doc.contenido;
-    AvisosBDRetenidos avisos;
-    if (!MarcarCompleto(sTipo, doc.nCodigo, doc.sDescripcion, clave, doc.contenido, doc.sTicket, doc.nImpresora)) {
-        AvisarPendiente(doc.sDescripcion, avisos.Aviso());
-        return Resultado::Pendiente;
-    }
-    avisos.Entregar();
-    return Resultado::Grabado;
+    const AvisosBDRetenidos avisos(true);
+    if (!MarcarCompleto(sTipo, doc.nCodigo, doc.sDescripcion, clave, doc.contenido, doc.sTicket, doc.nImpresora, d))
+        return AvisarPendiente(d, doc.sDescripcion, avisos.Aviso());
+    // A failure held in this step that did not stop it is told on its own,
+    // after the paper's.
+    d.fin = Desenlace::Fin::Grabado;
+    return d.Avisar(Icono::Informacion, avisos.Aviso());
+}
+
+}  // namespace
+
+Desenlace Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave,
+                 QJsonObject* pContenido) {
+    // Every failure the database object meets while the recording runs is
+    // held and becomes one of its notices.
+    const AvisosBDRetenidos todo;
+    // The station's part's own notices (a number corrected) come first,
+    // however it ends.
+    Desenlace parte;
+    const ParteLocal conAvisos = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo) {
+        if (!parteLocal(doc, deshacer, motivo)) return false;
+        parte = motivo;
+        return true;
+    };
+    Desenlace d = GrabarTresPasos(sTipo, central, conAvisos, sClave, pContenido);
+    d.avisos = parte.avisos + d.avisos;
+    return ConFalloRetenido(std::move(d), todo);
 }
 
 namespace {
 
 // The completion: `linea` (may be empty) hears of each document finished
 // and, with bRetener, why it stopped, the head office's failures held
-// rather than shown; bAvisar tells an outage met on connecting.
-int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener) {
+// rather than told; bAvisar tells an outage met on connecting. What the
+// cashier is told goes to `avisos`.
+int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener, Desenlace& avisos) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT nCodigo, cCajaCodi, cTipo, sContenido, sTicket, nImpresora, "
@@ -464,13 +509,12 @@ int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener) {
                 detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
                 break;
             }
-            MsgBox("No se grabó el documento pendiente " + sDescripcion + ": " + rechazo +
-                       QString::fromUtf8(" Se anuló en esta caja."),
-                   Icono::Informacion);
+            avisos.Avisar(Icono::Informacion, "No se grabó el documento pendiente " + sDescripcion + ": " + rechazo +
+                                                  QString::fromUtf8(" Se anuló en esta caja."));
             continue;
         }
         if (!MarcarCompleto(sTipo, nCodigo, sDescripcion, clave, contenido, rs["sTicket"].toString(),
-                            rs["nImpresora"].toInt())) {
+                            rs["nImpresora"].toInt(), avisos)) {
             detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
             break;
         }
@@ -482,12 +526,26 @@ int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener) {
 
 }  // namespace
 
-int CompletarPendientes(bool bAvisar) {
-    return Completar(
-        bAvisar, bAvisar ? [](const QString& t, bool) { MsgBox(t, Icono::Informacion); } : LineaCompletado(), false);
+int CompletarPendientes(bool bAvisar, Desenlace& avisos) {
+    // The database's failures (a write refused) are told with the notices.
+    const AvisosBDRetenidos retenidos;
+    const qsizetype antes = avisos.avisos.size();
+    const int n = Completar(
+        bAvisar,
+        bAvisar ? [&avisos](const QString& t, bool) { avisos.Avisar(Icono::Informacion, t); } : LineaCompletado(),
+        false, avisos);
+    {
+        Desenlace fallo;
+        fallo.avisos = avisos.avisos.mid(antes);
+        fallo = ConFalloRetenido(std::move(fallo), retenidos);
+        avisos.avisos = avisos.avisos.mid(0, antes) + fallo.avisos;
+    }
+    return n;
 }
 
-int CompletarPendientes(const LineaCompletado& linea) { return Completar(false, linea, true); }
+int CompletarPendientes(const LineaCompletado& linea, Desenlace& avisos) {
+    return Completar(false, linea, true, avisos);
+}
 
 int Reintentos() { return ContadorReintentos(); }
 
@@ -506,9 +564,16 @@ bool TurnoSerie(PasoNumeracion& paso, const QString& sTipo, const QString& sSeri
 }
 
 bool DocumentoGrabado::Empezar(const QString& sError) {
-    resultado = Resultado::NoGrabado;
-    if (sError.isEmpty()) return true;
-    MsgBox(sError, Icono::Informacion);
+    desenlace = Desenlace::No();
+    desenlace.Avisar(Icono::Informacion, sError);
+    return sError.isEmpty();
+}
+
+bool DocumentoGrabado::AutorizarPorcentaje(bool bConPorcentaje, const QString& sRechazo) {
+    Desenlace d = Desenlace::No();
+    if (PasosVentaFutura::AutorizarPorcentaje(bConPorcentaje, Autorizar, sRechazo, &bAcceso, &sSupervisor, d))
+        return true;
+    desenlace = d;
     return false;
 }
 

@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Documento.h"
 #include "core/NumeracionCentral.h"
 
@@ -114,56 +115,85 @@ namespace GrabacionCentralLocal {
 
 void RegistrarEnvio(const QString& sTipo, EnvioCentral envio);
 
-enum class Resultado {
-    Grabado,    // stored at both ends, ticket printed
-    NoGrabado,  // nothing stored anywhere; the cashier was told
-    Pendiente   // the head office may hold it; it is finished later (told)
-};
+// How a recording through these steps ended: Grabado (stored at both ends,
+// ticket printed), NoGrabado (nothing stored anywhere), Pendiente (the head
+// office may hold it; it is finished later). Cancelado is not used here.
+using Resultado = Desenlace::Fin;
 
 // Step 1's content: runs inside the first local transaction with the
 // document's local code already set. It writes the station's part, adds to
 // `deshacer` the statements that put that part back as it was, and fills the
-// document. False stops the recording: nothing is stored (the cashier has
-// been told why). Those statements are kept with the pending document: they
-// put the part back when step 2 fails, and when the head office refuses the
-// document at a later completion; so each must still be right then (a
-// counter is put back only while the number taken is still its last).
-using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& deshacer)>;
+// document. False stops the recording: nothing is stored, and `motivo` holds
+// what the cashier is to be told (the database's failure in it, if any);
+// what it holds when it goes on (a number corrected) is told first whatever
+// the end.
+// Those statements are kept with the pending document: they put the part
+// back when step 2 fails, and when the head office refuses the document at a
+// later completion; so each must still be right then (a counter is put back
+// only while the number taken is still its last).
+using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo)>;
+
+// "<sTexto> <the database's failure held>" as the notice of a recording that
+// stored nothing: for `return NoGrabado(...)` inside a ParteLocal or before.
+Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
+
+// The database's failure `todo` held over a whole recording, told first
+// unless one of the recording's notices tells it already (one failure, one
+// message); a station stopped has told why itself.
+Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo);
+
+// The head office's connection a recording keeps; null when it cannot be
+// reached, and then `motivo` is not stored, telling the outage (once per
+// outage, as the database object tells it) and then `sNoGrabado` ("No se
+// grabó el pago."; empty: nothing more).
+Conexion* Central(const QString& sNoGrabado, Desenlace& motivo);
 
 // Runs the three steps on the head-office connection `central` (open; the
 // recording keeps it). When stored, *sClave receives the head office's key
-// and *contenido the content as the head office stored it.
-Resultado Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr,
+// and *contenido the content as the head office stored it. Opens no box:
+// how it ended and every notice, in the order the cashier is to read them
+// (the database's failures and a paper that did not print among them), are
+// returned for the form to show once the recording is over.
+Desenlace Grabar(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave = nullptr,
                  QJsonObject* contenido = nullptr);
 
-// What a recording through these steps gives its workspace: how it ended,
-// the document's number and its ticket, and the supervisor's authorisation
-// (asked, with Autorizar, for a line with a percentage: true when granted,
-// with the supervisor's name; empty: refused).
+// What a recording through these steps gives its workspace: how it ended
+// and what to tell (shown by the form: Mostrar), the document's number and
+// its ticket, and the supervisor's authorisation (asked, with Autorizar, for
+// a line with a percentage: true when granted, with the supervisor's name;
+// empty: refused).
 struct DocumentoGrabado {
     std::function<bool(QString& sSupervisor)> Autorizar;
-    Resultado resultado = Resultado::NoGrabado;
+    Desenlace desenlace;
     Documento documento;   // as numbered, then as the head office stored it
     QString sTexto;        // the ticket
     bool bAcceso = false;  // authorised
     QString sSupervisor;
 
+    Resultado resultado() const { return desenlace.fin; }
     // A run begins: nothing stored yet. `sError`, the tab's checks run
-    // again, is told when it is not empty (false: the run stops).
+    // again, becomes the notice when it is not empty (false: the run stops).
     bool Empezar(const QString& sError);
+    // The supervisor's authorisation, asked (Autorizar) only when some line
+    // carries a percentage; an earlier one does not count. True when the
+    // recording may go on: no percentage (bAcceso false), or authorised
+    // (bAcceso, sSupervisor). False when refused: the notice is `sRechazo`.
+    bool AutorizarPorcentaje(bool bConPorcentaje, const QString& sRechazo);
 };
 
 // Finishes the documents left pending, oldest first; returns how many were
-// finished. Stops at the first one the head office cannot take. With
-// bAvisar the cashier is told of each one finished.
-int CompletarPendientes(bool bAvisar);
+// finished. Stops at the first one the head office cannot take. What the
+// cashier is to be told goes to `avisos`, in order: each document finished
+// (with bAvisar), each one the head office refused (cancelled here), a paper
+// that did not print, the head office's failure when bAvisar.
+int CompletarPendientes(bool bAvisar, Desenlace& avisos);
 // The same for a run that keeps its own lines (the synchronisation's
 // window): each document finished (bHecho), and where the completion
-// stopped and why (the head office's failure held, not shown), go to
-// `linea`. A document the head office refuses is cancelled here and told in
-// a box all the same.
+// stopped and why (the head office's failure held), go to `linea`; a
+// document the head office refuses (cancelled here) and a paper that did
+// not print go to `avisos` all the same.
 using LineaCompletado = std::function<void(const QString& sTexto, bool bHecho)>;
-int CompletarPendientes(const LineaCompletado& linea);
+int CompletarPendientes(const LineaCompletado& linea, Desenlace& avisos);
 
 // The documents still pending (tests, the closing).
 int Pendientes();

@@ -125,7 +125,7 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(Desenlace& d) {
     QString sMotivo;
     auto noLeido = [&] {
         d.Avisar(Icono::Informacion, sMotivo);
-        d.avisos << PasosVentaFutura::Rechazado(
+        d.avisos << GrabacionCentralLocal::NoGrabado(
                         QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."),
                         avisos)
                         .avisos;
@@ -155,8 +155,12 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(Desenlace& d) {
 }
 
 Desenlace GrabacionFacturaVentaFutura::Grabar() {
+    desenlace = GrabarDocumento();
+    return desenlace;
+}
+
+Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
     RegistrarEnvioFacturaVentaFutura();
-    resultado = GrabacionCentralLocal::Resultado::NoGrabado;
     Desenlace d;
     // The customer's texts go to the head office as they were typed, or not
     // at all (the recording refuses them by itself too).
@@ -190,15 +194,13 @@ Desenlace GrabacionFacturaVentaFutura::Grabar() {
             &bAcceso, &sSupervisor, d))
         return d;
 
-    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el documento.", d);
+    Conexion* pCentral = GrabacionCentralLocal::Central("No se grabó el documento.", d);
     if (!pCentral) return d;
     Conexion& central = *pCentral;
     if (!DecidirDetraccion(d)) return d;
 
     const QString sTipoDocTexto = bFactura ? "FADE" : "BADE";
-    // What the station's part tells when it stops the recording.
-    Desenlace parte;
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& parte) {
         ContadorAnterior anterior;
         QString sLog;
         const auto numerado = NumerarFacturaVentaFutura(sTipoDoc, central, sLog, &anterior);
@@ -287,12 +289,8 @@ Desenlace GrabacionFacturaVentaFutura::Grabar() {
         return true;
     };
 
-    resultado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
-    d.avisos << parte.avisos;
-    switch (resultado) {
-    case GrabacionCentralLocal::Resultado::Grabado: d.fin = Desenlace::Fin::Grabado; break;
-    case GrabacionCentralLocal::Resultado::Pendiente: d.fin = Desenlace::Fin::Pendiente; break;
-    case GrabacionCentralLocal::Resultado::NoGrabado: d.fin = Desenlace::Fin::NoGrabado; break;
-    }
+    const Desenlace grabado = GrabacionCentralLocal::Grabar(kTipoFactura, central, parteLocal, &sCodVta);
+    d.avisos << grabado.avisos;
+    d.fin = grabado.fin;
     return d;
 }

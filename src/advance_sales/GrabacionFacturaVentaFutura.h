@@ -59,6 +59,7 @@ public:
     Dolares nTotalDolares;               // its total at the station's rate
 
 private:
+    Desenlace GrabarDocumento();
     bool DecidirDetraccion(Desenlace& d);
 
     PantallaFacturaVentaFutura m_pantalla;

@@ -247,8 +247,16 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, d
 GrabacionLiquidacion::GrabacionLiquidacion(const PantallaLiquidacion& pantalla) : m_p(pantalla) {}
 
 bool GrabacionLiquidacion::Grabar() {
+    // Every failure the database object meets is held and told among the
+    // recording's notices.
+    const AvisosBDRetenidos todo;
+    desenlace = GrabacionCentralLocal::ConFalloRetenido(Recorrer(), todo);
+    return desenlace.fin != Desenlace::Fin::NoGrabado;
+}
+
+Desenlace GrabacionLiquidacion::Recorrer() {
     RegistrarEnvioLiquidacion();
-    if (!Empezar(ValidarLiquidacion(m_p))) return false;
+    if (!Empezar(ValidarLiquidacion(m_p))) return desenlace;
     // The listed invoice is the one liquidated.
     nCodVta = Codigo(m_p.facturas.first());
     QList<qint64> operaciones;
@@ -262,8 +270,10 @@ bool GrabacionLiquidacion::Grabar() {
     nEfectivoDolares = Dinero::Mayor(Dolares(), Caja<Dinero::MonedaDolares>(m_p.txtEfectivoDolaresLQ));
     nEfectivoSoles = Caja(m_p.txtEfectivoSolesLQ);
 
-    Conexion* pCentral = PasosVentaFutura::Central(QString::fromUtf8("No se grabó la liquidación."));
-    if (!pCentral) return false;
+    const QString sNoGrabado = QString::fromUtf8("No se grabó la liquidación.");
+    Desenlace motivo;
+    Conexion* pCentral = GrabacionCentralLocal::Central(sNoGrabado, motivo);
+    if (!pCentral) return motivo;
     Conexion& central = *pCentral;
 
     // What was consumed (the listing) and what the customer paid: the
@@ -272,19 +282,14 @@ bool GrabacionLiquidacion::Grabar() {
     for (qint64 codigo : operaciones) {
         OperacionLiquidada op;
         op.nOperCode = codigo;
-        if (!LeerLineasOperacion(codigo, op.lineas)) {
-            MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
-            return false;
-        }
+        if (!LeerLineasOperacion(codigo, op.lineas)) return Desenlace::No().Avisar(Icono::Informacion, sNoGrabado);
         liquidadas << op;
     }
     double nPagado = 0;
-    if (!ProcedimientosCentral::PagadoDocumento(central, nCodVta, nPagado)) {
-        MsgBox(QString::fromUtf8("No se pudo leer lo pagado del documento en la central. No se grabó la "
-                                 "liquidación."),
-               Icono::Informacion);
-        return false;
-    }
+    if (!ProcedimientosCentral::PagadoDocumento(central, nCodVta, nPagado))
+        return Desenlace::No().Avisar(Icono::Informacion,
+                                      QString::fromUtf8("No se pudo leer lo pagado del documento en la central. No "
+                                                        "se grabó la liquidación."));
     // The figures the head office holds now, not those the tab read, as the
     // paper prints them: the change follows them.
     const CifrasLiquidacion cifras =
@@ -299,16 +304,17 @@ bool GrabacionLiquidacion::Grabar() {
 
     const QDateTime ahora = Ahora();
     const QString sFechaOper = FechaBD(ahora);
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
-        auto noGrabado = [] {
-            MsgBox(QString::fromUtf8("No se grabó la liquidación."), Icono::Informacion);
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo) {
+        // The database's failure first (held by the recording), then this.
+        auto noGrabado = [&] {
+            motivo.Avisar(Icono::Informacion, sNoGrabado);
             return false;
         };
         if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarLiquidacion(nOperCode, sLog, &anterior);
+        const auto numerado = NumerarLiquidacion(nOperCode, sLog, &anterior, &motivo);
         if (!numerado) return noGrabado();
         documento = *numerado;
         deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, "14", true);
@@ -367,9 +373,10 @@ bool GrabacionLiquidacion::Grabar() {
                     true, &filas))
                 return noGrabado();
             if (filas == 0) {
-                MsgBox(QString::fromUtf8("La operación ") + QString::number(codigo) +
-                           QString::fromUtf8(" ya no está vigente para el documento. No se grabó la liquidación."),
-                       Icono::Informacion);
+                motivo.Avisar(Icono::Informacion,
+                              QString::fromUtf8("La operación ") + QString::number(codigo) +
+                                  QString::fromUtf8(" ya no está vigente para el documento. No se grabó la "
+                                                    "liquidación."));
                 return false;
             }
             deshacer << Sentencia("UPDATE OperacionParalela SET cEstado = '1' WHERE cOperCode = ?", {codigo});
@@ -396,9 +403,8 @@ bool GrabacionLiquidacion::Grabar() {
     };
 
     QString clave;
-    resultado = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
-    if (resultado == GrabacionCentralLocal::Resultado::NoGrabado) return false;
+    Desenlace d = GrabacionCentralLocal::Grabar(kTipoLiquidacion, central, parteLocal, &clave);
     // Stored (its cash row with it): the drawer opens.
-    if (conEfectivo) AbrirGavetaConfigurada();
-    return true;
+    if (d.fin != Desenlace::Fin::NoGrabado && conEfectivo) AbrirGavetaConfigurada();
+    return d;
 }

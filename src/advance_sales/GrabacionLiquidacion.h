@@ -107,8 +107,9 @@ class GrabacionLiquidacion : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionLiquidacion(const PantallaLiquidacion& pantalla);
 
-    // True when stored (or pending and finished later; told). False when
-    // nothing was stored (told): the tab keeps what it holds.
+    // True when stored (or pending and finished later). False when nothing
+    // was stored: the tab keeps what it holds. Opens no box: `desenlace`
+    // says how it ended and what to tell, for the tab to show.
     bool Grabar();
 
     qint64 nOperCode = 0;
@@ -118,6 +119,7 @@ public:
     Dolares nEfectivoDolares;
 
 private:
+    Desenlace Recorrer();
     PantallaLiquidacion m_p;
 };
 

@@ -298,8 +298,16 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
 GrabacionPagoAdelantado::GrabacionPagoAdelantado(const PantallaPago& pantalla) : m_p(pantalla) {}
 
 bool GrabacionPagoAdelantado::Grabar() {
+    // Every failure the database object meets is held and told among the
+    // recording's notices.
+    const AvisosBDRetenidos todo;
+    desenlace = GrabacionCentralLocal::ConFalloRetenido(Recorrer(), todo);
+    return desenlace.fin != Desenlace::Fin::NoGrabado;
+}
+
+Desenlace GrabacionPagoAdelantado::Recorrer() {
     RegistrarEnvioPagoAdelantado();
-    if (!Empezar(ValidarPago(m_p))) return false;
+    if (!Empezar(ValidarPago(m_p))) return desenlace;
     tipo = m_p.sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
     sTipoDoc = tipo == TipoOperacion::PagoEfectivo ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
@@ -319,13 +327,12 @@ bool GrabacionPagoAdelantado::Grabar() {
             const QVariant v = m_p.gfax->Celda(i, colPorcentaje);
             if (!v.isNull() && NumeroInicial(v.toString()) != 0) conPorcentaje = true;
         }
-    if (!PasosVentaFutura::AutorizarPorcentaje(conPorcentaje, Autorizar,
-                                               "No se grabó el pago: el supervisor no autorizó la operación.", &bAcceso,
-                                               &sSupervisor))
-        return false;
+    if (!AutorizarPorcentaje(conPorcentaje, "No se grabó el pago: el supervisor no autorizó la operación."))
+        return desenlace;
 
-    Conexion* pCentral = PasosVentaFutura::Central("No se grabó el pago.");
-    if (!pCentral) return false;
+    Desenlace motivo;
+    Conexion* pCentral = GrabacionCentralLocal::Central("No se grabó el pago.", motivo);
+    if (!pCentral) return motivo;
     Conexion& central = *pCentral;
     AbrirGavetaConfigurada();
 
@@ -333,11 +340,12 @@ bool GrabacionPagoAdelantado::Grabar() {
     // Stored as the station stores every date, so the upload, the history
     // move and the reports read it back.
     const QString sFechaOper = FechaBD(ahora);
-    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer) {
+    auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo) {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
-        auto noGrabado = [&avisos] {
-            return PasosVentaFutura::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos);
+        auto noGrabado = [&] {
+            motivo.avisos += GrabacionCentralLocal::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos).avisos;
+            return false;
         };
         if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
 
@@ -355,16 +363,16 @@ bool GrabacionPagoAdelantado::Grabar() {
             bool repite = false;
             if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
             if (repite) {
-                MsgBox("El pago repite la operación " + QString::number(nOperCode - 1) +
-                           " grabada en este mismo minuto con el mismo monto. No se grabó el pago.",
-                       Icono::Informacion);
+                motivo.Avisar(Icono::Informacion, "El pago repite la operación " + QString::number(nOperCode - 1) +
+                                                      " grabada en este mismo minuto con el mismo monto. No se grabó "
+                                                      "el pago.");
                 return false;
             }
         }
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarPagoAdelantado(sTipoDoc, central, sLog, &anterior);
+        const auto numerado = NumerarPagoAdelantado(sTipoDoc, central, sLog, &anterior, &motivo);
         if (!numerado) return noGrabado();
         documento = *numerado;
         deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, sTipoDoc);
@@ -431,11 +439,11 @@ bool GrabacionPagoAdelantado::Grabar() {
     };
 
     QJsonObject guardado;
-    resultado = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
-    if (resultado == GrabacionCentralLocal::Resultado::Grabado) {
+    Desenlace d = GrabacionCentralLocal::Grabar(kTipoPago, central, parteLocal, &sItem, &guardado);
+    if (d.Grabado()) {
         // As stored and printed.
         documento.nNumero = PagoCentral(guardado).nNumero;
         sTexto = TicketFinalPago(guardado, sTexto);
     }
-    return resultado != GrabacionCentralLocal::Resultado::NoGrabado;
+    return d;
 }

@@ -62,8 +62,9 @@ class GrabacionPagoAdelantado : public GrabacionCentralLocal::DocumentoGrabado {
 public:
     explicit GrabacionPagoAdelantado(const PantallaPago& pantalla);
 
-    // True when stored (or pending and finished later; told). False when
-    // nothing was stored (told). Once stored, the number and the ticket are
+    // True when stored (or pending and finished later). False when nothing
+    // was stored. Opens no box: `desenlace` says how it ended and what to
+    // tell, for the tab to show. Once stored, the number and the ticket are
     // the ones the head office gave.
     bool Grabar();
 
@@ -75,6 +76,7 @@ public:
     QString sItem;  // the head office's NroItem, once stored
 
 private:
+    Desenlace Recorrer();
     PantallaPago m_p;
 };
 

@@ -1,5 +1,7 @@
 #include "advance_sales/NumeracionVentaFutura.h"
 
+#include "core/Desenlace.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -61,12 +63,17 @@ ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio)
 
 QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
 
-bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog) {
-    return AvisarRevision(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo));
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace* avisos) {
+    const RevisionNumero r = CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo);
+    if (!avisos) return AvisarRevision(r);
+    // As AvisarRevision tells them: the correction, then why it stops.
+    avisos->Avisar(Icono::Ninguno, r.sAviso);
+    if (!r.bBien) avisos->Avisar(Icono::Informacion, r.sMotivo);
+    return r.bBien;
 }
 
 std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
-                                                   ContadorAnterior* anterior) {
+                                                   ContadorAnterior* anterior, Desenlace* avisos) {
     ContadorAnterior propio;
     ContadorAnterior& a = Anterior(anterior, propio);
     const QString fila = FilaContadorVentaFutura(sTipoDoc);
@@ -82,24 +89,25 @@ std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Cone
     const qint64 m = maximo.nNumero;
     qint64 b = 0;
     if (!MaximoDocumentoLocal("01", b)) return std::nullopt;
-    if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (!EscribirContador(fila, *doc)) return std::nullopt;
     return doc;
 }
 
-std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, ContadorAnterior* anterior) {
+std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, ContadorAnterior* anterior,
+                                            Desenlace* avisos) {
     ContadorAnterior propio;
     auto doc = LeerContador("11", "11", "NC1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
     if (!MaximoDocumentoLocal("11", m)) return std::nullopt;
-    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (bEscribir && !EscribirContador("11", *doc)) return std::nullopt;
     return doc;
 }
 
 std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, QString& sLog,
-                                               ContadorAnterior* anterior) {
+                                               ContadorAnterior* anterior, Desenlace* avisos) {
     ContadorAnterior propio;
     auto doc = LeerContador(sTipoDoc, sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
@@ -107,7 +115,7 @@ std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion
     // issued is a numbering error, corrected, logged and told.
     qint64 nPropio = 0;
     if (!MaximoDocumentoLocal(sTipoDoc, nPropio)) return std::nullopt;
-    if (!VerificarNumeracion(*doc, nPropio, "Error_Full_1", sLog)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, nPropio, "Error_Full_1", sLog, avisos)) return std::nullopt;
     // The series is every till's: the numbers other tills took meanwhile
     // move this one on, which is no error (nothing told; the head office
     // gives the next free one again at its commit, and the ticket, printed
@@ -133,13 +141,14 @@ bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo
     return true;
 }
 
-std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior) {
+std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior,
+                                            Desenlace* avisos) {
     ContadorAnterior propio;
     auto doc = LeerContador("14", "14", "LQ1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
     if (!MaximoDocumentoLocal("14", m)) return std::nullopt;
-    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog)) return std::nullopt;
+    if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "

@@ -14,21 +14,6 @@
 
 namespace PasosVentaFutura {
 
-Desenlace Rechazado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
-    return Desenlace::No().Avisar(Icono::Informacion,
-                                  sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()));
-}
-
-Conexion* Central(const QString& sNoGrabado, Desenlace& d) {
-    const AvisosBDRetenidos avisos;
-    Conexion* central = CentralMantenida(true);
-    if (!central) {
-        d.Avisar(Icono::Informacion, avisos.Aviso());
-        d.Avisar(Icono::Informacion, sNoGrabado);
-    }
-    return central;
-}
-
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor, Desenlace& d) {
     *bAcceso = false;
@@ -42,26 +27,6 @@ bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)
     *bAcceso = true;
     *sSupervisor = supervisor;
     return true;
-}
-
-bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
-    Mostrar(Rechazado(sTexto, avisos));
-    return false;
-}
-
-Conexion* Central(const QString& sNoGrabado) {
-    Desenlace d;
-    Conexion* central = Central(sNoGrabado, d);
-    Mostrar(d);
-    return central;
-}
-
-bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
-                         bool* bAcceso, QString* sSupervisor) {
-    Desenlace d;
-    const bool bien = AutorizarPorcentaje(bConPorcentaje, Autorizar, sRechazo, bAcceso, sSupervisor, d);
-    Mostrar(d);
-    return bien;
 }
 
 bool SiguienteOperacion(qint64* nOperCode) {

@@ -28,30 +28,14 @@ namespace PasosVentaFutura {
 // its reason to the recording's Desenlace (the form shows it once the
 // recording is over) and returns false or null.
 
-// The refusal `sTexto` followed by the database's failure `avisos` held, if
-// any, as one notice: "No se pudo leer ... No se grabó el documento. <the
-// failure>".
-Desenlace Rechazado(const QString& sTexto, const AvisosBDRetenidos& avisos);
-
-// The head office's connection the recording keeps; null when it cannot be
-// reached, and then `sNoGrabado` ("No se grabó el pago.") is added to `d`,
-// after the database's own notice of the outage, if it gave one.
-Conexion* Central(const QString& sNoGrabado, Desenlace& d);
-
 // The supervisor's authorisation asked when some line carries a percentage;
 // an earlier one does not count. True when the recording may go on: no
 // percentage (*bAcceso false), or authorised (*bAcceso true, *sSupervisor
 // the supervisor's name). False when it was not given: `sRechazo` is added
-// to `d`.
+// to `d`. (The refusal with the database's failure and the head office's
+// connection are GrabacionCentralLocal::NoGrabado and ::Central.)
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor, Desenlace& d);
-
-// The same three telling the cashier at once in a box, for the payment and
-// liquidation recordings that still do.
-bool NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
-Conexion* Central(const QString& sNoGrabado);
-bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
-                         bool* bAcceso, QString* sSupervisor);
 
 // The next code of the station's OperacionParalela rows: one above the
 // highest, 1 on an empty table. False when it cannot be read (told by the

@@ -274,9 +274,10 @@ void PestanaLiquidacion::cmdGrabaLiq_Click() {
                Icono::Pregunta, Botones::SiNo, "Confirmar") != Respuesta::Si)
         return;
     GrabacionLiquidacion g(PantallaDeLiquidacion());
-    if (!g.Grabar()) return;  // not stored: the tab keeps the liquidation
-    if (g.resultado == GrabacionCentralLocal::Resultado::Grabado)
-        AvisarGrabado(QString::fromUtf8("la liquidación"), g.documento);
+    const bool grabado = g.Grabar();
+    Mostrar(g.desenlace);
+    if (!grabado) return;  // not stored: the tab keeps the liquidation
+    if (g.desenlace.Grabado()) AvisarGrabado(QString::fromUtf8("la liquidación"), g.documento);
     m_factura.txtTarjeta->setFocus();
     LimpiarLiquidacion();
 }

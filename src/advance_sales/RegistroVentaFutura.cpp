@@ -27,12 +27,18 @@ void RegistrarEnvios() {
 }
 }  // namespace
 
-void CompletarPendientesVentaFutura() {
+int CompletarPendientesVentaFutura(bool bAvisar) {
     RegistrarEnvios();
-    GrabacionCentralLocal::CompletarPendientes(true);
+    Desenlace avisos;
+    const int n = GrabacionCentralLocal::CompletarPendientes(bAvisar, avisos);
+    Mostrar(avisos);
+    return n;
 }
 
 int CompletarPendientesVentaFutura(const std::function<void(const QString& sTexto, bool bHecho)>& linea) {
     RegistrarEnvios();
-    return GrabacionCentralLocal::CompletarPendientes(linea);
+    Desenlace avisos;
+    const int n = GrabacionCentralLocal::CompletarPendientes(linea, avisos);
+    Mostrar(avisos);
+    return n;
 }

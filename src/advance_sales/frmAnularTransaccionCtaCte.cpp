@@ -186,7 +186,8 @@ void frmAnularTransaccionCtaCte::cmdAceptar_Click() {
     txtsupervisor->clear();
     if (!PedirAutorizacion(*this, this)) return;
     const AnulacionCtaCte::Resultado r = AnulacionCtaCte::Anular(m_doc, txtsupervisor->text().trimmed());
-    if (r.resultado == GrabacionCentralLocal::Resultado::Grabado)
+    Mostrar(r.desenlace);
+    if (r.desenlace.Grabado())
         MsgBox(QString::fromUtf8("Se anuló el documento!"), Icono::Informacion, Botones::Aceptar, "Mensaje");
     accept();
 }

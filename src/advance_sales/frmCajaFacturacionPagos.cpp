@@ -13,6 +13,7 @@
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
@@ -102,11 +103,7 @@ void frmCajaFacturacionPagos::Form_Load() {
     CalculaTotales();
     CalculaTotales2();
     // Documents a previous recording left half way are finished now.
-    RegistrarEnvioFacturaVentaFutura();
-    RegistrarEnvioPagoAdelantado();
-    RegistrarEnvioLiquidacion();
-    AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
-    GrabacionCentralLocal::CompletarPendientes(true);
+    CompletarPendientesVentaFutura();
 }
 
 void frmCajaFacturacionPagos::changeEvent(QEvent* e) {

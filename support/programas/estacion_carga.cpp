@@ -473,7 +473,7 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = QString::number(monto, 'f', 2);
     GrabacionPagoAdelantado g(p);
-    if (g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado)
+    if (g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado)
         Anotar("pago", Centimos(monto), p.P_cClienteCode);
     return true;
 }

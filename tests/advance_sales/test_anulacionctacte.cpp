@@ -105,6 +105,62 @@ class PruebaAnulacionCtaCte : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
+    // What a void tells, read from it without a window: the head office
+    // away (a server that does not answer), the head office refusing it (the
+    // payment voided there since it was loaded), a void stored. The void
+    // shows no box; what it tells is in its outcome, and nothing is stored
+    // where it says so.
+    void desenlaces_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");  // a text ending in "…": that beginning
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(n + "central caida")
+                << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se pudo conectar a la BD de Logistica en …")};
+            QTest::newRow(n + "central rechaza")
+                << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se grabó el documento PA1-0000045 (anulación): El documento "
+                                                 "seleccionado ya se encuentra anulado")};
+            QTest::newRow(n + "grabado") << int(m) << "grabado" << int(Desenlace::Fin::Grabado) << QStringList();
+        }
+    }
+    void desenlaces() {
+        QFETCH(int, motor);
+        QFETCH(QString, caso);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        AnulacionCtaCte::Documento doc;
+        QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "45", doc),
+                 AnulacionCtaCte::Carga::Cargado);
+        e.mensajes.Limpiar();
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        if (caso == "central rechaza")
+            EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroDocPago = '000045'",
+                            {QDateTime(QDate(2026, 12, 6), QTime(8, 0))});
+        const AnulacionCtaCte::Resultado r = AnulacionCtaCte::Anular(doc, "supervisora");
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(r.desenlace.fin), fin);
+        QCOMPARE(r.desenlace.avisos.size(), avisos.size());
+        for (int i = 0; i < avisos.size(); ++i) {
+            const QString t = r.desenlace.avisos[i].sTexto;
+            QVERIFY2(avisos[i].endsWith(QChar(0x2026)) ? t.startsWith(avisos[i].chopped(1)) : t == avisos[i],
+                     qPrintable(t));
+        }
+        const bool anulado = fin == int(Desenlace::Fin::Grabado);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM AnulacionCtaCte").toInt(), anulado ? 1 : 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 7").toString(),
+                 QString(anulado ? "0" : "1"));
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(QString::fromLatin1(Leer(Puerto(e))).count("Documento:PA1-0000045"), anulado ? 1 : 0);
+    }
+
     // PA1-000045 from the payments tab: loaded and checked as the form
     // opens, confirmed, authorised: void at the head office, the operation
     // reversed at the station (its liquidation line gone, the other kept),
@@ -357,7 +413,7 @@ private slots:
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "45", doc),
                  AnulacionCtaCte::Carga::Cargado);
         const auto r = AnulacionCtaCte::Anular(doc, "supervisora");
-        QCOMPARE(r.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(r.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(r.nOperCode, qint64(7));
         QVERIFY(!Central(e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull());
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 7").toString(),
@@ -367,8 +423,8 @@ private slots:
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
 
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_extorno");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE sGlosa = 'ANULACION'").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal,
                          "SELECT cEstado || '|' || cOperCodeAnul FROM OperacionParalela "
@@ -385,8 +441,9 @@ private slots:
                  AnulacionCtaCte::Carga::Cargado);
         EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroDocPago = '040000'",
                         {QDateTime(QDate(2026, 12, 6), QTime(8, 0))});
-        QCOMPARE(AnulacionCtaCte::Anular(otro, "supervisora").resultado, GrabacionCentralLocal::Resultado::NoGrabado);
-        QVERIFY(e.mensajes.Ultimo().endsWith("El documento seleccionado ya se encuentra anulado"));
+        const AnulacionCtaCte::Resultado rechazada = AnulacionCtaCte::Anular(otro, "supervisora");
+        QCOMPARE(rechazada.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
+        QVERIFY(rechazada.desenlace.Texto().endsWith("El documento seleccionado ya se encuentra anulado"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
                  QString("1"));
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
@@ -398,7 +455,7 @@ private slots:
                    "sDescripcion, cEstado) VALUES (50, '05', 'ANULACION_CTACTE', ?, 'TICKET', 1, 'PA1-0040000', 'P')",
                    {QString("{\"iTipo\":2,\"sSerie\":\"PA1\",\"sNumero\":\"040000\",\"nNumero\":40000,"
                             "\"nCodVta\":0,\"cOperCode\":9}")});
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral WHERE nCodigo = 50").toString(), QString("X"));
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode = 9").toString(),
@@ -417,7 +474,7 @@ private slots:
         AnulacionCtaCte::Documento doc;
         QCOMPARE(AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::PADE, "PA1", "000045", doc),
                  AnulacionCtaCte::Carga::Cargado);
-        QCOMPARE(AnulacionCtaCte::Anular(doc, "supervisora").resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(AnulacionCtaCte::Anular(doc, "supervisora").resultado(), GrabacionCentralLocal::Resultado::Grabado);
     }
     void caidas_data() { FilasMotores(); }
     void caidas() {
@@ -435,7 +492,7 @@ private slots:
             [&](int, Caida::Fin) {
                 PonerValores();
                 AnulacionCtaCte::RegistrarEnvioAnulacionCtaCte();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const bool anulado =
                     !Central(*e, "SELECT FechaAnulacion FROM Pagos WHERE NroDocPago = '000045'").isNull();

@@ -91,7 +91,7 @@ private slots:
         p.gfax = &filas;
         GrabacionFacturaVentaFutura g(p);
         QVERIFY(g.Grabar().Grabado());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
     }
 
     void muertaTrasCadaEscritura_data() { FilasMotores(); }

@@ -30,6 +30,7 @@
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "app/RegistroPantallas.h"
 #include "app/frmPrincipal.h"
@@ -293,7 +294,7 @@ private slots:
         f.Linea(1, "GASEOSA", 1, 0).Linea(2, "BUS ESCOLAR", 1, precio);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(GrabarFactura(g));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Central(e, "SELECT NroDoc FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("000007"));
         QCOMPARE(Central(e, "SELECT cCodMoneda FROM Venta01 WHERE cCodCaja = '05'").toString(), QString("E"));
         const QVariant fila = Central(e,
@@ -337,7 +338,7 @@ private slots:
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(GrabarFactura(g));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         impresos << g.documento.Texto(Documento::kSinCeros);
         QCOMPARE(impresos.last(), QString("005-4"));
         QVERIFY(e.mensajes.Textos().filter("numeración").isEmpty());
@@ -600,7 +601,7 @@ private slots:
         f.Linea(1, "GASEOSA", 1, 5).Linea(3, "CUMPLEANOS", 1, 128, 0, true).Linea(1, "GASEOSA", 3, 5);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(!GrabarFactura(g));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Estado(e), antes);
         // One message: what was not stored and why, in Spanish.
         QCOMPARE(e.mensajes.Textos(),
@@ -635,15 +636,15 @@ private slots:
         f.Linea(1, "GASEOSA", 2, 5);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(GrabarFactura(g));  // pending: the tab may be cleared
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QVERIFY(e.mensajes.Ultimo().startsWith("El documento BADE 005-000001 quedó pendiente"));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01").toInt(), 1);
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
         QVERIFY(Leer(Puerto(e)).isEmpty());
 
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(true), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(true), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(true), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(true), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01").toInt(), 1);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta02").toInt(), 1);
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
@@ -656,7 +657,7 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE GrabacionCentral SET cEstado = 'P', nCodigo = 9");
         EjecutarCentral(e, "DELETE FROM Venta02");
         EjecutarCentral(e, "DELETE FROM Venta01");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
         QCOMPARE(Central(e, "SELECT cCodOperLocal FROM Venta01").toInt(), 9);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta02").toInt(), 1);
     }
@@ -759,7 +760,7 @@ private slots:
         f.Linea(1, "GASEOSA", 1, 5);
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(GrabarFactura(g));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.sCodVta, QString("2"));
         otra.DeshacerTransaccion();
         objDBAdmin.CerrarBD(otra);

@@ -23,6 +23,7 @@
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 #include "core/CorrelativosImpresion.h"
@@ -172,6 +173,72 @@ class PruebaLiquidacion : public QObject {
     Q_OBJECT
 private slots:
     void init() { ReiniciarGlobales(); }
+
+    // What a liquidation tells, read from it without a window: the tab's
+    // check, the head office away (a server that does not answer), the head
+    // office refusing it (the invoice liquidated there meanwhile), a note
+    // no longer valid at the station, a liquidation stored. It shows no box;
+    // what it tells is in its outcome, and nothing is stored where it says
+    // so.
+    void desenlaces_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");  // a text ending in "…": that beginning
+        const QString noGrabada = QString::fromUtf8("No se grabó la liquidación.");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(n + "sin factura") << int(m) << "sin factura" << int(Desenlace::Fin::NoGrabado)
+                                             << QStringList{"Debe ingresar 1 documento"};
+            QTest::newRow(n + "central caida")
+                << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se pudo conectar a la BD de Logistica en …"), noGrabada};
+            QTest::newRow(n + "central rechaza")
+                << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001: el documento FADE 7 ya "
+                                                 "fue liquidado o anulado en la central.")};
+            QTest::newRow(n + "nota anulada")
+                << int(m) << "nota anulada" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("La operación 42 ya no está vigente para el documento. No se grabó "
+                                                 "la liquidación.")};
+            QTest::newRow(n + "grabada") << int(m) << "grabada" << int(Desenlace::Fin::Grabado) << QStringList();
+        }
+    }
+    void desenlaces() {
+        QFETCH(int, motor);
+        QFETCH(QString, caso);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        PantallaLiquidacion p = Pantalla();
+        if (caso == "sin factura") p.facturas.clear();
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        if (caso == "central rechaza") EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
+        if (caso == "nota anulada")
+            e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cEstado = '0' WHERE cOperCode = 42");
+        GrabacionLiquidacion g(p);
+        QCOMPARE(g.Grabar(), fin != int(Desenlace::Fin::NoGrabado));
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(g.desenlace.fin), fin);
+        QCOMPARE(g.desenlace.avisos.size(), avisos.size());
+        for (int i = 0; i < avisos.size(); ++i) {
+            const QString t = g.desenlace.avisos[i].sTexto;
+            QVERIFY2(avisos[i].endsWith(QChar(0x2026)) ? t.startsWith(avisos[i].chopped(1)) : t == avisos[i],
+                     qPrintable(t));
+        }
+        const bool grabada = fin == int(Desenlace::Fin::Grabado);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(),
+                 grabada ? 1 : 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '14'").toInt(),
+                 grabada ? 1 : 0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion IS NOT NULL").toInt(),
+                 grabada ? 1 : 0);
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QCOMPARE(Leer(Alterna(e)).isEmpty(), !grabada);
+    }
 
     // The save button's checks, in their order; the box must name the
     // listed invoice.
@@ -366,6 +433,7 @@ private slots:
         GrabacionPagoAdelantado g(p);
         e.mensajes.Limpiar();
         QVERIFY(!g.Grabar());
+        Mostrar(g.desenlace);
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento "
                                                         "005-000003 ya no está vigente en la central."));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
@@ -766,7 +834,7 @@ private slots:
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         GrabacionLiquidacion g(Pantalla());
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
         QCOMPARE(PuntosCentrales(), 0);
@@ -774,8 +842,8 @@ private slots:
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
         nImpoMaxi = nPuntImpo = nPuntCant = 0;
         QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 0);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(PuntosCentrales(), 1);
         QCOMPARE(Puntos("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(), 30);
         QCOMPARE(
@@ -834,7 +902,7 @@ private slots:
         e.mensajes.Limpiar();
         GrabacionLiquidacion g(Pantalla());
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(e.mensajes.Textos().size(), 1);
         QVERIFY2(e.mensajes.Ultimo().startsWith(
                      QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
@@ -885,7 +953,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioLiquidacion();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const int n = e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt();
                 QVERIFY(n <= 1);
@@ -916,7 +984,7 @@ private slots:
         Caida::EstacionHija e;
         Valores();
         RegistrarEnvioLiquidacion();
-        GrabacionCentralLocal::CompletarPendientes(true);
+        CompletarPendientesVentaFutura(true);
     }
     void pendienteRechazado_data() { FilasMotores(); }
     void pendienteRechazado() {
@@ -957,7 +1025,7 @@ private slots:
                 const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
                 RegistrarEnvioLiquidacion();
                 e->mensajes.Limpiar();
-                GrabacionCentralLocal::CompletarPendientes(true);
+                CompletarPendientesVentaFutura(true);
                 QCOMPARE(e->mensajes.Textos(),
                          pendiente ? QStringList{QString::fromUtf8(
                                          "No se grabó el documento pendiente LIQPAD LQ1-000001: el documento FADE "

@@ -70,6 +70,43 @@ class PruebaPagoAdelantado : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
+    // Through the payments tab: a payment whose number the station corrects
+    // (counter behind the station's highest PA1 document, 25). No box opens
+    // while the payment is recorded: its paper is sent with none shown, and
+    // the tab then tells, in order, the correction and the payment stored.
+    void ningunAvisoAntesDelPapel_data() { FilasMotores(); }
+    void ningunAvisoAntesDelPapel() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e,
+                        "UPDATE Venta01 SET cClienteCode = '123', IdLocal = 1, DscCliente = 'COLEGIO SAN JOSE', "
+                        "fechaemision = ?",
+                        {QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
+                   "observacion) VALUES ('12', 0, 20, 'PA1', '', '')");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
+                   "sGlosa) VALUES (7, 22, '12', 25, 'PA1', 'x')");
+        frmCajaFacturacionPagos w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Elegir(w, "000001");
+        QTest::keyClicks(w.txtMontoSoles, "100.00");
+        QList<qsizetype> avisosAlPapel;
+        e.impresion.alImprimir = [&] { avisosAlPapel << e.mensajes.mostrados.size(); };
+        e.mensajes.Limpiar();
+        w.cmdBoton[3]->click();
+        QCOMPARE(avisosAlPapel, QList<qsizetype>{0});
+        QCOMPARE(e.mensajes.Textos(), (QStringList{"Ocurrio un error en la numeración, se asignará el 26 al documento ",
+                                                   QString::fromUtf8("Se grabó el pago a cuenta PA1-000026.")}));
+        QCOMPARE(Fila(e, "NroDocPago"), QString("000026"));
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000026 "));
+    }
+
     // The tab's checks, in their order.
     void validacion_data() {
         QTest::addColumn<QString>("cambio");
@@ -181,6 +218,8 @@ private slots:
         QVERIFY(Preparar(e, motor));
         GrabacionPagoAdelantado g(Pago("01", moneda, monto));
         QVERIFY(!g.Grabar());
+        QCOMPARE(g.desenlace.Texto(), MensajeMontoRechazado(CajaMonto(moneda == "DOLARES"), monto, 0.01));
+        Mostrar(g.desenlace);
         QCOMPARE(e.mensajes.Textos(), QStringList{MensajeMontoRechazado(CajaMonto(moneda == "DOLARES"), monto, 0.01)});
         NadaGrabado(e);
     }
@@ -244,6 +283,7 @@ private slots:
         PantallaPago p = Pago("01", "SOLES", "10");
         GrabacionPagoAdelantado g(p);
         QVERIFY(!g.Grabar());
+        Mostrar(g.desenlace);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento 005-000001 ya "
                                                "no está vigente en la central.")});
@@ -451,7 +491,7 @@ private slots:
         QVERIFY(Preparar(e, motor));
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "1,250.50"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.sSerie, QString("PA1"));
         QCOMPARE(g.documento.nNumero, 1);
         QCOMPARE(Fila(e,
@@ -533,7 +573,7 @@ private slots:
                         "'01', 10, 'N', 3.5)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cSerieDocPago || '-' || NroDocPago", "NroDoc = '000001'"), QString("PA1-000001"));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
@@ -650,6 +690,7 @@ private slots:
             e.mensajes.Limpiar();
             GrabacionPagoAdelantado otraVez(tarjeta);
             QVERIFY(!otraVez.Grabar());
+            Mostrar(otraVez.desenlace);
             QCOMPARE(e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("El pago repite la operación 2 grabada en este mismo minuto con el "
                                                    "mismo monto. No se grabó el pago.")});
@@ -741,7 +782,8 @@ private slots:
         QVERIFY(g.Grabar());
         QCOMPARE(g.documento.nNumero, 26);
         QCOMPARE(Fila(e, "NroDocPago || '|' || NroCertificadoRetencion"), QString("000026|C-1"));
-        QVERIFY(e.mensajes.Textos().contains("Ocurrio un error en la numeración, se asignará el 26 al documento "));
+        QCOMPARE(g.desenlace.Texto(), QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 26 al "
+                                                        "documento "));
         QVERIFY(QFile::exists(QDir(e.carpetaTrabajo()).filePath("Error_Full_11321.log")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000026 "));
 
@@ -754,7 +796,7 @@ private slots:
         p.txtMontoSoles = "58";
         GrabacionPagoAdelantado g2(p);
         QVERIFY(g2.Grabar());
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g2.documento.nNumero, 41);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PV1-000041 "));

@@ -103,6 +103,66 @@ class PruebaCaidaPago : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
+    // What a payment tells, read from the recording without a window: the
+    // tab's check, the head office away (a server that does not answer),
+    // the head office refusing it (the invoice voided there meanwhile), a
+    // payment stored. The recording shows no box; what it tells is in its
+    // outcome, in order, and nothing is stored where it says so.
+    void desenlaces_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");  // a text ending in "…": that beginning
+        const QString caida = QString::fromUtf8("No se pudo conectar a la BD de Logistica en …");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(n + "sin monto")
+                << int(m) << "sin monto" << int(Desenlace::Fin::NoGrabado) << QStringList{"Ingrese monto del pago"};
+            QTest::newRow(n + "central caida") << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
+                                               << QStringList{caida, QString::fromUtf8("No se grabó el pago.")};
+            QTest::newRow(n + "central rechaza")
+                << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
+                << QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000001: el documento 005-000001 "
+                                                 "ya no está vigente en la central.")};
+            QTest::newRow(n + "grabado") << int(m) << "grabado" << int(Desenlace::Fin::Grabado) << QStringList();
+        }
+    }
+    void desenlaces() {
+        QFETCH(int, motor);
+        QFETCH(QString, caso);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        SALTAR_SI_SIN_SERVIDOR(Motor(motor));
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor(motor)));
+        PantallaPago p = Pago("01", "SOLES", caso == "sin monto" ? "" : "100");
+        if (caso == "central caida") {
+            ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        }
+        if (caso == "central rechaza") EjecutarCentral(e, "UPDATE Venta01 SET FechaAnulacion = '2026-12-12'");
+        GrabacionPagoAdelantado g(p);
+        QCOMPARE(g.Grabar(), fin != int(Desenlace::Fin::NoGrabado));
+        if (caso == "central caida") ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(g.desenlace.fin), fin);
+        QCOMPARE(g.desenlace.avisos.size(), avisos.size());
+        for (int i = 0; i < avisos.size(); ++i) {
+            const QString t = g.desenlace.avisos[i].sTexto;
+            QVERIFY2(avisos[i].endsWith(QChar(0x2026)) ? t.startsWith(avisos[i].chopped(1)) : t == avisos[i],
+                     qPrintable(t));
+        }
+        if (fin == int(Desenlace::Fin::NoGrabado)) {
+            NadaGrabado(e);
+            return;
+        }
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
+        QVERIFY(QString::fromLatin1(Leer(Alterna(e))).contains(" TK NRO: PA1-000001 "));
+        // The form tells it once the recording is over.
+        Mostrar(g.desenlace);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // The Pagos insert fails: nothing at either end, the cashier told, no
     // paper; the numbering and the correlative as they were.
     void pagoFalla_data() { FilasMotores(); }
@@ -116,7 +176,8 @@ private slots:
                                                   : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        Mostrar(g.desenlace);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
@@ -149,11 +210,14 @@ private slots:
         GrabacionCentralLocal::RegistrarEnvio("PRUEBA", envio);
         Conexion* central = CentralMantenida(false);
         QVERIFY(central);
-        const auto r = GrabacionCentralLocal::Grabar("PRUEBA", *central, [](DocumentoCentral& doc, QList<Sentencia>&) {
-            doc.sDescripcion = "PADE PA1-000001";
-            return true;
-        });
-        QCOMPARE(r, GrabacionCentralLocal::Resultado::Pendiente);
+        const Desenlace r =
+            GrabacionCentralLocal::Grabar("PRUEBA", *central, [](DocumentoCentral& doc, QList<Sentencia>&, Desenlace&) {
+                doc.sDescripcion = "PADE PA1-000001";
+                return true;
+            });
+        QCOMPARE(r.fin, GrabacionCentralLocal::Resultado::Pendiente);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        Mostrar(r);
         QCOMPARE(busquedas, 2);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento PADE PA1-000001 quedó pendiente de grabar en la central: "
@@ -193,7 +257,7 @@ private slots:
         {
             GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
             g.Grabar();
-            QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+            QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         }
         CorteLuz::Reponer();
         QCOMPARE(CorteLuz::Fallados(), 1);
@@ -245,12 +309,12 @@ private slots:
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Pendiente);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 1);
-        QCOMPARE(GrabacionCentralLocal::CompletarPendientes(false), 0);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
     }
@@ -288,7 +352,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioPagoAdelantado();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 const int pagos = Central(*e, "SELECT COUNT(*) FROM Pagos").toInt();
                 QVERIFY(pagos <= 1);
@@ -314,7 +378,7 @@ private slots:
         Caida::EstacionHija e;
         sCaja = "05";
         RegistrarEnvioPagoAdelantado();
-        GrabacionCentralLocal::CompletarPendientes(true);
+        CompletarPendientesVentaFutura(true);
     }
     void pendienteRechazado_data() { FilasMotores(); }
     void pendienteRechazado() {
@@ -348,7 +412,7 @@ private slots:
                 const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
                 RegistrarEnvioPagoAdelantado();
                 e->mensajes.Limpiar();
-                GrabacionCentralLocal::CompletarPendientes(true);
+                CompletarPendientesVentaFutura(true);
                 QCOMPARE(e->mensajes.Textos(),
                          pendiente ? QStringList{QString::fromUtf8(
                                          "No se grabó el documento pendiente PADE PA1-000001: el saldo del documento "
@@ -397,7 +461,7 @@ private slots:
                             "'20261212', 5, 'N', 3.5, 123, 1, 0, '07', 1)")));
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.nNumero, 1);
         otra.DeshacerTransaccion();
         objDBAdmin.CerrarBD(otra);
@@ -410,7 +474,7 @@ private slots:
         QVERIFY(g2.Grabar());
         otraCaja.wait();
         QVERIFY(otraCaja.esperada);
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g2.documento.nNumero, 3);
         QCOMPARE(Central(e,
                          "SELECT string_agg(cCodCaja || '|' || NroDocPago, ';' ORDER BY NroDocPago) FROM Pagos "
@@ -435,9 +499,10 @@ private slots:
         reloj.start();
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
+        Mostrar(g.desenlace);
         // Head-office sessions give up a lock after 5 s.
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
-        QCOMPARE(g.resultado, GrabacionCentralLocal::Resultado::NoGrabado);
+        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
                              "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
@@ -447,7 +512,7 @@ private slots:
         otra.DeshacerTransaccion();
         GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
         QVERIFY(g2.Grabar());
-        QCOMPARE(g2.resultado, GrabacionCentralLocal::Resultado::Grabado);
+        QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));
         objDBAdmin.CerrarBD(otra);
     }
@@ -488,7 +553,7 @@ private slots:
             },
             [&](int, Caida::Fin) {
                 RegistrarEnvioPagoAdelantado();
-                GrabacionCentralLocal::CompletarPendientes(false);
+                CompletarPendientesVentaFutura(false);
                 QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
                 QCOMPARE(Fila(*e, "cCodCaja || '|' || cSerieDocPago || '|' || NroDocPago"),
                          QString("07|PA1|000001;05|PA1|000002"));

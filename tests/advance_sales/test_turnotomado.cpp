@@ -126,14 +126,17 @@ private slots:
             if (tipo == kAnulacion) {
                 AnulacionCtaCte::Documento doc;
                 if (AnulacionCtaCte::CargarDocumento(AnulacionCtaCte::FADE, "005", "000002", doc) ==
-                    AnulacionCtaCte::Carga::Cargado)
-                    grabado = AnulacionCtaCte::Anular(doc, "supervisora").resultado ==
-                              GrabacionCentralLocal::Resultado::Grabado;
+                    AnulacionCtaCte::Carga::Cargado) {
+                    const AnulacionCtaCte::Resultado r = AnulacionCtaCte::Anular(doc, "supervisora");
+                    Mostrar(r.desenlace);  // as the void's screen shows it
+                    grabado = r.desenlace.Grabado();
+                }
             } else {
                 PantallaPago p = Pago(tipo == kPagoPA1 ? "01" : "02", "SOLES", "10");
                 p.sTarjeta = "VI";
                 GrabacionPagoAdelantado g(p);
-                grabado = g.Grabar() && g.resultado == GrabacionCentralLocal::Resultado::Grabado;
+                grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;
+                Mostrar(g.desenlace);  // as the payments tab shows it
                 numero = g.documento.Texto();
             }
             Anotar(salida, QString("intento\t%1\t%2\t%3\t%4")
@@ -346,7 +349,7 @@ private slots:
         const qint64 ms = reloj.elapsed();
         for (auto& t : otras) t->wait();
         QCOMPARE(hechas.load(), kCajas);
-        QVERIFY2(grabado && g.resultado == GrabacionCentralLocal::Resultado::Grabado,
+        QVERIFY2(grabado && g.resultado() == GrabacionCentralLocal::Resultado::Grabado,
                  qPrintable(e.mensajes.Textos().join(" / ")));
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" / ")));
         QCOMPARE(g.documento.nNumero, 1);
