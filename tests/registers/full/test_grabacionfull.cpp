@@ -285,6 +285,58 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
     }
 
+    // The recording without a window: what it refuses comes back as its
+    // outcome with the reason, nothing stored and no box opened while it
+    // runs; the register's Mostrar then tells it once.
+    void desenlaceSinVentana_data() {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QString>("efectivo");
+        QTest::addColumn<QString>("nombres");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");
+        const int no = int(Desenlace::Fin::NoGrabado);
+        const QStringList venta{"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"};
+        QTest::newRow("pago corto") << venta << "10"
+                                    << "" << no
+                                    << QStringList{QString::fromUtf8(
+                                           "El efectivo recibido menos el vuelto (S/ 10.00) no es el total de la "
+                                           "venta (S/ 17.50). Revise el efectivo y el vuelto.")};
+        QTest::newRow("total excedido") << QStringList{"000012|99999999999|10.00|-|0.00|NO"} << ""
+                                        << "" << no << QStringList{MensajeMontoExcedido("Total")};
+        QTest::newRow("nombre con control")
+            << venta << "20" << QString("ANA") + QChar(0x7) << no
+            << QStringList{QString::fromUtf8("Nombres: tiene caracteres de control (no visibles, como los que deja "
+                                             "un texto pegado). Bórrelo y vuelva a escribirlo.")};
+        QTest::newRow("autorizacion negada") << QStringList{"000012|1|10.00|-|5.00|NO"} << ""
+                                             << "" << int(Desenlace::Fin::Cancelado) << QStringList{};
+    }
+    void desenlaceSinVentana() {
+        QFETCH(QStringList, lineas);
+        QFETCH(QString, efectivo);
+        QFETCH(QString, nombres);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, lineas);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, efectivo);
+        p.txtNombres = nombres;
+        GrabacionVentaFull g(p);
+        g.PedirAutorizacion = [] { return false; };
+        e.mensajes.Limpiar();
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(d.fin), fin);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM UltimoTicket").toInt(), 0);
+        QStringList textos;
+        for (const Desenlace::Aviso& a : d.avisos) textos << a.sTexto;
+        QCOMPARE(textos, avisos);
+        Mostrar(d);
+        QCOMPARE(e.mensajes.Textos(), avisos);
+    }
+
     // A sale past the one bound of amounts (rows that did not come through
     // the grid's cell checks) is refused whole: told, nothing stored.
     void totalFueraDelTope() {

@@ -583,6 +583,88 @@ private slots:
     // prints the same text with the next print correlative, each time. A
     // port that does not answer, or a pipe nobody reads as the port, which
     // does not hold the station either.
+    // The recording without a window: what it refuses comes back as its
+    // outcome with the reason, nothing stored and no box opened while it
+    // runs; the register's Mostrar then tells it once. A stored sale's
+    // notices (the number raised, the ticket that did not print) come back
+    // the same way, after the paper was tried.
+    void desenlaceSinVentana_data() {
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<int>("tipoVenta");
+        QTest::addColumn<QString>("antes");  // SQL on the station first (empty: none)
+        QTest::addColumn<bool>("puertoCaido");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("filas");  // Operacion rows stored
+        QTest::addColumn<QStringList>("avisos");
+        const int no = int(Desenlace::Fin::NoGrabado), si = int(Desenlace::Fin::Grabado);
+        QTest::newRow("ruc con control") << QString("2051234") + QChar(0x7) + "5678"
+                                         << "1" << 3.50 << int(VentaCash) << "" << false << no << 0
+                                         << QStringList{QString::fromUtf8(
+                                                "RUC: tiene caracteres de control (no visibles, como los que deja un "
+                                                "texto pegado). Bórrelo y vuelva a escribirlo.")};
+        QTest::newRow("total excedido") << ""
+                                        << "2" << 9999999.00 << int(VentaCash) << "" << false << no << 0
+                                        << QStringList{MensajeMontoExcedido("Cantidad")};
+        QTest::newRow("numeracion sin numero")
+            << ""
+            << "1" << 3.50 << int(VentaCash) << "UPDATE Config_Documento SET nDocCodigo = NULL" << false << no << 0
+            << QStringList{QString::fromUtf8("Uso no válido de Null")};
+        QTest::newRow("vuelto dejado") << ""
+                                       << "1" << 3.50 << int(VentaConVuelto) << "" << false
+                                       << int(Desenlace::Fin::Cancelado) << 0 << QStringList{};
+        QTest::newRow("numero corregido")
+            << ""
+            << "1" << 3.50 << int(VentaCash)
+            << "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'B01', 200)"
+            << false << si << 3
+            << QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 201 al documento ")};
+        QTest::newRow("ticket sin imprimir")
+            << ""
+            << "1" << 3.50 << int(VentaCash) << "" << true << si << 2
+            << QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el puerto no responde. "
+                                             "Revise que esté encendida, conectada y con papel.\n\nLa venta quedó "
+                                             "grabada, pero el ticket no se imprimió. Pulse \"Impr. Tickt\" para "
+                                             "imprimirlo de nuevo.")};
+    }
+    void desenlaceSinVentana() {
+        QFETCH(QString, ruc);
+        QFETCH(QString, cantidad);
+        QFETCH(double, precio);
+        QFETCH(int, tipoVenta);
+        QFETCH(QString, antes);
+        QFETCH(bool, puertoCaido);
+        QFETCH(int, fin);
+        QFETCH(int, filas);
+        QFETCH(QStringList, avisos);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        if (!antes.isEmpty()) e.Ejecutar(cnnLocal, antes);
+        if (puertoCaido) e.impresion.puertosCaidos << QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.mensajes.Limpiar();
+        VentaRapida v = VentaRapidaEnMemoria(tipoVenta, {{101, "GASEOSA", 1, precio, Servicio::No}});
+        Pago pago;
+        GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, cantidad, "", "", ""}, pago);
+        bool vueltoPedido = false;
+        g.PedirVuelto = [&](Pago&) {
+            vueltoPedido = true;
+            return false;
+        };
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(d.fin), fin);
+        QCOMPARE(vueltoPedido, tipoVenta == VentaConVuelto);
+        QCOMPARE(Filas().size(), filas);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM UltimoTicket").toInt(), d.Grabado() ? 1 : 0);
+        QStringList textos;
+        for (const Desenlace::Aviso& a : d.avisos) textos << a.sTexto;
+        QCOMPARE(textos, avisos);
+        // The register tells them, each once, in that order.
+        Mostrar(d);
+        QCOMPARE(e.mensajes.Textos(), avisos);
+    }
+
     void ticketSinImprimir_data() {
         QTest::addColumn<bool>("tubo");
         QTest::addColumn<QString>("motivo");
