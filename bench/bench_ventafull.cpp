@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ComoFormulario.h"
 #include "Medicion.h"
 #include "PisoVenta.h"
 #include "SinMensajes.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         Medicion::LlenarVentaFull(kLineas, f, p);
         GrabacionVentaFull g(p);
         reloj.restart();
-        bien = bien && g.Grabar() && g.bImpreso;
+        bien = bien && GrabarComoFormulario(g) && g.bImpreso;
         const double msVenta = reloj.nsecsElapsed() / 1e6;
         texto = g.sTexto;
         if (i >= 0) {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ComoFormulario.h"
 #include "Medicion.h"
 #include "PisoVenta.h"
 #include "SinMensajes.h"
@@ -196,7 +197,7 @@ bool Medir(Motor motor, int filasCentral, const QString& carpetaBase, Medicion::
         Pago pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
         reloj.restart();
-        bien = bien && g.Grabar() && g.bImpreso;
+        bien = bien && GrabarComoFormulario(g) && g.bImpreso;
         const double msVenta = reloj.nsecsElapsed() / 1e6;
         texto = g.sTexto;
         if (i >= 0) {

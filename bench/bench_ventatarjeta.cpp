@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CentralPg.h"
+#include "ComoFormulario.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PgDesnudo.h"
@@ -286,7 +287,7 @@ bool VentaRapidaConTarjeta(QString* texto) {
     VentaRapida venta = VentaRapidaCinco();
     Pago pago;
     GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "00000001", "1", "", 1, "PEREZ ANA"}, pago);
-    const bool bien = g.Grabar() && g.bImpreso;
+    const bool bien = GrabarComoFormulario(g) && g.bImpreso;
     *texto = g.sTexto;
     return bien;
 }
@@ -299,7 +300,7 @@ bool VentaFullConTarjeta(QString* texto) {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     GrabacionVentaFull g(p);
-    const bool bien = g.Grabar() && g.bImpreso;
+    const bool bien = GrabarComoFormulario(g) && g.bImpreso;
     *texto = g.sTexto;
     return bien;
 }

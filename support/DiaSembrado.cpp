@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QLineEdit>
+
+#include "ComoFormulario.h"
 #include "RespondedorCierre.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
@@ -286,11 +288,11 @@ struct Jornada {
                     c.SalirVueltoDolares();
                 }
             }
-            if (!c.Aceptar()) return false;
+            if (!c.Aceptar().isEmpty()) return false;
             p = c.pago;
             return true;
         };
-        if (!g.Grabar()) return false;
+        if (!GrabarComoFormulario(g)) return false;
         v.codigo = g.nCodigo;
         v.serie = g.documento.sSerie;
         v.numero = int(g.documento.nNumero);
@@ -321,7 +323,7 @@ struct Jornada {
             p.txtsupervisor = "super";
             return true;
         };
-        return g.Grabar();
+        return GrabarComoFormulario(g);
     }
 
     // The totals box and the cash typed, for a sale of the kind given.
@@ -444,7 +446,7 @@ struct Jornada {
             return true;
         };
         a.ConfirmarLiquidacion = [] { return true; };
-        return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+        return AnularComoFormulario(a);
     }
 
     bool AnulacionDelDia() {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ComoFormulario.h"
 #include "VentaFullPrueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
@@ -43,7 +44,7 @@ int Grabar(PantallaVentaFull& p) {
         p.txtsupervisor = "super";
         return true;
     };
-    if (!g.Grabar()) {
+    if (!GrabarComoFormulario(g)) {
         QTest::qFail("Una grabación del periodo no se guardó", __FILE__, __LINE__);
         return 0;
     }
@@ -166,7 +167,7 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
         s = "super";
         return true;
     };
-    if (anulacion.Anular() != AnulacionDocumento::Resultado::Grabada) {
+    if (!AnularComoFormulario(anulacion)) {
         QTest::qFail("La anulación no se grabó", __FILE__, __LINE__);
         return false;
     }

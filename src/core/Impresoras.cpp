@@ -367,7 +367,7 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
     return copia.Cerrar();
 }
 
-void AbrirGaveta(const QString& sMarca) {
+void AbrirGaveta(const QString& sMarca, QString* sAviso) {
     const QString ruta = RutaEn(CarpetaTrabajo(), "textfile.prn");
     const QByteArray codigo = CodigoGaveta(sMarca);
     const QByteArray datos = codigo.isEmpty() ? QByteArray() : codigo + kFinLinea;
@@ -388,18 +388,20 @@ void AbrirGaveta(const QString& sMarca) {
     RegistrarError("Gaveta de dinero (" + puerto + "): " + error);
     if (g_gavetaFallidaAvisada) return;
     g_gavetaFallidaAvisada = true;
-    MsgBox(QString::fromUtf8("No se abrió la gaveta de dinero (") + puerto + "): " + error +
-               QString::fromUtf8(". Ábrala con su llave. No se volverá a avisar hasta que la gaveta abra de nuevo."),
-           Icono::Exclamacion);
+    const QString aviso =
+        QString::fromUtf8("No se abrió la gaveta de dinero (") + puerto + "): " + error +
+        QString::fromUtf8(". Ábrala con su llave. No se volverá a avisar hasta que la gaveta abra de nuevo.");
+    if (sAviso) *sAviso = aviso;
+    else MsgBox(aviso, Icono::Exclamacion);
 }
 
 QStringList ClavesImpresionVenta() {
     return {QStringLiteral("GAVETA"), QStringLiteral("PRINTER"), QStringLiteral("PuertoPrinter")};
 }
 
-void AbrirGavetaConfigurada() {
+void AbrirGavetaConfigurada(QString* sAviso) {
     if (LeerConfig("PARAMETROS", "GAVETA", sArchivoConfig).trimmed().toUpper() == "S")
-        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig));
+        AbrirGaveta(LeerConfig("PARAMETROS", "PRINTER", sArchivoConfig), sAviso);
 }
 
 bool ImprimirEnImpresoraActual(const QStringList& aTextos) {
@@ -433,12 +435,17 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
     return ok;
 }
 
-bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso) {
-    AbrirGavetaConfigurada();
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso,
+                          QStringList* avisos) {
+    QString gaveta;
+    AbrirGavetaConfigurada(avisos ? &gaveta : nullptr);
+    if (avisos && !gaveta.isEmpty()) avisos->append(gaveta);
     // One message: why the paper failed, and how to print it again.
     Impresoras::AvisoRetenido fallo;
     if (ImprimirSegunRuta(sTexto, nImpresora, sNombreArchivo)) return true;
-    MsgBox(fallo.Texto().isEmpty() ? sAviso : fallo.Texto() + "\n\n" + sAviso, Icono::Exclamacion);
+    const QString aviso = fallo.Texto().isEmpty() ? sAviso : fallo.Texto() + "\n\n" + sAviso;
+    if (avisos) avisos->append(aviso);
+    else MsgBox(aviso, Icono::Exclamacion);
     return false;
 }
 

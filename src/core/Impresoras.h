@@ -58,12 +58,14 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
 // START; any letter case, blanks around ignored). An unknown brand sends
 // nothing. A print system that does not take the kick is given up after a
 // moment (InterfazImpresion::EnviarGaveta); a drawer that did not open is
-// told once, and again only after it has opened in between.
-void AbrirGaveta(const QString& sMarca);
+// told once, and again only after it has opened in between: with sAviso
+// given, that notice is handed back there (for the caller to tell it)
+// instead of shown.
+void AbrirGaveta(const QString& sMarca, QString* sAviso = nullptr);
 // The drawer of a recording that moved cash, once it is stored: kicked when
 // the station has one (PARAMETROS GAVETA "S"), with the code of its printer
 // (PARAMETROS PRINTER).
-void AbrirGavetaConfigurada();
+void AbrirGavetaConfigurada(QString* sAviso = nullptr);
 // The settings of CONFIGURACION a sale's drawer and paper ask (for a
 // RetencionConfig around the recording).
 QStringList ClavesImpresionVenta();
@@ -78,8 +80,12 @@ bool ImprimirEnImpresoraActual(const QStringList& aTextos);
 bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNombreArchivo);
 // The paper of a sale once it is stored: the drawer (AbrirGavetaConfigurada),
 // then the ticket by its printer's route; a ticket that did not print is told
-// with sAviso, which says how to print it again. True when it printed.
-bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso);
+// with sAviso, which says how to print it again. True when it printed. With
+// avisos given, nothing is shown: what would be told (the drawer that did
+// not open, the ticket that did not print) is appended there in order, for
+// the recording's outcome.
+bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso,
+                          QStringList* avisos = nullptr);
 
 // The five bytes of the drawer code of a brand (empty for an unknown brand).
 QByteArray CodigoGaveta(const QString& sMarca);

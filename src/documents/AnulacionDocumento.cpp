@@ -46,41 +46,32 @@ bool ValidaOCSinLiquidacion(qint64 nCodigo) {
     return ValidaNulo(rs["cDocTipo"]) != "14";
 }
 
-AnulacionDocumento::AnulacionDocumento(const DocumentoAnular& doc) : m_doc(doc) {
-    ConfirmarLiquidacion = [] {
-        return MsgBox(QString::fromUtf8("Este es un documento proveniente de una Liquidación \r"
-                                        "Al Anular el documento se anulara la liquidación \r"
-                                        "Desea Continuar?"),
-                      Icono::Pregunta, Botones::SiNo, QString::fromUtf8("Confirmación"), 2) == Respuesta::Si;
-    };
-}
+AnulacionDocumento::AnulacionDocumento(const DocumentoAnular& doc) : m_doc(doc) {}
 
-AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
+Desenlace AnulacionDocumento::Anular() {
     sSupervisor.clear();
-    if (!Autorizar || !Autorizar(sSupervisor)) return Resultado::Terminada;
+    if (!Autorizar || !Autorizar(sSupervisor)) return Desenlace::Cancelar();
 
     Recordset rs;
     if (!m_doc.bAlterno) {
         bool anulada = false;
-        if (!ConsultaDocumentos::VentaAnulada(m_doc.nCodigo, anulada)) return Resultado::Detenida;
-        if (anulada) {
-            MsgBox(QString::fromUtf8("Esta transacción ya ha sido anulada"), Icono::Ninguno);
-            return Resultado::Detenida;
-        }
+        // A query that failed has told its own message.
+        if (!ConsultaDocumentos::VentaAnulada(m_doc.nCodigo, anulada)) return Desenlace::No();
+        if (anulada)
+            return Desenlace::No().Avisar(Icono::Ninguno, QString::fromUtf8("Esta transacción ya ha sido anulada"));
         nImpresora = 1;
         SeleccionarImpresora(sImpresora);
     } else {
         if ((EsTipo(m_doc.iTipoOper, TipoOperacion::OrdenConsumo) ||
              m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
-            !ValidaOCSinLiquidacion(m_doc.nCodigo)) {
-            MsgBox("La OC tiene una Liquidacion asociada...No se puede eliminar!", Icono::Informacion);
-            return Resultado::Terminada;
-        }
+            !ValidaOCSinLiquidacion(m_doc.nCodigo))
+            return Desenlace::Cancelar().Avisar(Icono::Informacion,
+                                                "La OC tiene una Liquidacion asociada...No se puede eliminar!");
         nImpresora = 2;
         SeleccionarImpresora(sImpresoraAlterna);
     }
     if (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) && !(ConfirmarLiquidacion && ConfirmarLiquidacion()))
-        return Resultado::Terminada;
+        return Desenlace::Cancelar();
 
     // A payment document is voided only while the head office can take the
     // void of its payment records: they must never stay valid there once
@@ -90,19 +81,17 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
     if (m_doc.bAlterno && EsDocumentoDePago(m_doc.iTipoOper)) {
         ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nNumero);
         Conexion* pCentral = CentralMantenida(true);
-        if (!pCentral) {
-            MsgBox(QString::fromUtf8("La anulación no se grabó: sin conexión con la central no se pueden "
-                                     "anular los pagos del documento."),
-                   Icono::Exclamacion);
-            return Resultado::Detenida;
-        }
+        if (!pCentral)
+            return Desenlace::No().Avisar(Icono::Exclamacion,
+                                          QString::fromUtf8("La anulación no se grabó: sin conexión con la central no "
+                                                            "se pueden anular los pagos del documento."));
         const bool ok = objDBAdmin.EjecutarConsulta(
             *pCentral,
             Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? AND " +
                           Dialecto::NumeroEntero(*pCentral, "NroDocPago") + " = ?",
                       {m_doc.cDocSerie, nNumero}),
             rs);
-        if (!ok) return Resultado::Detenida;
+        if (!ok) return Desenlace::No();
         bPagos = ValidaNulo(rs["TOTAL"]).toDouble() > 0;
     }
 
@@ -113,12 +102,11 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         const AvisosBDRetenidos avisos;
         m_sMotivo.clear();
         auto noGrabada = [&avisos, this] {
-            if (!m_sMotivo.isEmpty()) MsgBox(m_sMotivo, Icono::Ninguno);
-            else
-                MsgBox(avisos.Aviso().isEmpty() ? kNoGrabada
-                                                : QString::fromUtf8("La anulación no se grabó. ") + avisos.Aviso(),
-                       Icono::Exclamacion);
-            return Resultado::Detenida;
+            if (!m_sMotivo.isEmpty()) return Desenlace::No().Avisar(Icono::Ninguno, m_sMotivo);
+            return Desenlace::No().Avisar(Icono::Exclamacion,
+                                          avisos.Aviso().isEmpty()
+                                              ? kNoGrabada
+                                              : QString::fromUtf8("La anulación no se grabó. ") + avisos.Aviso());
         };
         TransaccionLocal t;
         if (!t.Abierta()) return noGrabada();
@@ -165,12 +153,18 @@ AnulacionDocumento::Resultado AnulacionDocumento::Anular() {
         }
     }
 
-    bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigoNuevo) : QString());
+    Desenlace d = Desenlace::Si();
+    {
+        // A printer's failure is handed back with the outcome.
+        Impresoras::AvisoRetenido fallo;
+        bImpreso = ImprimirSegunRuta(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigoNuevo) : QString());
+        if (!bImpreso) d.Avisar(Icono::Informacion, fallo.Texto());
+    }
     // The points reversal goes with the points delivery, which tries the
     // customer database now; an outage is told once, whatever step meets it.
-    AvisarEntregaPuntos(EntregarPuntosPendientes(), false);
+    d.Avisar(Icono::Informacion, AvisoEntregaPuntos(EntregarPuntosPendientes(), false));
     EntregarAnulacionesPagoPendientes(true);
-    return Resultado::Grabada;
+    return d;
 }
 
 bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {

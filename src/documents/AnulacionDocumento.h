@@ -8,14 +8,16 @@
 //
 // Every local write of a void (rows, flags, link release, deletions, print
 // correlative, the pending deliveries to the central databases) goes in one
-// transaction: on any failure nothing is stored and the cashier is told.
-// The ticket prints after the commit; the central databases get their part
-// after it, from the station's pending rows.
+// transaction: on any failure nothing is stored. The ticket prints after the
+// commit; the central databases get their part after it, from the station's
+// pending rows. The void opens no box: it returns its outcome
+// (core/Desenlace.h), which the void screen shows once it is over.
 
 #include <QString>
 #include <QVector>
 #include <functional>
 
+#include "core/Desenlace.h"
 #include "documents/ConsultaDocumentos.h"
 #include "documents/TicketDocumento.h"
 
@@ -41,16 +43,14 @@ public:
     // Supervisor authorisation: true when granted, with the supervisor's
     // name. Default: the authorisation dialog is not available (refused).
     std::function<bool(QString& sSupervisor)> Autorizar;
-    // The confirmation asked for a sale issued for a liquidation. Default:
-    // the question box.
+    // The confirmation asked for a sale issued for a liquidation (the void
+    // screen's question). Without it, such a document is not voided.
     std::function<bool()> ConfirmarLiquidacion;
 
-    enum class Resultado {
-        Terminada,  // refused before anything was written; the button stays
-        Detenida,   // stopped (told); nothing stored
-        Grabada     // stored and printed
-    };
-    Resultado Anular();
+    // Runs the void. Grabado: stored and its ticket sent to the printer.
+    // Cancelado: refused before anything was written (the button stays).
+    // NoGrabado: stopped, nothing stored. The notices say why.
+    Desenlace Anular();
 
     // What the run gave.
     qint64 nCodigoNuevo = 0;

@@ -173,26 +173,26 @@ Pagos DocumentoTienePagos(const QString& sSerie, const QString& sNumero) {
 
 }  // namespace FacturaCentral
 
-AnulacionFactura::Resultado AnulacionFactura::Anular() {
+Desenlace AnulacionFactura::Anular() {
     using FacturaCentral::Pagos;
     switch (FacturaCentral::DocumentoTienePagos(m_f.sSerie, m_f.sNumero)) {
     case Pagos::Vigentes:
-        MsgBox("El documento registra pagos y no puede ser anulado!", Icono::Informacion, Botones::Aceptar, "Mensaje");
-        return Resultado::Terminada;
+        return Desenlace::Cancelar().Avisar(Icono::Informacion, "El documento registra pagos y no puede ser anulado!",
+                                            "Mensaje");
     case Pagos::Fallo:
-        MsgBox(QString::fromUtf8("No se pudo comprobar los pagos del documento en la central: "
-                                 "el documento no se anuló."),
-               Icono::Exclamacion);
-        return Resultado::Terminada;
+        return Desenlace::Cancelar().Avisar(Icono::Exclamacion,
+                                            QString::fromUtf8("No se pudo comprobar los pagos del documento en la "
+                                                              "central: el documento no se anuló."));
     case Pagos::Ninguno: break;
     }
     sSupervisor.clear();
-    if (!Autorizar || !Autorizar(sSupervisor)) return Resultado::Terminada;
+    if (!Autorizar || !Autorizar(sSupervisor)) return Desenlace::Cancelar();
     SeleccionarImpresora(sImpresora);
 
     Recordset rs;
+    // A query that failed has told its own message.
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion", rs))
-        return Resultado::Detenida;
+        return Desenlace::No();
     qint64 maximo = 0;
     ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), maximo);
     nCodigoNuevo = maximo + 1;
@@ -202,10 +202,7 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
     int nFilas = 0;
     {
         Conexion* pCentral = CentralMantenida(true);
-        if (!pCentral) {
-            MsgBox(kSigueVigente, Icono::Exclamacion);
-            return Resultado::Detenida;
-        }
+        if (!pCentral) return Desenlace::No().Avisar(Icono::Exclamacion, kSigueVigente);
         Conexion& cnn = *pCentral;
         qlonglong numero = 0;
         Digitos(m_f.sNumero.trimmed(), numero);
@@ -229,30 +226,26 @@ AnulacionFactura::Resultado AnulacionFactura::Anular() {
                     ra) &&
                 ra["n"].toInt() > 0;
         }
-        if (yaAnulado) {
-            // Voided meanwhile (another till, the advance-sale workspace).
-            MsgBox(kYaAnulado, Icono::Informacion);
-            return Resultado::Detenida;
-        }
-        if (!ok || nFilas != 1) {
-            MsgBox(kSigueVigente, Icono::Exclamacion);
-            return Resultado::Detenida;
-        }
+        // Voided meanwhile (another till, the advance-sale workspace).
+        if (yaAnulado) return Desenlace::No().Avisar(Icono::Informacion, kYaAnulado);
+        if (!ok || nFilas != 1) return Desenlace::No().Avisar(Icono::Exclamacion, kSigueVigente);
     }
-    MsgBox("Se anuló el documento!", Icono::Informacion, Botones::Aceptar, "Mensaje");
+    Desenlace d = Desenlace::Si();
+    d.Avisar(Icono::Informacion, "Se anuló el documento!", "Mensaje");
 
     QString sCorrelativo;
     {
         TransaccionLocal t;
         sCorrelativo = t.Abierta() ? GenerarCorrelativoImpresion(1) : QString();
-        if (sCorrelativo.isEmpty() || !t.Confirmar()) {
-            MsgBox(QString::fromUtf8("El documento quedó anulado en la central, pero no se pudo tomar el "
-                                     "correlativo de impresión: el ticket de anulación no se imprimió."),
-                   Icono::Exclamacion);
-            return Resultado::Anulada;
-        }
+        if (sCorrelativo.isEmpty() || !t.Confirmar())
+            return d.Avisar(Icono::Exclamacion,
+                            QString::fromUtf8("El documento quedó anulado en la central, pero no se pudo tomar el "
+                                              "correlativo de impresión: el ticket de anulación no se imprimió."));
     }
     sTexto = TextoTicketAnulado(m_f.ticket, Ahora(), sSupervisor, sCorrelativo);
+    // A printer's failure is handed back with the outcome.
+    Impresoras::AvisoRetenido fallo;
     bImpreso = ImprimirSegunRuta(sTexto, 1, QString::number(nCodigoNuevo));
-    return Resultado::Anulada;
+    if (!bImpreso) d.Avisar(Icono::Informacion, fallo.Texto());
+    return d;
 }

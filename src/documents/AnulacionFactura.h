@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 
+#include "core/Desenlace.h"
 #include "documents/ConsultaDocumentos.h"
 #include "documents/TicketDocumento.h"
 
@@ -51,8 +52,12 @@ public:
     explicit AnulacionFactura(const FacturaAnular& f) : m_f(f) {}
     std::function<bool(QString& sSupervisor)> Autorizar;
 
-    enum class Resultado { Terminada, Detenida, Anulada };
-    Resultado Anular();
+    // Runs the void. Grabado: voided at the head office (its notices say so,
+    // and whether its ticket could not be printed). Cancelado: refused
+    // before anything was written (the button stays). NoGrabado: stopped,
+    // the invoice still valid. The void screen shows the notices once it
+    // is over.
+    Desenlace Anular();
 
     qint64 nCodigoNuevo = 0;
     QString sSupervisor;

@@ -109,10 +109,18 @@ void frmAnulaTransaccion::cmdAnular_Click() {
     anulacion.Autorizar = [this](QString& sSupervisor) {
         return PedirAutorizacion(*this, this, QString(), &sSupervisor);
     };
-    const auto r = anulacion.Anular();
-    if (r == AnulacionDocumento::Resultado::Terminada) return;
+    anulacion.ConfirmarLiquidacion = [] {
+        return MsgBox(QString::fromUtf8("Este es un documento proveniente de una Liquidación \r"
+                                        "Al Anular el documento se anulara la liquidación \r"
+                                        "Desea Continuar?"),
+                      Icono::Pregunta, Botones::SiNo, QString::fromUtf8("Confirmación"), 2) == Respuesta::Si;
+    };
+    // What the void did is told once it is over (and its ticket printed).
+    const Desenlace d = anulacion.Anular();
+    Mostrar(d);
+    if (d.fin == Desenlace::Fin::Cancelado) return;
     cmdAnular->setEnabled(false);
-    if (r == AnulacionDocumento::Resultado::Grabada) {
+    if (d.Grabado()) {
         sTarjetaPuntos.clear();
         m_ticket.sTarjetaPuntos.clear();
         m_nCodigoCargado = 0;

@@ -122,7 +122,10 @@ void frmAnulaTransaccionSQL::cmdAnular_Click() {
     anulacion.Autorizar = [this](QString& sSupervisor) {
         return PedirAutorizacion(*this, this, QString(), &sSupervisor);
     };
-    if (anulacion.Anular() == AnulacionFactura::Resultado::Terminada) return;
+    // What the void did is told once it is over (and its ticket printed).
+    const Desenlace d = anulacion.Anular();
+    Mostrar(d);
+    if (d.fin == Desenlace::Fin::Cancelado) return;
     cmdAnular->setEnabled(false);
     m_nCodigoCargado = 0;
 }

@@ -1,6 +1,5 @@
 #include "motor/CalculoVuelto.h"
 
-#include "core/Entorno.h"
 #include "core/Formato.h"
 
 namespace {
@@ -35,29 +34,17 @@ QString CalculoVuelto::MotivoCaja(const QString& texto, const QString& sCaja, bo
     return sMensaje;
 }
 
-bool CalculoVuelto::CajaValida(const QString& texto, const QString& sCaja, bool bSigno) {
-    const QString sMensaje = MotivoCaja(texto, sCaja, bSigno);
-    if (sMensaje.isEmpty()) return true;
-    MsgBox(sMensaje, Icono::Ninguno);
-    return false;
+QString CalculoVuelto::MotivoRecibido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio) {
+    if (nSoles + Dinero::EnSoles(nDolares, nTipoCambio) <= kMaximo) return QString();
+    return MensajeMontoExcedido(QString::fromUtf8("Efectivo recibido"));
 }
 
-bool CalculoVuelto::RecibidoValido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio) {
-    if (nSoles + Dinero::EnSoles(nDolares, nTipoCambio) <= kMaximo) return true;
-    MsgBox(MensajeMontoExcedido(QString::fromUtf8("Efectivo recibido")), Icono::Ninguno);
-    return false;
-}
-
-bool CalculoVuelto::CajasValidas() const {
-    if (!CajaValida(txtEfectivo, NombreCaja(Caja::Efectivo), !EfectivoTecleado()) ||
-        !CajaValida(txtEfectivoDolares, NombreCaja(Caja::EfectivoDolares)) ||
-        !CajaValida(txtVueltoDolares, NombreCaja(Caja::VueltoDolares)))
-        return false;
-    const QString sMensaje =
-        MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, NombreCaja(Caja::VueltoDolares), true);
-    if (sMensaje.isEmpty()) return true;
-    MsgBox(sMensaje, Icono::Ninguno);
-    return false;
+QString CalculoVuelto::MotivoCajas() const {
+    for (const QString& m : {MotivoCaja(txtEfectivo, NombreCaja(Caja::Efectivo), !EfectivoTecleado()),
+                             MotivoCaja(txtEfectivoDolares, NombreCaja(Caja::EfectivoDolares)),
+                             MotivoCaja(txtVueltoDolares, NombreCaja(Caja::VueltoDolares))})
+        if (!m.isEmpty()) return m;
+    return MotivoVueltoDolares(txtEfectivoDolares, txtVueltoDolares, NombreCaja(Caja::VueltoDolares), true);
 }
 
 QString CalculoVuelto::NombreCaja(Caja caja) {
@@ -179,14 +166,12 @@ void CalculoVuelto::SalirVueltoDolares() {
     tagVueltoDolares = "0";
 }
 
-bool CalculoVuelto::Aceptar() {
-    if (!CajasValidas()) return false;
+QString CalculoVuelto::Aceptar() {
+    if (const QString m = MotivoCajas(); !m.isEmpty()) return m;
     if (S(txtEfectivo) < Soles() || D(txtEfectivoDolares) < Dolares() || S(txtVuelto) < Soles() ||
-        D(txtVueltoDolares) < Dolares()) {
-        MsgBox("No pueden existir montos negativos", Icono::Ninguno, Botones::Aceptar);
-        return false;
-    }
-    if (!RecibidoValido(S(txtEfectivo), D(txtEfectivoDolares), m_nTipoCambio)) return false;
+        D(txtVueltoDolares) < Dolares())
+        return QStringLiteral("No pueden existir montos negativos");
+    if (const QString m = MotivoRecibido(S(txtEfectivo), D(txtEfectivoDolares), m_nTipoCambio); !m.isEmpty()) return m;
     if (S(txtEfectivo) <= Soles() && D(txtEfectivoDolares) <= Dolares()) txtEfectivo = txtTotal;
     pago = Pago();
     pago.tipo = TipoOperacion::Efectivo;
@@ -195,5 +180,5 @@ bool CalculoVuelto::Aceptar() {
     pago.nEfectivoDolares = D(txtEfectivoDolares);
     pago.nVueltoSoles = S(txtVuelto);
     pago.nVueltoDolares = D(txtVueltoDolares);
-    return true;
+    return QString();
 }

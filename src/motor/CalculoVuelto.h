@@ -54,11 +54,11 @@ public:
     // empty) and the dollar change agrees.
     bool CajasLegibles() const;
 
-    // The check and hand-back of "Aceptar": false (and the message shown)
-    // when a cash box holds no amount within the bound (CajaValida), an
-    // amount is below 0 or the cash received passes the bound; otherwise the
-    // payment is in `pago` (cash, at the day's rate).
-    bool Aceptar();
+    // The check and hand-back of "Aceptar": the message, untold, when a cash
+    // box holds no amount within the bound (MotivoCaja), an amount is below 0
+    // or the cash received passes the bound; otherwise an empty text and the
+    // payment in `pago` (cash, at the day's rate). The dialog tells it.
+    QString Aceptar();
     Pago pago;
 
     // A cash box of a payment: empty, or an amount read by LeerMontoCaja
@@ -66,18 +66,18 @@ public:
     // one bound of an amount, Formato::kMontoMaximo. A sign passes only with
     // bSigno: the boxes the calculation has written again may hold a
     // negative figure, which the check of negative amounts tells; what the
-    // cashier typed never does. False with the message shown, naming the box.
-    static bool CajaValida(const QString& texto, const QString& sCaja, bool bSigno = false);
-    // The same check, untold: the message, empty when the box is valid.
+    // cashier typed never does. The message naming the box, empty when the
+    // box is valid; nothing is told here.
     static QString MotivoCaja(const QString& texto, const QString& sCaja, bool bSigno = false);
-    // The cash received, soles plus dollars at the rate, within the bound;
-    // false with the message shown.
-    static bool RecibidoValido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio);
-    // CajaValida on the three boxes the cashier types, and the dollar change
-    // against the dollar cash. The dollar boxes hold only what the cashier
-    // typed; the soles cash holds the calculation's figure, which may be
-    // negative, until the cashier has left its box (EfectivoTecleado).
-    bool CajasValidas() const;
+    // The cash received, soles plus dollars at the rate, within the bound:
+    // the message when it is not, else empty.
+    static QString MotivoRecibido(Soles nSoles, Dolares nDolares, Dinero::TipoCambio nTipoCambio);
+    // MotivoCaja on the three boxes the cashier types, and the dollar change
+    // against the dollar cash: the first message, empty when all hold. The
+    // dollar boxes hold only what the cashier typed; the soles cash holds
+    // the calculation's figure, which may be negative, until the cashier has
+    // left its box (EfectivoTecleado).
+    QString MotivoCajas() const;
     // Whether the soles cash is the cashier's figure.
     bool EfectivoTecleado() const { return tagEfectivo.trimmed() == "1"; }
     template <class M>

@@ -64,6 +64,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ComoFormulario.h"
 #include "DiaCajas.h"
 #include "EstacionMedicion.h"
 #include "ProcesoNuevo.h"
@@ -237,7 +238,7 @@ bool VentaRapidaDelDia(QRandomGenerator& azar, bool conTarjeta) {
                                  conTarjeta ? 1 : -1,
                                  conTarjeta ? "CLIENTE " + QString::number(cliente) : QString()};
     GrabacionVentaRapida g(v, pantalla, pago);
-    if (!g.Grabar()) return false;
+    if (!GrabarComoFormulario(g)) return false;
     Anotar("venta", total.Decimal(), conTarjeta ? QString::number(cliente) : "0");
     return true;
 }
@@ -257,7 +258,7 @@ bool VentaFullDelDia(QRandomGenerator& azar) {
     p.txtNombres = "CLIENTE " + QString::number(cliente);
     GrabacionVentaFull g(p);
     g.PedirAutorizacion = [] { return true; };
-    if (!g.Grabar()) return false;
+    if (!GrabarComoFormulario(g)) return false;
     Anotar("full", 2.5 * lineas * (lineas + 1) / 2, QString::number(cliente));
     return true;
 }
@@ -289,7 +290,7 @@ bool AnulacionDelDia() {
     AnulacionDocumento a(doc);
     a.Autorizar = Supervisor;
     a.ConfirmarLiquidacion = [] { return true; };
-    if (a.Anular() != AnulacionDocumento::Resultado::Grabada) return false;
+    if (!AnularComoFormulario(a)) return false;
     // The document the cashier loaded and voided.
     Carga::Impreso i;
     i.tipo = "anulacion";

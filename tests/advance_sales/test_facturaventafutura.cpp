@@ -327,7 +327,7 @@ private slots:
             Pago pago;
             pago.nEfectivoSoles = v.iTotalVenta;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            return g.Grabar() ? g.documento.Texto(Documento::kSinCeros) : QString();
+            return g.Grabar().Grabado() ? g.documento.Texto(Documento::kSinCeros) : QString();
         };
         QStringList impresos;
         for (int i = 0; i < 3; ++i) impresos << boleta();

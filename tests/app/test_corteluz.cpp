@@ -41,6 +41,7 @@
 #include <memory>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "CorteLuz.h"
 #include "InicioPrueba.h"
 #include "MensajesHija.h"
@@ -244,7 +245,7 @@ bool VentaRapidaTarjeta() {
     Pago pago;
     const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
     GrabacionVentaRapida g(v, pantalla, pago);
-    return g.Grabar();
+    return GrabarComoFormulario(g);
 }
 
 bool VentaFullTarjeta() {
@@ -267,7 +268,7 @@ bool VentaFullTarjeta() {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     GrabacionVentaFull g(p);
-    return g.Grabar();
+    return GrabarComoFormulario(g);
 }
 
 bool PagoCuenta() {
@@ -314,7 +315,7 @@ bool AnularVenta() {
         s = "super";
         return true;
     };
-    return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+    return AnularComoFormulario(a);
 }
 
 // "Reporte Z" from the main window, its windows answered; run again, it

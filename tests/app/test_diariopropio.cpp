@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
@@ -73,7 +74,7 @@ int Vender(double precio = 0) {
     PantallaVentaRapida pantalla;
     pantalla.txtCantidad = "1";
     GrabacionVentaRapida g(v, pantalla, pago);
-    return g.Grabar() ? int(g.documento.nNumero) : 0;
+    return GrabarComoFormulario(g) ? int(g.documento.nNumero) : 0;
 }
 
 // The boleta numbers printed on the port, in their order (series B01, or

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ComoFormulario.h"
 #include "CorteLuz.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
@@ -644,7 +645,7 @@ private slots:
             VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{7, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            QVERIFY(!g.Grabar());
+            QVERIFY(!GrabarComoFormulario(g));
         }
         QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(bProgramaTerminado);

@@ -7,6 +7,7 @@
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Grabacion.h"
+#include "documents/AnulacionDocumento.h"
 #include "documents/GrabacionInciertaInicio.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmAnulaTransaccion.h"
@@ -645,6 +646,107 @@ private slots:
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cEstado = '1'"), 3);
         QCOMPARE(Contar(e, "SELECT idct FROM _Tmp1 WHERE prn = 2"), 0);
         QVERIFY(f.cmdAnular->isEnabled());
+    }
+
+    // The void without a window: it returns what happened, opening no box
+    // while it runs. A sale voided is Grabado with nothing to tell; voided
+    // again it is refused with its reason; an O/C whose liquidation exists
+    // and a document of a liquidation not confirmed are refused before
+    // anything is written (the screen's button stays).
+    void desenlaceSinVentana() {
+        EstacionPrueba e;
+        Preparar(e);
+        GrabarVenta(e, kVenta);
+        GrabarParalela(e, {.codigo = 7,
+                           .tipo = 20,
+                           .docTipo = "10",
+                           .serie = "OC1",
+                           .numero = 5,
+                           .rela = 8,
+                           .lineas = {{1, 1, 3.50}}});
+        GrabarParalela(e, {.codigo = 8, .tipo = 24, .docTipo = "14", .serie = "LQ1", .numero = 2});
+        DocumentoCargado c;
+        QCOMPARE(ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, 5, c),
+                 ConsultaDocumentos::Carga::Cargado);
+        DatosAnulacion datos;
+        datos.nCodigo = 5;
+        datos.iTipoOper = c.iTipoOper;
+        datos.dFechaOper = c.dFechaOper;
+        datos.aLineas = c.aLineas;
+        datos.sSerie = "B01";
+        datos.sNumero = "130";
+        DocumentoAnular venta;
+        venta.nCodigo = 5;
+        venta.iTipoOper = c.iTipoOper;
+        venta.cDocTipo = "02";
+        venta.cDocSerie = "B01";
+        venta.cDocCodigo = "130";
+        venta.aLineas = c.aLineas;
+        QVERIFY(ArmarTicketAnulacion(datos, venta.ticket));
+        auto anular = [&](const DocumentoAnular& doc, const std::function<bool()>& confirmar = {}) {
+            AnulacionDocumento a(doc);
+            a.Autorizar = [](QString& s) {
+                s = "super";
+                return true;
+            };
+            a.ConfirmarLiquidacion = confirmar;
+            e.mensajes.Limpiar();
+            const Desenlace d = a.Anular();
+            return std::make_pair(d, e.mensajes.mostrados.isEmpty());
+        };
+        auto textos = [](const Desenlace& d) {
+            QStringList t;
+            for (const Desenlace::Aviso& a : d.avisos) t << a.sTexto;
+            return t;
+        };
+        const int filas = Contar(e, "SELECT COUNT(*) FROM Operacion");
+
+        auto [primera, sinCaja1] = anular(venta);
+        QVERIFY(sinCaja1);
+        QCOMPARE(primera.fin, Desenlace::Fin::Grabado);
+        QCOMPARE(textos(primera), QStringList{});
+        const int anuladas = Contar(e, "SELECT COUNT(*) FROM Operacion");
+        QVERIFY(anuladas > filas);
+
+        auto [segunda, sinCaja2] = anular(venta);
+        QVERIFY(sinCaja2);
+        QCOMPARE(segunda.fin, Desenlace::Fin::NoGrabado);
+        QCOMPARE(textos(segunda), QStringList{QString::fromUtf8("Esta transacción ya ha sido anulada")});
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion"), anuladas);
+        Mostrar(segunda);
+        QCOMPARE(e.mensajes.Textos(), textos(segunda));
+
+        DocumentoAnular oc;
+        oc.bAlterno = true;
+        oc.nCodigo = 7;
+        oc.iTipoOper = 20;
+        oc.cDocTipo = "10";
+        oc.cDocSerie = "OC1";
+        oc.cDocCodigo = "5";
+        auto [ocLiquidada, sinCaja3] = anular(oc);
+        QVERIFY(sinCaja3);
+        QCOMPARE(ocLiquidada.fin, Desenlace::Fin::Cancelado);
+        QCOMPARE(textos(ocLiquidada), QStringList{"La OC tiene una Liquidacion asociada...No se puede eliminar!"});
+
+        // A sale of a liquidation is voided only once the screen's question
+        // is answered: without it, or answered no, nothing is written.
+        GrabarVenta(e, {.codigo = 6, .numero = 131, .tipo = 3, .lineas = {{2, 1, 10.00}}});
+        const int conLiquidacion = Contar(e, "SELECT COUNT(*) FROM Operacion");
+        DocumentoAnular deLiquidacion;
+        deLiquidacion.nCodigo = 6;
+        deLiquidacion.iTipoOper = 3;
+        deLiquidacion.cDocTipo = "02";
+        deLiquidacion.cDocSerie = "B01";
+        deLiquidacion.cDocCodigo = "131";
+        for (const std::function<bool()>& confirmar :
+             {std::function<bool()>(), std::function<bool()>([] { return false; })}) {
+            auto [sinConfirmar, sinCaja4] = anular(deLiquidacion, confirmar);
+            QVERIFY(sinCaja4);
+            QCOMPARE(sinConfirmar.fin, Desenlace::Fin::Cancelado);
+            QVERIFY(sinConfirmar.avisos.isEmpty());
+        }
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cEstado = '1'"), 2);
+        QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Operacion"), conLiquidacion);
     }
 
     // A sale issued for a liquidation: after the confirmation the

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "Documentos.h"
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
@@ -61,7 +62,7 @@ private slots:
             s = "super";
             return true;
         };
-        QVERIFY(a.Anular() == AnulacionDocumento::Resultado::Grabada);
+        QVERIFY(AnularComoFormulario(a));
     }
 
     // Killed after any write, the station holds the whole void or none of

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
@@ -129,7 +130,7 @@ bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int
     Pago pago;
     pago.nEfectivoSoles = v.iTotalVenta;
     GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
-    return g.Grabar();
+    return GrabarComoFormulario(g);
 }
 
 // The full register's grid f holding one product, sold at its price.
@@ -154,7 +155,7 @@ bool VentaFullConTarjeta() {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     GrabacionVentaFull g(p);
-    return g.Grabar();
+    return GrabarComoFormulario(g);
 }
 
 // The void of a stored quick sale, as the void screen runs it once
@@ -188,7 +189,7 @@ bool Anular(qint64 nCodigo) {
         s = "super";
         return true;
     };
-    return a.Anular() == AnulacionDocumento::Resultado::Grabada;
+    return AnularComoFormulario(a);
 }
 
 // An advance-sale invoice: the head office writes it first.
@@ -287,7 +288,7 @@ bool NotaConsumoFull(QString* sTicket = nullptr) {
     UnProductoFull(f, "000102", "PAN", "1", "2.00");
     PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::NotaConsumo);
     GrabacionVentaFull g(p);
-    const bool ok = g.Grabar();
+    const bool ok = GrabarComoFormulario(g);
     if (sTicket) *sTicket = g.sTexto;
     return ok;
 }

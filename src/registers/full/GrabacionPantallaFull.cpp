@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "core/Entorno.h"
+#include "core/Formato.h"
 #include "registers/full/GrabacionVentaFull.h"
 #include "registers/full/PanelAdelantoFull.h"
 #include "registers/full/PanelCabeceraFull.h"
@@ -26,27 +26,21 @@ GrabacionPantallaFull::GrabacionPantallaFull(PanelCabeceraFull& cabecera, PanelC
       m_liquidacion(liquidacion),
       m_pago(pago) {}
 
-bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
+Desenlace GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
     // A pasted amount past the bound is told before the change is figured,
     // which proposes the cash of a box the cashier typed nothing into.
-    if (!m_pago.CajasValidas()) return false;
+    if (!m_pago.CajasValidas()) return Desenlace::No();
     m_pago.CalculaVuelto();
     if (m_adelanto.FaltaPagoElegido()) {
         m_adelanto.cmdBuscaPago_Click();
-        return false;
+        return Desenlace::No();
     }
-    if (pestana == 2 && m_liquidacion.SinNotas()) {
-        MsgBox("Debe seleccionar Nota de Consumo a Liquidar", Icono::Ninguno);
-        return false;
-    }
-    if (m_pago.VueltoNegativo(bLiquidaNC)) {
-        MsgBox("No se puede registrar la operacion si el vuelto es negativo", Icono::Ninguno);
-        return false;
-    }
-    if (m_pago.EfectivoNegativo(bLiquidaNC)) {
-        MsgBox("No se puede registrar la operacion si el efectivo es negativo", Icono::Ninguno);
-        return false;
-    }
+    if (pestana == 2 && m_liquidacion.SinNotas())
+        return Desenlace::No().Avisar(Icono::Ninguno, "Debe seleccionar Nota de Consumo a Liquidar");
+    if (m_pago.VueltoNegativo(bLiquidaNC))
+        return Desenlace::No().Avisar(Icono::Ninguno, "No se puede registrar la operacion si el vuelto es negativo");
+    if (m_pago.EfectivoNegativo(bLiquidaNC))
+        return Desenlace::No().Avisar(Icono::Ninguno, "No se puede registrar la operacion si el efectivo es negativo");
     if (pestana == 0) {
         FilasVentaFull& gfax = m_filas.Filas();
         for (int i = 0; i < gfax.Filas(); ++i) {
@@ -61,15 +55,17 @@ bool GrabacionPantallaFull::Validar(int pestana, bool bLiquidaNC) {
             defecto(C::ColPorcentaje, "0.00");
             defecto(C::ColCanje, "0");
             defecto(C::ColPuntos, "0.00");
-            MsgBox(QString::fromUtf8("Debe registrar un artìculo."), Icono::Ninguno);
-            return false;
+            return Desenlace::No().Avisar(Icono::Ninguno, QString::fromUtf8("Debe registrar un artìculo."));
         }
     }
-    return ::ValidarRUC(m_cabecera.RUC());
+    if (!m_cabecera.RUC().trimmed().isEmpty())
+        if (const QString motivo = MotivoRucInvalido(m_cabecera.RUC()); !motivo.isEmpty())
+            return Desenlace::No().Avisar(Icono::Ninguno, motivo);
+    return Desenlace::Si();
 }
 
-bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana,
-                                   TipoOperacion* tipo, int* nCodigo) {
+Desenlace GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana,
+                                        TipoOperacion* tipo, int* nCodigo) {
     PantallaVentaFull p;
     p.tipo = venta.tipo;
     p.bVoucher = m_pago.VoucherEmitido();
@@ -85,7 +81,7 @@ bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& aut
     m_pago.Copiar(p);
     if (EsPagoAdelantado(venta.tipo)) {
         const std::optional<Pago> adelanto = m_adelanto.LeerPago();
-        if (!adelanto) return false;
+        if (!adelanto) return Desenlace::No();
         p.pago = *adelanto;
     }
     // What each card of an accepted voucher paid.
@@ -101,12 +97,13 @@ bool GrabacionPantallaFull::Grabar(const Venta& venta, ReceptorAutorizacion& aut
     GrabacionVentaFull g(p);
     g.bAcceso = autorizacion.bAcceso;
     g.PedirAutorizacion = [&] { return ::PedirAutorizacion(autorizacion, ventana, QString(), &p.txtsupervisor); };
-    const bool grabada = g.Grabar();
+    g.ConfirmarRepetido = ConfirmarRepetido;
+    const Desenlace d = g.Grabar();
     autorizacion.bAcceso = g.bAcceso;
-    if (!grabada) return false;
+    if (!d.Grabado()) return d;
     // What a liquidation leaves for the sale document that follows it.
     m_liquidacion.TomarGrabacion(p);
     *tipo = g.tipo;
     *nCodigo = g.nCodigo;
-    return true;
+    return d;
 }

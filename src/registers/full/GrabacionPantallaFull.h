@@ -5,6 +5,9 @@
 // what a liquidation leaves for its sale document goes back to the
 // liquidation panel.
 
+#include <functional>
+
+#include "core/Desenlace.h"
 #include "core/TipoOperacion.h"
 
 class PanelAdelantoFull;
@@ -23,10 +26,16 @@ public:
                           PanelAdelantoFull& adelanto, PanelLiquidacionFull& liquidacion, PanelPagoFull& pago);
 
     // The checks in their order, with the tab shown (0 the items, 2 the
-    // liquidation) and a liquidation's follow-up under way; false after the
-    // first that fails (told to the cashier; an N/C without its advance
-    // payment opens the search instead).
-    bool Validar(int pestana, bool bLiquidaNC);
+    // liquidation) and a liquidation's follow-up under way: Si() when the
+    // sale may be recorded; otherwise No() after the first that fails, with
+    // its reason for the register to show (none where the payment panel told
+    // it at its box, or an N/C without its advance payment opened the search
+    // instead).
+    Desenlace Validar(int pestana, bool bLiquidaNC);
+
+    // Asked when an advance payment by other means repeats the one recorded
+    // just before it: true to record it again (the register's question).
+    std::function<bool()> ConfirmarRepetido;
 
     // What the sale is, beside what the panels hold.
     struct Venta {
@@ -34,10 +43,11 @@ public:
         bool bLiquidaNC = false;
     };
     // The recording; the supervisor's authorisation, when a discount needs
-    // it, asked over `ventana` into `autorizacion`'s box. True when stored;
-    // then the operation's kind and code recorded.
-    bool Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, TipoOperacion* tipo,
-                int* nCodigo);
+    // it, asked over `ventana` into `autorizacion`'s box. Its outcome, for
+    // the register to show; when stored, the operation's kind and code
+    // recorded.
+    Desenlace Grabar(const Venta& venta, ReceptorAutorizacion& autorizacion, QWidget* ventana, TipoOperacion* tipo,
+                     int* nCodigo);
 
 private:
     PanelCabeceraFull& m_cabecera;

@@ -95,7 +95,7 @@ std::optional<Pago> LeerPagoAdelantado(const QString& sSoles, const QString& sDo
 
 GrabacionVentaFull::GrabacionVentaFull(PantallaVentaFull& pantalla) : m_p(pantalla) {}
 
-bool GrabacionVentaFull::Grabar() {
+Desenlace GrabacionVentaFull::Grabar() {
     using T = TipoOperacion;
     bImpreso = false;
     m_sLog.clear();
@@ -109,10 +109,8 @@ bool GrabacionVentaFull::Grabar() {
                                                     {m_p.txtLocal, "Local"},
                                                     {m_p.txtNombres, "Nombres", true},
                                                     {m_p.txtGlosa, "Glosa", true}});
-        !sTextos.isEmpty()) {
-        MsgBox(sTextos, Icono::Informacion);
-        return false;
-    }
+        !sTextos.isEmpty())
+        return Desenlace::No().Avisar(Icono::Informacion, sTextos);
 
     ConectarBDCliente(true);
     sRuc = m_p.txtRUC.trimmed();
@@ -127,17 +125,15 @@ bool GrabacionVentaFull::Grabar() {
         if (!d.nDscto.EsCero()) bAcceso = true;
     if (bAcceso) {
         bAcceso = false;
-        if (!PedirAutorizacion || !PedirAutorizacion()) return false;
+        if (!PedirAutorizacion || !PedirAutorizacion()) return Desenlace::Cancelar();
         bAcceso = true;
     }
 
     const Dinero::TipoCambio tasa = Dinero::TipoCambio::DeDecimal(nTipoCambio);
     pago = m_p.pago;
     pago.tipoCambio = tasa;
-    if (m_p.nTotal > MotorVenta::MontoMaximo()) {
-        MsgBox(MensajeMontoExcedido("Total"), Icono::Ninguno);
-        return false;
-    }
+    if (m_p.nTotal > MotorVenta::MontoMaximo())
+        return Desenlace::No().Avisar(Icono::Ninguno, MensajeMontoExcedido("Total"));
     // Nothing handed over in cash: the exact total.
     if ((venta == T::Efectivo || venta == T::OrdenConsumo) && pago.nEfectivoSoles.EsCero() &&
         pago.nEfectivoDolares.EsCero())
@@ -157,8 +153,10 @@ bool GrabacionVentaFull::Grabar() {
         pago.tipoCambio = tasa;
     }
     // The cash received keeps the one bound of an amount.
-    if (!CalculoVuelto::RecibidoValido(pago.nEfectivoSoles, pago.nEfectivoDolares, tasa)) return false;
-    if (!SiguienteCodigoOperacion(tipo, nCodigo)) return false;
+    if (const QString m = CalculoVuelto::MotivoRecibido(pago.nEfectivoSoles, pago.nEfectivoDolares, tasa); !m.isEmpty())
+        return Desenlace::No().Avisar(Icono::Ninguno, m);
+    // A database that failed has told its own message.
+    if (!SiguienteCodigoOperacion(tipo, nCodigo)) return Desenlace::No();
     if (!(tipo == T::Tarjeta || m_p.bVoucher)) {
         rsPagoTarjeta.reset();
         pago.tarjetas.clear();
@@ -192,13 +190,12 @@ bool GrabacionVentaFull::Grabar() {
     pago.tipo = tipo;
 
     // The change check: cash less change is the total, to the cent.
-    if (tipo != T::Tarjeta && (!adelanto || tipo == T::OrdenConsumo) && !MotorPago::Cuadra(pago, m_totalSoles)) {
-        MsgBox(QString::fromUtf8("El efectivo recibido menos el vuelto (S/ %1) no es el total de la venta (S/ %2). "
-                                 "Revise el efectivo y el vuelto.")
-                   .arg(Dinero::Texto(pago.Neto()), Dinero::Texto(m_totalSoles)),
-               Icono::Ninguno);
-        return false;
-    }
+    if (tipo != T::Tarjeta && (!adelanto || tipo == T::OrdenConsumo) && !MotorPago::Cuadra(pago, m_totalSoles))
+        return Desenlace::No().Avisar(
+            Icono::Ninguno,
+            QString::fromUtf8("El efectivo recibido menos el vuelto (S/ %1) no es el total de la venta (S/ %2). "
+                              "Revise el efectivo y el vuelto.")
+                .arg(Dinero::Texto(pago.Neto()), Dinero::Texto(m_totalSoles)));
 
     // A PADV that repeats the one recorded just before it.
     if (tipo == T::PagoOtraForma) {
@@ -212,11 +209,8 @@ bool GrabacionVentaFull::Grabar() {
         nuevo.nEfectivoSoles = pago.nEfectivoSoles;
         nuevo.sGlosa = m_p.txtGlosa;
         bool repite = false;
-        if (!RepitePagoAnterior(nCodigo, nuevo, &repite)) return false;
-        if (repite && MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
-                                               "¿Desea registrarlo otra vez?"),
-                             Icono::Pregunta, Botones::SiNo) != Respuesta::Si)
-            return false;
+        if (!RepitePagoAnterior(nCodigo, nuevo, &repite)) return Desenlace::No();
+        if (repite && !(ConfirmarRepetido && ConfirmarRepetido())) return Desenlace::Cancelar();
     }
 
     // The card's customer and balance for the ticket and the customer who
@@ -249,19 +243,24 @@ bool GrabacionVentaFull::Grabar() {
     // with the operation's.
     const AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
-    auto fallo = [&avisos] {
-        MsgBox(QString::fromUtf8("La operación no se grabó. ") +
-                   (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a intentarlo.") : avisos.Aviso()),
-               Icono::Exclamacion);
-        return false;
+    Desenlace d = Desenlace::No();
+    auto fallo = [&avisos, &d]() -> Desenlace {
+        d.fin = Desenlace::Fin::NoGrabado;
+        return d.Avisar(Icono::Exclamacion,
+                        QString::fromUtf8("La operación no se grabó. ") +
+                            (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a intentarlo.") : avisos.Aviso()));
     };
     if (!transaccion.Abierta()) return fallo();
 
-    const auto tomado = TomarNumeroDocumento(sTipoDoc, bRuc);
-    if (!tomado) return fallo();
+    QString sMotivoNumero;
+    const auto tomado = TomarNumeroDocumento(sTipoDoc, bRuc, &sMotivoNumero);
+    if (!tomado) {
+        d.Avisar(Icono::Informacion, sMotivoNumero);
+        return fallo();
+    }
     documento = *tomado;
     // Checked once, inside the transaction: paper and rows carry one number.
-    if (!AvisarRevision(VerificarNumeroDocumento(documento, m_sLog, true))) return fallo();
+    if (!AvisarRevision(VerificarNumeroDocumento(documento, m_sLog, true), d)) return fallo();
     if (!RegistrarDocumento(documento, nCodigo)) return fallo();
 
     // The ticket.
@@ -350,6 +349,7 @@ bool GrabacionVentaFull::Grabar() {
     nombre.sPapel = sTexto;
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
+    d.fin = Desenlace::Fin::Grabado;
 
     // A liquidation's payment for the sale document that follows it.
     if (tipo == T::LiquidacionPagos) {
@@ -359,14 +359,17 @@ bool GrabacionVentaFull::Grabar() {
     }
 
     // Paper only for what is stored; the drawer opens with it.
+    QStringList papel;
     bImpreso = ImprimirVentaGrabada(sTexto, nImpresora, nImpresora == 1 ? QString::number(nCodigo) : QString(),
                                     QString::fromUtf8("La operación quedó grabada, pero el ticket no se imprimió. "
-                                                      "Use \"Imprimir Tickets\" para imprimirlo de nuevo."));
+                                                      "Use \"Imprimir Tickets\" para imprimirlo de nuevo."),
+                                    &papel);
+    for (const QString& aviso : papel) d.Avisar(Icono::Exclamacion, aviso);
 
     // The points go to the customer database now when it answers; else they
     // stay queued for the next synchronisation or start-up.
     if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
-    return true;
+    return d;
 }
 
 bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,

@@ -11,13 +11,16 @@
 // updates and the print correlative go in one local transaction; the paper
 // is printed only after the commit (a paper that fails to print leaves a
 // stored recording that can be printed again); a failure before the commit
-// stores nothing and the cashier is told so. The points follow the commit.
+// stores nothing. The recording opens no box: it returns its outcome
+// (core/Desenlace.h) with the reasons, which the register shows once it is
+// over. The points follow the commit.
 
 #include <QList>
 #include <QString>
 #include <QVector>
 #include <functional>
 
+#include "core/Desenlace.h"
 #include "core/TipoOperacion.h"
 #include "motor/Pago.h"
 #include "motor/Venta.h"
@@ -75,12 +78,17 @@ public:
     // The supervisor's authorisation: true when granted (the supervisor's
     // name is then in pantalla.txtsupervisor).
     std::function<bool()> PedirAutorizacion;
+    // An advance payment by other means equal to the one recorded just
+    // before it: true to record it again. Asked by the register (without it,
+    // nothing is recorded).
+    std::function<bool()> ConfirmarRepetido;
     // The supervisor authorised this sale (in and out: an earlier attempt's
     // authorisation is asked again).
     bool bAcceso = false;
 
-    // Runs the recording; true when the operation is stored.
-    bool Grabar();
+    // Runs the recording: Grabado when the operation is stored; otherwise
+    // the notices say why (none when the cashier declined a question).
+    Desenlace Grabar();
 
     // What the run gave.
     TipoOperacion tipo = TipoOperacion::Efectivo;  // the operation's kind

@@ -98,7 +98,7 @@ private:
     // Enter in a cash box, or the box left: its amount written as such and
     // the change worked out.
     void SalirEfectivo(QObject* caja);
-    // A cash box read as CalculoVuelto::CajaValida reads it, with its name:
+    // A cash box read as CalculoVuelto::MotivoCaja reads it, with its name:
     // a sign passes only in the soles cash while it holds the calculation's
     // own figure (the cashier has typed nothing into it).
     bool CajaValida(QLineEdit* caja) const;

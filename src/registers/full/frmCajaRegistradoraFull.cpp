@@ -112,6 +112,11 @@ void frmCajaRegistradoraFull::ConstruirPantalla() {
     SSTab1->addTab(m_liquidacion->Pagina(), QString::fromUtf8(" Liquidación de Pago - N/C"));
     m_pago = new PanelPagoFull(this, m_filas->Filas());
     m_grabacion = new GrabacionPantallaFull(*m_cabecera, *m_cliente, *m_filas, *m_adelanto, *m_liquidacion, *m_pago);
+    m_grabacion->ConfirmarRepetido = [] {
+        return MsgBox(QString::fromUtf8("Este pago adelantado es igual al registrado en la operación anterior.\n"
+                                        "¿Desea registrarlo otra vez?"),
+                      Icono::Pregunta, Botones::SiNo) == Respuesta::Si;
+    };
 
     cmdCambio = Boton(nullptr, "cmdCambio", QString());
     cmdCambio->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -463,7 +468,11 @@ void frmCajaRegistradoraFull::closeEvent(QCloseEvent* e) {
 
 // ---- checks and recording ----------------------------------------------------------------
 
-bool frmCajaRegistradoraFull::ValidarVenta() { return m_grabacion->Validar(SSTab1->currentIndex(), bLiquidaNC); }
+bool frmCajaRegistradoraFull::ValidarVenta() {
+    const Desenlace d = m_grabacion->Validar(SSTab1->currentIndex(), bLiquidaNC);
+    Mostrar(d);
+    return d.Grabado();
+}
 
 void frmCajaRegistradoraFull::GrabarVentaFull() {
     // The grid hands a pending edit to its rows.
@@ -474,7 +483,10 @@ void frmCajaRegistradoraFull::GrabarVentaFull() {
     }
     TipoOperacion tipo = TipoOperacion::Efectivo;
     int nCodigo = 0;
-    if (!m_grabacion->Grabar({iTipoVenta, bLiquidaNC}, *this, this, &tipo, &nCodigo)) return;
+    // What the recording did is told once it is over (and its paper printed).
+    const Desenlace d = m_grabacion->Grabar({iTipoVenta, bLiquidaNC}, *this, this, &tipo, &nCodigo);
+    Mostrar(d);
+    if (!d.Grabado()) return;
     const bool bSeguimiento = bLiquidaNC;
     bLiquidaNC = false;
     // The follow-up document recorded: the liquidation's leftovers are done.

@@ -35,10 +35,10 @@ const QString kPlantillaPago =
     "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $, '$')";
 
 // The sale was not stored; `motivo`, when given, says why and what to do.
-void AvisarVentaNoGrabada(const QString& motivo = QString()) {
-    MsgBox(
-        QStringLiteral("La venta no se grabó. ") + (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo),
-        Icono::Exclamacion);
+Desenlace& AvisarVentaNoGrabada(Desenlace& d, const QString& motivo = QString()) {
+    d.fin = Desenlace::Fin::NoGrabado;
+    return d.Avisar(Icono::Exclamacion, QStringLiteral("La venta no se grabó. ") +
+                                            (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo));
 }
 
 // The text of a ticket printed once more: the same lines with the next
@@ -71,12 +71,14 @@ QString Parametro(const QString& clave) { return LeerConfig("PARAMETROS", clave,
 GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVentaRapida& pantalla, Pago& pago)
     : m_venta(venta), m_pantalla(pantalla), m_pago(pago) {}
 
-bool GrabacionVentaRapida::TomarNumero() {
+bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     bool bLecturaFallida = false;
-    if (const auto tomado = TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), &bLecturaFallida)) {
+    QString sMotivo;
+    if (const auto tomado = TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), &sMotivo, &bLecturaFallida)) {
         documento = *tomado;
         return true;
     }
+    d.Avisar(Icono::Informacion, sMotivo);
     // A database held by another program: told once, the sale stops.
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
@@ -86,16 +88,15 @@ bool GrabacionVentaRapida::TomarNumero() {
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
     documento = Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), ultimo.toLongLong(&ok) + 1};
     if (!ok) {
-        MsgBox(QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
-                                 "configuración (") +
-                   (factura ? "cOpeF" : "cOpeB") + "). La venta no se grabó.",
-               Icono::Informacion);
+        d.Avisar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
+                                                       "configuración (") +
+                                         (factura ? "cOpeF" : "cOpeB") + "). La venta no se grabó.");
         return false;
     }
     return true;
 }
 
-bool GrabacionVentaRapida::VerificarNumero() {
+bool GrabacionVentaRapida::VerificarNumero(Desenlace& d) {
     qint64 central = 0;
     // A head office out of reach is told.
     const bool conCentral = MaximoVentaCentral(central, true);
@@ -103,8 +104,9 @@ bool GrabacionVentaRapida::VerificarNumero() {
     if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
     if (conCentral)
         return AvisarRevision(
-            CorregirNumeroDocumento(documento, std::max(central, local), m_sLog, QStringLiteral("Error_Full_1"), true));
-    return AvisarRevision(CorregirNumeroDocumento(documento, local, m_sLog, QStringLiteral("Error_Rapida_1")));
+            CorregirNumeroDocumento(documento, std::max(central, local), m_sLog, QStringLiteral("Error_Full_1"), true),
+            d);
+    return AvisarRevision(CorregirNumeroDocumento(documento, local, m_sLog, QStringLiteral("Error_Rapida_1")), d);
 }
 
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
@@ -144,7 +146,7 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
-bool GrabacionVentaRapida::Grabar() {
+Desenlace GrabacionVentaRapida::Grabar() {
     m_sLog.clear();
     bImpreso = false;
     // Each setting is read once for the whole sale.
@@ -153,22 +155,22 @@ bool GrabacionVentaRapida::Grabar() {
     // or the sale is not recorded.
     if (const QString sTextos = RevisarTextosCajas(
             {{m_pantalla.txtRUC, "RUC"}, {m_pantalla.txtTarjeta, "Tarjeta"}, {m_pantalla.txtLocal, "Local"}});
-        !sTextos.isEmpty()) {
-        MsgBox(sTextos, Icono::Informacion);
-        return false;
-    }
+        !sTextos.isEmpty())
+        return Desenlace::No().Avisar(Icono::Informacion, sTextos);
 
     // Document type: a RUC makes a factura. An empty RUC and an empty card
     // are stored as empty text, never as Null.
     sRuc = m_pantalla.txtRUC.trimmed();
     if (sRuc.isNull()) sRuc = QStringLiteral("");
     sTipoDoc = sRuc.isEmpty() ? QStringLiteral("02") : QStringLiteral("01");
-    if (!TomarNumero()) return false;
+    Desenlace d = Desenlace::No();
+    if (!TomarNumero(d)) return d;
 
     // The quantity box belongs to the last line.
     int nCantidad = 0;
-    if (!VentaRapida::CantidadVendida(m_pantalla.txtCantidad, &nCantidad)) return false;
-    if (!m_venta.TotalDentroDelLimite(nCantidad)) return false;
+    if (const QString m = VentaRapida::MotivoCantidad(m_pantalla.txtCantidad, &nCantidad); !m.isEmpty())
+        return d.Avisar(Icono::Informacion, m);
+    if (const QString m = m_venta.MotivoTotal(nCantidad); !m.isEmpty()) return d.Avisar(Icono::Informacion, m);
     if (!m_venta.aDetalle.isEmpty()) m_venta.aDetalle.last().nCantidad = nCantidad;
 
     const QString sTarjeta =
@@ -183,10 +185,13 @@ bool GrabacionVentaRapida::Grabar() {
 
     // The change dialog: leaving it without accepting records nothing.
     if (m_venta.iTipoVenta == VentaConVuelto) {
-        if (!PedirVuelto || !PedirVuelto(m_pago)) return false;
+        if (!PedirVuelto || !PedirVuelto(m_pago)) {
+            d.fin = Desenlace::Fin::Cancelado;
+            return d;
+        }
     }
 
-    if (!SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo)) return false;
+    if (!SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo)) return d;
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
@@ -234,15 +239,12 @@ bool GrabacionVentaRapida::Grabar() {
     // with the sale's.
     AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
-    auto fallo = [&avisos] {
-        AvisarVentaNoGrabada(avisos.Aviso());
-        return false;
-    };
+    auto fallo = [&avisos, &d]() -> Desenlace { return AvisarVentaNoGrabada(d, avisos.Aviso()); };
     if (!transaccion.Abierta()) return fallo();
     // The number checked against the till's highest here and at the head
     // office once, inside the transaction: the paper, the rows, the points
     // and the numbering row carry that one number.
-    if (!VerificarNumero() || !RegistrarDocumento(documento, nCodigo)) return fallo();
+    if (!VerificarNumero(d) || !RegistrarDocumento(documento, nCodigo)) return fallo();
     const QString sCorrelativo = GenerarCorrelativoImpresion(1);
     if (sCorrelativo.isEmpty()) return fallo();
 
@@ -274,21 +276,25 @@ bool GrabacionVentaRapida::Grabar() {
     nombre.sPapel = sTexto;
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
+    d.fin = Desenlace::Fin::Grabado;
     // A head office out of reach at the number's check did not stop the
     // sale: it is told now that the sale is stored (once per outage).
-    avisos.Entregar();
+    d.Avisar(Icono::Informacion, avisos.Aviso());
 
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
     // that does not print leaves the sale stored; the cashier is told how to
     // print it again.
+    QStringList papel;
     bImpreso = ImprimirVentaGrabada(sTexto, 1, QString::number(nCodigo),
                                     QString::fromUtf8("La venta quedó grabada, pero el ticket no se imprimió. "
-                                                      "Pulse \"Impr. Tickt\" para imprimirlo de nuevo."));
+                                                      "Pulse \"Impr. Tickt\" para imprimirlo de nuevo."),
+                                    &papel);
+    for (const QString& aviso : papel) d.Avisar(Icono::Exclamacion, aviso);
 
     // The points go to the customer database now when it answers; else
     // they stay queued for the next synchronisation or start-up.
     if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
-    return true;
+    return d;
 }
 
 bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& sTexto) {
@@ -300,15 +306,12 @@ bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& s
         true);
 }
 
-bool ReimprimirUltimoTicket(const QString& sRegistro) {
+Desenlace ReimprimirUltimoTicket(const QString& sRegistro) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal, Sentencia("SELECT cOperCode, sTexto FROM UltimoTicket WHERE cRegistro = ?", {sRegistro}), rs))
-        return false;
-    if (rs.Eof()) {
-        MsgBox("No hay un ticket grabado para volver a imprimir.", Icono::Informacion);
-        return false;
-    }
+        return Desenlace::No();
+    if (rs.Eof()) return Desenlace::No().Avisar(Icono::Informacion, "No hay un ticket grabado para volver a imprimir.");
     const QString sCodigo = ValidaNulo(rs["cOperCode"]);
     QString sTexto = rs["sTexto"].toString();
     // A sale of the quick register is a ticket of Operacion: voided since,
@@ -320,16 +323,19 @@ bool ReimprimirUltimoTicket(const QString& sRegistro) {
                                                    "cDocTipo IN ('01', '02') AND cOperFlagAnula = 1",
                                                    {rs["cOperCode"]}),
                                          anulada))
-            return false;
+            return Desenlace::No();
         if (anulada["n"].toInt() > 0) sTexto = ConMarcaAnulado(sTexto);
     }
     // The reprint takes the printer's next correlative, stored before it prints.
     QString sCorrelativo;
     {
         TransaccionLocal transaccion;
-        if (!transaccion.Abierta()) return false;
+        if (!transaccion.Abierta()) return Desenlace::No();
         sCorrelativo = GenerarCorrelativoImpresion(1);
-        if (sCorrelativo.isEmpty() || !transaccion.Confirmar()) return false;
+        if (sCorrelativo.isEmpty() || !transaccion.Confirmar()) return Desenlace::No();
     }
-    return ImprimirSegunRuta(ConCorrelativo(sTexto, sCorrelativo), 1, sCodigo);
+    // A printer's failure is handed back with the outcome, told by the form.
+    Impresoras::AvisoRetenido fallo;
+    if (ImprimirSegunRuta(ConCorrelativo(sTexto, sCorrelativo), 1, sCodigo)) return Desenlace::Si();
+    return Desenlace::No().Avisar(Icono::Informacion, fallo.Texto());
 }

@@ -10,16 +10,18 @@
 // sale's points entry (a queued Acumulacion_Punto row) and the ticket kept
 // for a reprint are written in one local transaction; the drawer opens and
 // the ticket prints only after it committed. Either the sale is stored whole
-// or nothing of it is, and the cashier is told plainly when it was not
-// stored, or when a stored sale's ticket did not print. The points are then
-// delivered to the customer database at once when it answers (else by the
-// start-up's upload).
+// or nothing of it is. The recording opens no box: it returns its outcome
+// (core/Desenlace.h), which says plainly when the sale was not stored and
+// why, or that a stored sale's ticket did not print, and the register shows
+// it once the recording is over. The points are then delivered to the
+// customer database at once when it answers (else by the start-up's upload).
 
 #include <QString>
 #include <QVariant>
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Dinero.h"
 #include "core/Documento.h"
 #include "motor/Pago.h"
@@ -47,9 +49,11 @@ public:
     // Shows the refreshed total ("TOT:..." text).
     std::function<void(const QString&)> MostrarTotal;
 
-    // Runs the recording. True when the sale was stored (the register then
-    // clears its screen); false when it ended earlier, the cashier told.
-    bool Grabar();
+    // Runs the recording. Grabado when the sale was stored (the register
+    // then clears its screen); otherwise it ended earlier and the notices say
+    // why (none when the cashier left the change dialog). The register shows
+    // the notices (Mostrar) once it returns.
+    Desenlace Grabar();
 
     // What the run gave.
     QString sTipoDoc;  // "01" factura, "02" boleta
@@ -60,8 +64,8 @@ public:
     bool bImpreso = false;  // the stored sale's ticket printed
 
 private:
-    bool TomarNumero();
-    bool VerificarNumero();
+    bool TomarNumero(Desenlace& d);
+    bool VerificarNumero(Desenlace& d);
     bool InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha, Soles nTotal);
 
     VentaRapida& m_venta;
@@ -76,6 +80,6 @@ bool GuardarUltimoTicket(const QString& sRegistro, int nCodigo, const QString& s
 // Prints the last stored ticket of a register again: the same text with the
 // next print correlative of printer 1 (taken and stored before printing),
 // and, for a quick-register sale voided since, the mark of its void under
-// its number. False when there is none (the cashier is told) or it did not
-// print.
-bool ReimprimirUltimoTicket(const QString& sRegistro = QStringLiteral("RAPIDA"));
+// its number. Grabado when it printed; otherwise the notice says why (none
+// kept, or the printer's failure), for the register to show.
+Desenlace ReimprimirUltimoTicket(const QString& sRegistro = QStringLiteral("RAPIDA"));

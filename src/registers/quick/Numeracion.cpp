@@ -54,7 +54,8 @@ bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo) {
     return true;
 }
 
-std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, bool* bLecturaFallida) {
+std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString* sMotivo,
+                                              bool* bLecturaFallida) {
     const QString fila = FilaNumeracion(sTipoDoc);
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
@@ -84,8 +85,8 @@ std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc
     bool ok = false;
     const qint64 n = ultimo.toLongLong(&ok);
     if (!ok) {
-        MsgBox(ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos"),
-               Icono::Informacion);
+        *sMotivo =
+            ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos");
         return std::nullopt;
     }
     return Documento{sTipoDoc, ValidaNulo(rs["cSerieDoc"]), n + 1};
@@ -124,10 +125,17 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
     return true;
 }
 
-bool AvisarRevision(const RevisionNumero& r) {
-    if (!r.sAviso.isEmpty()) MsgBox(r.sAviso, Icono::Ninguno);
-    if (!r.bBien && !r.sMotivo.isEmpty()) MsgBox(r.sMotivo, Icono::Informacion);
+bool AvisarRevision(const RevisionNumero& r, Desenlace& d) {
+    d.Avisar(Icono::Ninguno, r.sAviso);
+    if (!r.bBien) d.Avisar(Icono::Informacion, r.sMotivo);
     return r.bBien;
+}
+
+bool AvisarRevision(const RevisionNumero& r) {
+    Desenlace d;
+    const bool bien = AvisarRevision(r, d);
+    Mostrar(d);
+    return bien;
 }
 
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog, const QString& sPrefijoLog,

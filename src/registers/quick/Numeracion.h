@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Documento.h"
 #include "core/TipoOperacion.h"
 
@@ -35,6 +36,9 @@ struct RevisionNumero {
 // Tells the cashier what a check found (the correction, then the reason
 // it stops); true when the recording may go on.
 bool AvisarRevision(const RevisionNumero& r);
+// The same notices, in the same order, added to a recording's outcome (told
+// by its form once the recording is over).
+bool AvisarRevision(const RevisionNumero& r, Desenlace& d);
 
 // Advance-sale documents: '10' O/C, '11' N/C, '12' PADE, '13' PADV, '14' LIQPAD.
 bool EsDocumentoAdelanto(const QString& sTipoDoc);
@@ -51,8 +55,11 @@ bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo);
 // factura's is the boletas' row '02'). bRuc: the sale carries a RUC
 // (factura rules). None when the recording must stop; when the numbering
 // row could not be read at all, *bLecturaFallida is set (callers with a
-// fallback in the configuration use it).
-std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, bool* bLecturaFallida = nullptr);
+// fallback in the configuration use it). A row that holds no number is
+// refused with its reason in *sMotivo, untold (the recording's outcome
+// carries it); a database's failure is told by the database object.
+std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString* sMotivo,
+                                              bool* bLecturaFallida = nullptr);
 
 // Compares the document's number with the highest number issued: facturas and boletas at
 // the head office (Venta01 of this till) and at the station

@@ -176,25 +176,34 @@ bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
     return true;
 }
 
-bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
+QString VentaRapida::MotivoCantidad(const QString& sCantidadCaja, int* n) {
     // The one reading of a box of a quantity: whole units from 1, no sign,
     // no exponent, no decimal comma, never rounded; the refusal names the box.
     QString sMensaje;
     const std::optional<qint64> q = Dinero::LeerCantidadCaja(sCantidadCaja, kCajaCantidad, &sMensaje);
-    if (!q) {
-        MsgBox(sMensaje, Icono::Informacion);
-        return false;
-    }
+    if (!q) return sMensaje.isEmpty() ? MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima) : sMensaje;
     *n = int(*q);
-    return true;
+    return QString();
 }
 
-bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva) const {
+bool VentaRapida::CantidadVendida(const QString& sCantidadCaja, int* n) {
+    const QString sMensaje = MotivoCantidad(sCantidadCaja, n);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Informacion);
+    return false;
+}
+
+QString VentaRapida::MotivoTotal(int nCantidadUltima, std::optional<Soles> nPrecioNueva) const {
     QVector<DetalleVenta> lineas = aDetalle;
     if (!lineas.isEmpty()) lineas.last().nCantidad = nCantidadUltima;
     Soles total = MotorVenta::Total(lineas);
     if (nPrecioNueva) total += *nPrecioNueva;
-    if (total <= MotorVenta::MontoMaximo()) return true;
-    MsgBox(MensajeMontoExcedido(kCajaCantidad), Icono::Informacion);
+    return total <= MotorVenta::MontoMaximo() ? QString() : MensajeMontoExcedido(kCajaCantidad);
+}
+
+bool VentaRapida::TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva) const {
+    const QString sMensaje = MotivoTotal(nCantidadUltima, nPrecioNueva);
+    if (sMensaje.isEmpty()) return true;
+    MsgBox(sMensaje, Icono::Informacion);
     return false;
 }

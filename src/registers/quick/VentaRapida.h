@@ -86,6 +86,8 @@ public:
     // rounded), from 1 to Formato::kCantidadMaxima. Otherwise the cashier is
     // told, with the box and the range, and the answer is false.
     static bool CantidadVendida(const QString& sCantidadCaja, int* n);
+    // The same reading, untold: the refusal's message (empty when read).
+    static QString MotivoCantidad(const QString& sCantidadCaja, int* n);
     // A quantity box holding a fraction of a unit ("1.5") or a comma that
     // may be a decimal one ("1,000") is told, and the answer is true; any
     // other text gives false, with nothing shown.
@@ -94,4 +96,6 @@ public:
     // last line at nCantidadUltima and, when given, one more line of one unit
     // at nPrecioNueva; otherwise the cashier is told.
     bool TotalDentroDelLimite(int nCantidadUltima, std::optional<Soles> nPrecioNueva = std::nullopt) const;
+    // The same check, untold: the message when the total passes the bound.
+    QString MotivoTotal(int nCantidadUltima, std::optional<Soles> nPrecioNueva = std::nullopt) const;
 };

@@ -650,7 +650,10 @@ void frmCajaRegistradora::GrabarVentaRapida() {
         }
         return bVuelto;
     };
-    if (!grabacion.Grabar()) return;
+    // What the recording did is told once it is over (and its paper printed).
+    const Desenlace desenlace = grabacion.Grabar();
+    Mostrar(desenlace);
+    if (!desenlace.Grabado()) return;
 
     // Ready for the next sale.
     bVentaIniciada = false;
@@ -705,7 +708,7 @@ void frmCajaRegistradora::TipoVenta() {
 // again.
 void frmCajaRegistradora::Reimprimir() {
     if (Pantallas::Registrada("frmReimpresion")) Pantallas::Abrir("frmReimpresion", this);
-    else ReimprimirUltimoTicket();
+    else Mostrar(ReimprimirUltimoTicket());
 }
 
 void frmCajaRegistradora::AnularTransaccion() { Pantallas::Abrir("frmAnulaTransaccion", this); }

@@ -105,7 +105,10 @@ void frmVuelto::CalculoVuelto_() {
         return;
     }
     Leer();
-    if (!m_calculo.CajasValidas()) return;
+    if (const QString sMensaje = m_calculo.MotivoCajas(); !sMensaje.isEmpty()) {
+        MsgBox(sMensaje, Icono::Ninguno);
+        return;
+    }
     m_calculo.Calcular();
     Mostrar();
 }
@@ -167,7 +170,10 @@ void frmVuelto::cmdAceptar_Click() {
     QLineEdit* caja = CajaPorSalir();
     if (caja && !SalirDeCaja(caja)) return;
     Leer();
-    if (!m_calculo.Aceptar()) return;
+    if (const QString sMensaje = m_calculo.Aceptar(); !sMensaje.isEmpty()) {
+        MsgBox(sMensaje, Icono::Ninguno);
+        return;
+    }
     Mostrar();
     pago = m_calculo.pago;
     bVuelto = true;

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "ComoFormulario.h"
 #include "ControlPrueba.h"
 #include "Prueba.h"
 #include "VentaFullPrueba.h"
@@ -111,7 +112,7 @@ QString Vender(bool bRapida, int soles) {
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{12, "GASEOSA", soles / 10, 10.0}});
         Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", QString::number(soles / 10), "12", "1", "", 1, ""}, pago);
-        return g.Grabar() ? g.sTexto : QString();
+        return GrabarComoFormulario(g) ? g.sTexto : QString();
     }
     FilasVentaFull f;
     PantallaVentaFull p;
@@ -127,7 +128,7 @@ QString Vender(bool bRapida, int soles) {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     GrabacionVentaFull g(p);
-    return g.Grabar() ? g.sTexto : QString();
+    return GrabarComoFormulario(g) ? g.sTexto : QString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "ComoFormulario.h"
 #include "Prueba.h"
 #include "SentenciasVentaTarjeta.h"
 #include "VentaFullPrueba.h"
@@ -24,7 +25,7 @@ bool Vender(bool bRapida) {
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{11, "PRODUCTO 1", 10, 2.5}});
         Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "10", "1", "1", "", 1, "PEREZ ANA"}, pago);
-        return g.Grabar();
+        return GrabarComoFormulario(g);
     }
     FilasVentaFull f;
     PantallaVentaFull p;
@@ -38,7 +39,7 @@ bool Vender(bool bRapida) {
     p.txtLocal = "1";
     p.nIdClienteLocal = 1;
     GrabacionVentaFull g(p);
-    return g.Grabar();
+    return GrabarComoFormulario(g);
 }
 
 }  // namespace

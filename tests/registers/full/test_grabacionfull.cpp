@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "CorteLuz.h"
 #include "PapelPrueba.h"
 #include "Prueba.h"
@@ -139,7 +140,7 @@ private slots:
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "20");
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(g.tipo, TipoOperacion::Efectivo);
         QCOMPARE(g.pago.nVueltoSoles, Soles::Centimos(250));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cProdCode <> 0"), (QStringList{"1", "1"}));
@@ -180,7 +181,7 @@ private slots:
         PantallaVentaFull p;
         p.TomarTotales(t, f);
         GrabacionVentaFull g(p);
-        QVERIFY2(g.Grabar(), qPrintable(e.mensajes.Textos().join("\n")));
+        QVERIFY2(GrabarComoFormulario(g), qPrintable(e.mensajes.Textos().join("\n")));
         QCOMPARE(
             e.Columna(cnnLocal,
                       "SELECT nMontoSoles || '/' || nProdPrecUnit || '/' || nMontoDolares || '/' || nVueltoDolares "
@@ -206,7 +207,7 @@ private slots:
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "10");
         p.txtNombres = "ana maria " + QString(10000, 'x');
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         const QByteArray archivo = Leer(puerto);
         QVERIFY2(LineaFueraDelPapel(archivo).isEmpty(), qPrintable(LineaFueraDelPapel(archivo)));
         QVERIFY(archivo.contains("\r\n NOMBRE: ANA MARIA " + QByteArray(10000, 'X') + "\r\n"));
@@ -225,7 +226,7 @@ private slots:
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         p.txtRUC = "20123456786";
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         const QStringList l = Lineas(g.sTexto);
         const int i = l.indexOf(LineaImporteFull(" VALOR VTA", "100.00"));
         QVERIFY(i > 0);
@@ -242,7 +243,7 @@ private slots:
         rsPagoTarjeta->Agregar({"VISA", "12.00", "Soles", "3"});
         rsPagoTarjeta->Agregar({"MASTER", "8.00", "Soles", "5"});
         GrabacionVentaFull h(q);
-        QVERIFY(h.Grabar());
+        QVERIFY(GrabarComoFormulario(h));
         QCOMPARE(
             e.Columna(cnnLocal, "SELECT cEmisor || '/' || cOperTipo FROM Operacion WHERE cOperCode = ?", {h.nCodigo}),
             QStringList{",3,5/2"});
@@ -263,7 +264,7 @@ private slots:
             ++pedidos;
             return false;
         };
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarComoFormulario(g));
         QCOMPARE(pedidos, 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
@@ -284,6 +285,58 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
     }
 
+    // The recording without a window: what it refuses comes back as its
+    // outcome with the reason, nothing stored and no box opened while it
+    // runs; the register's Mostrar then tells it once.
+    void desenlaceSinVentana_data() {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QString>("efectivo");
+        QTest::addColumn<QString>("nombres");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<QStringList>("avisos");
+        const int no = int(Desenlace::Fin::NoGrabado);
+        const QStringList venta{"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"};
+        QTest::newRow("pago corto") << venta << "10"
+                                    << "" << no
+                                    << QStringList{QString::fromUtf8(
+                                           "El efectivo recibido menos el vuelto (S/ 10.00) no es el total de la "
+                                           "venta (S/ 17.50). Revise el efectivo y el vuelto.")};
+        QTest::newRow("total excedido") << QStringList{"000012|99999999999|10.00|-|0.00|NO"} << ""
+                                        << "" << no << QStringList{MensajeMontoExcedido("Total")};
+        QTest::newRow("nombre con control")
+            << venta << "20" << QString("ANA") + QChar(0x7) << no
+            << QStringList{QString::fromUtf8("Nombres: tiene caracteres de control (no visibles, como los que deja "
+                                             "un texto pegado). Bórrelo y vuelva a escribirlo.")};
+        QTest::newRow("autorizacion negada") << QStringList{"000012|1|10.00|-|5.00|NO"} << ""
+                                             << "" << int(Desenlace::Fin::Cancelado) << QStringList{};
+    }
+    void desenlaceSinVentana() {
+        QFETCH(QStringList, lineas);
+        QFETCH(QString, efectivo);
+        QFETCH(QString, nombres);
+        QFETCH(int, fin);
+        QFETCH(QStringList, avisos);
+        EstacionPrueba e;
+        Estacion(e);
+        FilasVentaFull f;
+        Filas(f, lineas);
+        PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, efectivo);
+        p.txtNombres = nombres;
+        GrabacionVentaFull g(p);
+        g.PedirAutorizacion = [] { return false; };
+        e.mensajes.Limpiar();
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(d.fin), fin);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM UltimoTicket").toInt(), 0);
+        QStringList textos;
+        for (const Desenlace::Aviso& a : d.avisos) textos << a.sTexto;
+        QCOMPARE(textos, avisos);
+        Mostrar(d);
+        QCOMPARE(e.mensajes.Textos(), avisos);
+    }
+
     // A sale past the one bound of amounts (rows that did not come through
     // the grid's cell checks) is refused whole: told, nothing stored.
     void totalFueraDelTope() {
@@ -293,7 +346,7 @@ private slots:
         Filas(f, {"000012|99999999999|10.00|-|0.00|NO"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         GrabacionVentaFull g(p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarComoFormulario(g));
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Total: con ese valor el importe pasa de 9,999,999.99. Ingrese un valor "
                                                "menor.")});
@@ -313,7 +366,7 @@ private slots:
         Filas(f, {"000012|1|10.00|-|0.00|NO"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
         GrabacionVentaFull g(p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarComoFormulario(g));
         QVERIFY(!g.bImpreso);
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("La operación no se grabó. ") +
                                                   AvisoEscritura(e, "local (VelqaPos.db)")});
@@ -356,7 +409,7 @@ private slots:
         });
         CorteLuz::Fallar("VelqaPos.db-wal", CorteLuz::Fallo(fallo));
         GrabacionVentaFull g(p);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarComoFormulario(g));
         QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(!g.bImpreso);
         const QString documento = g.documento.Texto();
@@ -407,7 +460,7 @@ private slots:
         p.aOperaciones0 = {7};
         p.aOperaciones1 = {8};
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(g.tipo, TipoOperacion::LiquidacionPagos);
         const QString liq = QString::number(g.nCodigo);
         QCOMPARE(g.nCodigo, 9);
@@ -434,7 +487,7 @@ private slots:
         q.pagoLiquidacion = p.pagoLiquidacion;
         q.nPadeLiquidacion = p.nPadeLiquidacion;
         GrabacionVentaFull h(q);
-        QVERIFY(h.Grabar());
+        QVERIFY(GrabarComoFormulario(h));
         QCOMPARE(e.Columna(cnnLocal,
                            "SELECT DISTINCT cOperTipo || '/' || cOperCodeAnula FROM Operacion WHERE cDocTipo = '02'"),
                  QStringList{"3/" + liq});
@@ -459,7 +512,7 @@ private slots:
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         const QStringList l = Lineas(g.sTexto);
         QVERIFY(l.contains(" UD. ACUMULO: 5 PUNTOS"));
         QVERIFY(l.contains(" TIENE ACUMULADO: 125 PUNTOS"));
@@ -489,7 +542,7 @@ private slots:
         p.txtLocal = "1";
         p.nIdClienteLocal = 1;
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cProdCode = 12").toInt(), 1);
@@ -550,7 +603,7 @@ private slots:
             v.aDetalle << d;
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "12", "1", "", -1, ""}, pago);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
         } else {
             FilasVentaFull f;
             Filas(f, {"000012|1|57.40|-|0.00|NO"});
@@ -559,7 +612,7 @@ private slots:
             p.txtLocal = "1";
             p.nIdClienteLocal = 0;
             GrabacionVentaFull g(p);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
         }
         QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT IdLocal FROM Operacion WHERE cProdCode = 12"), QStringList{"1"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntCant || '/' || IdLocal || '/' || cSincroFlag FROM Acumulacion_Punto")
@@ -598,7 +651,7 @@ private slots:
             p.txtLocal = "1";
             p.nIdClienteLocal = 1;
             GrabacionVentaFull g(p);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
             Conexion* c = ClienteMantenida(false);
             QVERIFY(c);
             if (i == 0) conexion = c->Nombre();
@@ -618,7 +671,7 @@ private slots:
         Filas(f, {"000012|1|10.00|-|0.00|NO", "000014|1|7.50|-|0.00|NO"});
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "20");
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
     }
 
     // Killed after each of its writes, the sale is stored whole or not at

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "Prueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
@@ -81,7 +82,7 @@ bool Vender(int* numero = nullptr) {
     Pago pago;
     const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
     GrabacionVentaRapida g(v, pantalla, pago);
-    const bool ok = g.Grabar();
+    const bool ok = GrabarComoFormulario(g);
     if (numero) *numero = int(g.documento.nNumero);
     return ok;
 }

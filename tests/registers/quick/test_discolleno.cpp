@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "CorteLuz.h"
 #include "MensajesHija.h"
 #include "Prueba.h"
@@ -70,7 +71,7 @@ private slots:
         Pago pago;
         const PantallaVentaRapida pantalla{"", "1", "", "", "", -1, ""};
         GrabacionVentaRapida g(v, pantalla, pago);
-        g.Grabar();
+        GrabarComoFormulario(g);
         CorteLuz::InformarEventos();
     }
 

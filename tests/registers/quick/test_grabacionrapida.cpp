@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 
 #include "Caida.h"
+#include "ComoFormulario.h"
 #include "CorteLuz.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
@@ -381,7 +382,7 @@ private slots:
             VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
             QCOMPARE(g.documento.nNumero, esperado);
             const QString numero = esperado == 999999 ? QString("B01-999999") : QString("B01-1000000");
             QCOMPARE(g.documento.Texto(), numero);
@@ -397,7 +398,7 @@ private slots:
         VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
         Pago pago;
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(g.documento.nNumero, 1000001);
         QCOMPARE(
             e.mensajes.Textos(),
@@ -418,7 +419,7 @@ private slots:
         VentaRapida voucher = VentaRapidaEnMemoria(VentaVoucher, {{101, "GASEOSA", 2, 3.50, Servicio::No}});
         Pago pago;
         GrabacionVentaRapida g1(voucher, PantallaVentaRapida{"", "2", "", "", ""}, pago);
-        QVERIFY(g1.Grabar());
+        QVERIFY(GrabarComoFormulario(g1));
         QList<Fila> filas = Filas();
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0].cOperTipo, 2);
@@ -441,13 +442,13 @@ private slots:
         e.mensajes.Limpiar();
         GrabacionVentaRapida nulo(factura, PantallaVentaRapida{QString("2051234") + QChar(0) + "5678", "1", "", "", ""},
                                   pago);
-        QVERIFY(!nulo.Grabar());
+        QVERIFY(!GrabarComoFormulario(nulo));
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("RUC: tiene caracteres de control (no visibles, como los que deja un "
                                                "texto pegado). Bórrelo y vuelva a escribirlo.")});
         QCOMPARE(Filas().size(), 1);
         GrabacionVentaRapida g2(factura, PantallaVentaRapida{" 20512345671 ", "1", "", "", ""}, pago);
-        QVERIFY(g2.Grabar());
+        QVERIFY(GrabarComoFormulario(g2));
         filas = Filas().mid(1);
         QCOMPARE(filas.size(), 3);
         MismoDocumento(filas, 2, "01", "B01", 124, "20512345671");
@@ -533,7 +534,7 @@ private slots:
         VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
         Pago pago;
         GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(g.documento.nNumero, esperado);
         // The paper, the rows and the numbering row carry the same number.
         QVERIFY(g.sTexto.contains(" TK NRO: " + serie + "-" + QString("%1").arg(esperado, 6, 10, QChar('0'))));
@@ -568,7 +569,7 @@ private slots:
             VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
             impresos << g.sTexto.split("\r\n").filter(" TK NRO: ").value(0);
         }
         QCOMPARE(impresos, (QStringList{" TK NRO: 003-000001 NS:MQ0001", " TK NRO: 003-000002 NS:MQ0001",
@@ -582,6 +583,88 @@ private slots:
     // prints the same text with the next print correlative, each time. A
     // port that does not answer, or a pipe nobody reads as the port, which
     // does not hold the station either.
+    // The recording without a window: what it refuses comes back as its
+    // outcome with the reason, nothing stored and no box opened while it
+    // runs; the register's Mostrar then tells it once. A stored sale's
+    // notices (the number raised, the ticket that did not print) come back
+    // the same way, after the paper was tried.
+    void desenlaceSinVentana_data() {
+        QTest::addColumn<QString>("ruc");
+        QTest::addColumn<QString>("cantidad");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<int>("tipoVenta");
+        QTest::addColumn<QString>("antes");  // SQL on the station first (empty: none)
+        QTest::addColumn<bool>("puertoCaido");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("filas");  // Operacion rows stored
+        QTest::addColumn<QStringList>("avisos");
+        const int no = int(Desenlace::Fin::NoGrabado), si = int(Desenlace::Fin::Grabado);
+        QTest::newRow("ruc con control") << QString("2051234") + QChar(0x7) + "5678"
+                                         << "1" << 3.50 << int(VentaCash) << "" << false << no << 0
+                                         << QStringList{QString::fromUtf8(
+                                                "RUC: tiene caracteres de control (no visibles, como los que deja un "
+                                                "texto pegado). Bórrelo y vuelva a escribirlo.")};
+        QTest::newRow("total excedido") << ""
+                                        << "2" << 9999999.00 << int(VentaCash) << "" << false << no << 0
+                                        << QStringList{MensajeMontoExcedido("Cantidad")};
+        QTest::newRow("numeracion sin numero")
+            << ""
+            << "1" << 3.50 << int(VentaCash) << "UPDATE Config_Documento SET nDocCodigo = NULL" << false << no << 0
+            << QStringList{QString::fromUtf8("Uso no válido de Null")};
+        QTest::newRow("vuelto dejado") << ""
+                                       << "1" << 3.50 << int(VentaConVuelto) << "" << false
+                                       << int(Desenlace::Fin::Cancelado) << 0 << QStringList{};
+        QTest::newRow("numero corregido")
+            << ""
+            << "1" << 3.50 << int(VentaCash)
+            << "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'B01', 200)"
+            << false << si << 3
+            << QStringList{QString::fromUtf8("Ocurrio un error en la numeración, se asignará el 201 al documento ")};
+        QTest::newRow("ticket sin imprimir")
+            << ""
+            << "1" << 3.50 << int(VentaCash) << "" << true << si << 2
+            << QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el puerto no responde. "
+                                             "Revise que esté encendida, conectada y con papel.\n\nLa venta quedó "
+                                             "grabada, pero el ticket no se imprimió. Pulse \"Impr. Tickt\" para "
+                                             "imprimirlo de nuevo.")};
+    }
+    void desenlaceSinVentana() {
+        QFETCH(QString, ruc);
+        QFETCH(QString, cantidad);
+        QFETCH(double, precio);
+        QFETCH(int, tipoVenta);
+        QFETCH(QString, antes);
+        QFETCH(bool, puertoCaido);
+        QFETCH(int, fin);
+        QFETCH(int, filas);
+        QFETCH(QStringList, avisos);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e));
+        if (!antes.isEmpty()) e.Ejecutar(cnnLocal, antes);
+        if (puertoCaido) e.impresion.puertosCaidos << QDir(e.carpetaTrabajo()).filePath("puerto.bin");
+        e.mensajes.Limpiar();
+        VentaRapida v = VentaRapidaEnMemoria(tipoVenta, {{101, "GASEOSA", 1, precio, Servicio::No}});
+        Pago pago;
+        GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, cantidad, "", "", ""}, pago);
+        bool vueltoPedido = false;
+        g.PedirVuelto = [&](Pago&) {
+            vueltoPedido = true;
+            return false;
+        };
+        const Desenlace d = g.Grabar();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(int(d.fin), fin);
+        QCOMPARE(vueltoPedido, tipoVenta == VentaConVuelto);
+        QCOMPARE(Filas().size(), filas);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM UltimoTicket").toInt(), d.Grabado() ? 1 : 0);
+        QStringList textos;
+        for (const Desenlace::Aviso& a : d.avisos) textos << a.sTexto;
+        QCOMPARE(textos, avisos);
+        // The register tells them, each once, in that order.
+        Mostrar(d);
+        QCOMPARE(e.mensajes.Textos(), avisos);
+    }
+
     void ticketSinImprimir_data() {
         QTest::addColumn<bool>("tubo");
         QTest::addColumn<QString>("motivo");
@@ -606,7 +689,7 @@ private slots:
         const auto restaurar = qScopeGuard([] { Entorno::UsarEsperaPuerto(0); });
         QElapsedTimer reloj;
         reloj.start();
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QVERIFY2(reloj.elapsed() < PlazoHolgado(0), qPrintable(QString::number(reloj.elapsed()) + " ms"));
         QVERIFY(!g.bImpreso);
         QCOMPARE(Filas().size(), 2);
@@ -661,7 +744,7 @@ private slots:
         Pago pago;
         const PantallaVentaRapida pantalla{"", "1", "1234", "1", "", 1, "PEREZ LUIS"};
         GrabacionVentaRapida g(venta, pantalla, pago);
-        QVERIFY(!g.Grabar());
+        QVERIFY(!GrabarComoFormulario(g));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 122);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
@@ -681,7 +764,7 @@ private slots:
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_pago");
         e.mensajes.Limpiar();
         GrabacionVentaRapida otra(venta, pantalla, pago);
-        QVERIFY(otra.Grabar());
+        QVERIFY(GrabarComoFormulario(otra));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QList<Fila> filas = Filas();
         QCOMPARE(filas.size(), 3);
@@ -730,7 +813,7 @@ private slots:
             VentaRapida venta = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(venta, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
         }
         decir("vendidas\n");
         esperarLinea();  // the lock is held until the parent has heard both
@@ -816,7 +899,7 @@ private slots:
             VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            QVERIFY(!g.Grabar());
+            QVERIFY(!GrabarComoFormulario(g));
         }
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("La base de datos local ") + base +
@@ -861,7 +944,7 @@ private slots:
             VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 3.50, Servicio::No}});
             Pago pago;
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            return g.Grabar();
+            return GrabarComoFormulario(g);
         };
         bProgramaTerminado = false;
         auto restaurar = qScopeGuard([] {
@@ -931,7 +1014,7 @@ private slots:
         reloj.start();
         {
             GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-            QVERIFY(!g.Grabar());
+            QVERIFY(!GrabarComoFormulario(g));
         }
         // The station's file waits 3 s for another program's lock.
         QVERIFY2(reloj.elapsed() < PlazoHolgado(3000),
@@ -946,7 +1029,7 @@ private slots:
         QCOMPARE(Filas().size(), 0);
         e.mensajes.Limpiar();
         GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         QCOMPARE(Filas().size(), 2);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -975,7 +1058,7 @@ private slots:
             const PantallaVentaRapida pantalla{"", "1", tarjeta ? "1234" : "", tarjeta ? "1" : "", "", tarjeta ? 1 : -1,
                                                ""};
             GrabacionVentaRapida g(venta, pantalla, pago);
-            QVERIFY(g.Grabar());
+            QVERIFY(GrabarComoFormulario(g));
             ++ventas;
             conTarjeta += tarjeta;
         };

@@ -23,10 +23,12 @@ void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QS
 }
 
 // The next document of a type into `doc`; false when the numbering stopped
-// (`doc` left as it was).
-bool Tomar(const QString& tipo, bool ruc, Documento& doc) {
-    const auto tomado = TomarNumeroDocumento(tipo, ruc);
+// (`doc` left as it was, and its reason in *motivo when given).
+bool Tomar(const QString& tipo, bool ruc, Documento& doc, QString* motivo = nullptr) {
+    QString sMotivo;
+    const auto tomado = TomarNumeroDocumento(tipo, ruc, &sMotivo);
     if (tomado) doc = *tomado;
+    if (motivo) *motivo = sMotivo;
     return tomado.has_value();
 }
 
@@ -341,9 +343,10 @@ private slots:
         QString log;
         Documento doc;
         e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cSerieDoc) VALUES ('02', 'B01')");
-        QVERIFY(!Tomar("02", false, doc));
-        QCOMPARE(e.mensajes.Ultimo(), QString("Uso no válido de Null"));
-        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
+        QString motivo;
+        QVERIFY(!Tomar("02", false, doc, &motivo));
+        QCOMPARE(motivo, QString("Uso no válido de Null"));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // The log file cannot be created: the number stays as it was.
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");

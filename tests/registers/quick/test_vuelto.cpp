@@ -127,20 +127,20 @@ private slots:
         QTEST(c.txtVuelto, "vuelto");
     }
 
-    // "Aceptar": negative amounts are refused; no cash at all hands back the
+    // "Aceptar": negative amounts are refused, the reason handed back and
+    // never shown by the calculation itself; no cash at all hands back the
     // total as cash received; amounts go back rounded to two decimals.
     void aceptar() {
         EstacionPrueba e;
         CalculoVuelto negativo(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         negativo.txtEfectivo = "20";
         negativo.SalirEfectivo();
-        QVERIFY(!negativo.Aceptar());
-        QCOMPARE(e.mensajes.Ultimo(), QString("No pueden existir montos negativos"));
+        QCOMPARE(negativo.Aceptar(), QString("No pueden existir montos negativos"));
 
         // Soles typed as 0 and accepted before the box was left.
         CalculoVuelto cero(Soles::Centimos(2490), Dinero::TipoCambio::Milesimas(3000));
         cero.txtEfectivo = "0";
-        QVERIFY(cero.Aceptar());
+        QCOMPARE(cero.Aceptar(), QString());
         QCOMPARE(cero.pago.nEfectivoSoles, Soles::Centimos(2490));
         QCOMPARE(cero.pago.nVueltoSoles, Soles());
         QCOMPARE(cero.pago.nEfectivoDolares, Dolares());
@@ -150,12 +150,12 @@ private slots:
         dolares.SalirEfectivoDolares();
         dolares.txtEfectivo = "0";
         dolares.SalirEfectivo();
-        QVERIFY(dolares.Aceptar());
+        QCOMPARE(dolares.Aceptar(), QString());
         QCOMPARE(dolares.pago.nEfectivoSoles, Soles());
         QCOMPARE(dolares.pago.nEfectivoDolares, Dolares::Centimos(1000));
         QCOMPARE(dolares.pago.nVueltoSoles, Soles::Centimos(510));
         QCOMPARE(dolares.pago.nVueltoDolares, Dolares());
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // Dollars at rates with three decimals: the dollars kept (cash less
@@ -200,7 +200,7 @@ private slots:
         }
         c.txtEfectivo = "0";
         c.SalirEfectivo();
-        QVERIFY2(c.Aceptar(), qPrintable(e.mensajes.Textos().join("\n")));
+        QCOMPARE(c.Aceptar(), QString());
         QCOMPARE(c.pago.nEfectivoSoles, Soles());
         QFETCH(qint64, vuelto);
         QCOMPARE(c.pago.nVueltoSoles.centimos(), vuelto);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "ComoFormulario.h"
 #include "LibroXlsx.h"
 #include "PeriodoPrueba.h"
 #include "Prueba.h"
@@ -215,7 +216,7 @@ private slots:
         f.Fijar(0, FilasVentaFull::ColServicio, "NO");
         PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo, "11.80");
         GrabacionVentaFull g(p);
-        QVERIFY(g.Grabar());
+        QVERIFY(GrabarComoFormulario(g));
         e.mensajes.Limpiar();  // the sale's number, checked against the head office's
 
         EstadoReportes ctx;
