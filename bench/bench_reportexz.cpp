@@ -247,24 +247,6 @@ bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 has
     return rc == SQLITE_DONE;
 }
 
-// The paper's lines in blocks of 101, as the printer takes them.
-class PapelDesnudo {
-public:
-    void Linea(const QString& l) {
-        if (m_bloques.isEmpty() || m_lineas == 101) {
-            m_bloques << QString();
-            m_lineas = 0;
-        }
-        m_bloques.last() += l;
-        if (++m_lineas < 101) m_bloques.last() += "\r\n";
-    }
-    const QStringList& Bloques() const { return m_bloques; }
-
-private:
-    QStringList m_bloques;
-    int m_lineas = 0;
-};
-
 QString Imp(Soles s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
 QString Imp(Dolares s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
 QString Campo(int ancho, const QString& marca, const QString& importe) {
@@ -383,7 +365,7 @@ public:
         }
 
         // The paper.
-        PapelDesnudo p;
+        Medicion::PapelDesnudo p;
         const QString regla(39, '='), simple(39, '-'), letra = bZ ? "Z" : "X";
         if (sqlite3_stmt* q = m_piso.Leer("SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea")) {
             while (sqlite3_step(q) == SQLITE_ROW) {
@@ -597,13 +579,7 @@ struct Tiempos {
 
 // The shift's pages read into a connection's cache (untimed), so the report
 // and its floor each start from a warm cache, whatever the other wrote.
-void Calentar(sqlite3* db) {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT SUM(length(cEmisor)) FROM Operacion", -1, &q, nullptr);
-    while (q && sqlite3_step(q) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(q);
-}
+void Calentar(sqlite3* db) { Medicion::Calentar(db, {"SELECT SUM(length(cEmisor)) FROM Operacion"}); }
 
 // A paper with its lines of the moment masked: the date and user lines, the
 // correlative, the Z's code and accumulated total.

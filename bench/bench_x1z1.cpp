@@ -172,24 +172,6 @@ QString Seguida(const QString& marca, const QString& importe) {
     return QString(12, ' ') + Derecha(27, marca + importe);
 }
 
-// The paper's lines in blocks of 101, as the printer takes them.
-class PapelDesnudo {
-public:
-    void Linea(const QString& l) {
-        if (m_bloques.isEmpty() || m_lineas == 101) {
-            m_bloques << QString();
-            m_lineas = 0;
-        }
-        m_bloques.last() += l;
-        if (++m_lineas < 101) m_bloques.last() += "\r\n";
-    }
-    const QStringList& Bloques() const { return m_bloques; }
-
-private:
-    QStringList m_bloques;
-    int m_lineas = 0;
-};
-
 // A stored line read from `c` on: quantity, price, percentage and, when
 // bServicio, the service percentage.
 MotorVenta::FilaGuardada Linea(sqlite3_stmt* q, int c, bool bServicio) {
@@ -353,7 +335,7 @@ public:
             PisoEscrito::Soltar(q);
         }
 
-        PapelDesnudo p;
+        Medicion::PapelDesnudo p;
         const QString regla(39, '='), simple(39, '-'), letra = bZ ? "Z" : "X";
         if (sqlite3_stmt* q = m_piso.Leer("SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea")) {
             while (sqlite3_step(q) == SQLITE_ROW) {
@@ -809,14 +791,14 @@ private:
     static constexpr const char* kSeries[2] = {"B05", "F05"};
     static constexpr const char* kCaja[1] = {"05"};
 
-    static void ListaProductos(PapelDesnudo& p, const QStringList& l) {
+    static void ListaProductos(Medicion::PapelDesnudo& p, const QStringList& l) {
         if (l.isEmpty()) return;
         p.Linea("Producto" + QString(24, ' ') + "Cant.  ");
         p.Linea(QString(39, '-'));
         for (const QString& x : l) p.Linea(x);
         p.Linea(QString(39, '='));
     }
-    static void Resumen(PapelDesnudo& p, const QString& titulo, qint64 cuenta, Soles suma) {
+    static void Resumen(Medicion::PapelDesnudo& p, const QString& titulo, qint64 cuenta, Soles suma) {
         p.Linea(titulo);
         p.Linea(QString(39, '='));
         p.Linea(TotalCuenta(double(cuenta)));
@@ -825,7 +807,8 @@ private:
     }
     // A section's list lines; `cuando` runs before each line.
     template <class F>
-    static void Lista(PapelDesnudo& p, sqlite3_stmt* q, int columnas[5], Soles& soles, Dolares& dolares, F cuando) {
+    static void Lista(Medicion::PapelDesnudo& p, sqlite3_stmt* q, int columnas[5], Soles& soles, Dolares& dolares,
+                      F cuando) {
         bool primera = true;
         while (sqlite3_step(q) == SQLITE_ROW) {
             if (primera) {
@@ -845,7 +828,8 @@ private:
 
     // Sections 02 and 06: the valid payments of a kind, those voided at the
     // head office told apart.
-    bool Pagos(PapelDesnudo& p, const QString& titulo, int tipo, qint64 marcaP, const QVariant& turno, Adelanto& a) {
+    bool Pagos(Medicion::PapelDesnudo& p, const QString& titulo, int tipo, qint64 marcaP, const QVariant& turno,
+               Adelanto& a) {
         if (sqlite3_stmt* q = m_piso.Leer("SELECT SUM(o.nMontoSoles), COUNT(*) FROM OperacionParalela o WHERE "
                                           "o.cOperTipo = ?1 AND o.cEstado IN ('1') AND o.cOperCodeAnul = 0 AND "
                                           "o.cOperCode > ?2 AND o.cOperFlagAbierto = 1 AND (?3 IS NULL OR "
@@ -910,7 +894,7 @@ private:
 
     // Sections 03/07 (liquidated in the period) and 04/08 (liquidated in the
     // period, taken before it).
-    void Liquidados(PapelDesnudo& p, const QString& titulo, int tipo, qint64 marcaP, const QVariant& turno,
+    void Liquidados(Medicion::PapelDesnudo& p, const QString& titulo, int tipo, qint64 marcaP, const QVariant& turno,
                     bool bAnterior, Liquidado& l) {
         const char* resumen =
             bAnterior
@@ -1014,15 +998,8 @@ private:
 // The shift's pages read into a connection's cache (untimed), so the report
 // and its floor each start from a warm cache, whatever the other wrote.
 void Calentar(sqlite3* db) {
-    for (const char* sql : {"SELECT SUM(length(cEmisor)) FROM Operacion",
-                            "SELECT SUM(length(sGlosa)) FROM "
-                            "OperacionParalela"}) {
-        sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
-        while (q && sqlite3_step(q) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(q);
-    }
+    Medicion::Calentar(
+        db, {"SELECT SUM(length(cEmisor)) FROM Operacion", "SELECT SUM(length(sGlosa)) FROM OperacionParalela"});
 }
 
 // A paper with its lines of the moment masked: the date and user lines, the

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdio>
 #include <initializer_list>
@@ -107,5 +108,35 @@ private:
     std::vector<PGconn*> m_pg;
     QHash<const char*, sqlite3_stmt*> m_lecturas;
 };
+
+// The paper's lines in blocks of 101, as the printer takes them.
+class PapelDesnudo {
+public:
+    void Linea(const QString& l) {
+        if (m_bloques.isEmpty() || m_lineas == 101) {
+            m_bloques << QString();
+            m_lineas = 0;
+        }
+        m_bloques.last() += l;
+        if (++m_lineas < 101) m_bloques.last() += "\r\n";
+    }
+    const QStringList& Bloques() const { return m_bloques; }
+
+private:
+    QStringList m_bloques;
+    int m_lineas = 0;
+};
+
+// Reads the tables a paper reads whole, untimed, so that the program and its
+// floor both start on a warm page cache: `consultas`, each read to its end.
+inline void Calentar(sqlite3* db, std::initializer_list<const char*> consultas) {
+    for (const char* sql : consultas) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+        while (q && sqlite3_step(q) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(q);
+    }
+}
 
 }  // namespace Medicion
