@@ -249,6 +249,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
     };
     double liberadoEn = 0;
     bool liberado = false, salir = false;
+    int vueltasLiberado = 0;
     // The frozen till: since when (its own note), and whether it goes on.
     QElapsedTimer congelada;
     bool descongelada = false;
@@ -333,7 +334,11 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 salir = true;
             }
         }
-        if (observar) {
+        // While the last closings run, the server is sampled every 100 ms:
+        // the lock view takes every lock partition of the server, which
+        // the closings' statements then wait for.
+        const bool muestrear = !liberado || salir || ++vueltasLiberado % 5 == 0;
+        if (observar && muestrear) {
             ++r.muestras;
             // Each lock awaited: what kind, on which table (a row another
             // transaction holds is awaited as that transaction's id, the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "core/Dialecto.h"
 #include "core/Documento.h"
@@ -467,6 +468,9 @@ private:
     bool RenumerarResumenes(const QList<std::pair<QVariant, QString>>& choques);
 
     frmUpdt& w;
+    // The session's bounds lifted while more than one batch is owed of a
+    // kind (a closing's few rows run within them).
+    std::optional<TrabajoMasivo> masivo;
     LineasPorLote lineasVentana;  // the window's lines of the rows sent: one per batch
     ClientesPorTarjeta clientes;
     const Lote* lote = nullptr;  // the batch being sent
@@ -575,6 +579,7 @@ bool Subida::Enviar(const Envio& e) {
     if (total == 0) return true;
     if (!ConFilasSinClave(e, sinClave)) return false;
     const int porLote = FilasPorLote(cnnLogistica.motor());
+    if (total > porLote && !masivo) masivo.emplace(cnnLogistica);
     // However it ends, the batches the head office committed are marked
     // (but after a stop that stands for a power cut).
     struct AlTerminar {
@@ -991,8 +996,6 @@ bool SubirTurnosCerrados(frmUpdt& w) {
     // The customer look-ups of the rows sent open the customer database;
     // the upload lets go of what it opened.
     const bool bAbierta = bConectadoCliente;
-    // However many rows are owed.
-    const TrabajoMasivo masivo(cnnLogistica);
     const bool bBien = Subida(w).Ejecutar();
     if (!bAbierta && bConectadoCliente) SoltarBDCliente();
     return bBien;

@@ -106,7 +106,16 @@ int FilasDe(const QListWidgetItem* item) {
 
 void frmUpdt::AumentaBarra(int intValor) {
     if (m_punto < 100) m_punto = std::min(100, m_punto + intValor);
-    prgBar->setValue(m_punto);
+    FijarBarra(m_punto);
+}
+
+void frmUpdt::FijarBarra(int valor) {
+    // A progress bar draws itself at once when its figure changes; here it
+    // is drawn with the window's next redraw, as the rest of the window.
+    if (valor == prgBar->value()) return;
+    prgBar->setUpdatesEnabled(false);
+    prgBar->setValue(valor);
+    prgBar->setUpdatesEnabled(true);
 }
 
 void frmUpdt::AvanceParcial(int hechas, int total, int tramo) {
@@ -115,7 +124,7 @@ void frmUpdt::AvanceParcial(int hechas, int total, int tramo) {
     const int valor = m_punto + static_cast<int>(static_cast<qint64>(tramo) * hechas / total);
     const int nuevo = std::max(m_punto, std::min(techo, valor));
     if (nuevo != prgBar->value()) {
-        prgBar->setValue(nuevo);
+        FijarBarra(nuevo);
         Repintar();
     }
 }

@@ -83,6 +83,8 @@ signals:
     void lineaInsertada(const QString& linea, int barra);
 
 private:
+    // The bar's figure, drawn with the window's next redraw.
+    void FijarBarra(int valor);
     int m_punto = 0;
     QElapsedTimer m_pintado;  // since the last redraw
     bool m_atenderEntrada = false;

@@ -64,11 +64,6 @@ void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo) {
 
 bool BlanqueaTransacciones(VentanaCaja& principal) {
     PunteroEspera();
-    // This till's pending headers; another till's closing is its own. A head
-    // office that cannot be reached does not keep the till from closing: the
-    // headers are closed by the next synchronisation.
-    CerrarCabecerasZ1(false);
-
     // One failure, one message: the database object's is told with the
     // closing's.
     AvisosBDRetenidos avisos;
@@ -97,6 +92,9 @@ bool BlanqueaTransacciones(VentanaCaja& principal) {
         return false;
     }
 
+    // The closing's upload closes this till's pending Z1 headers (another
+    // till's closing is its own); a head office that cannot be reached does
+    // not keep the till from closing: the next synchronisation closes them.
     // All done only when nothing is owed: else what stays owed, and when it
     // goes.
     const QString palabras = SincronizarCierreCaja();

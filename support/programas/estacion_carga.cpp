@@ -709,7 +709,9 @@ int main(int argc, char** argv) {
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
             if (paso == pasos - 1) {
                 Anexar("cerrada", QString::number(Medicion::RelojMonotono(), 'f', 3));
-                while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(5);
+                // Closed and timed: the wait for the others takes no turn
+                // of the cores they close on.
+                while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(100);
                 if (resincronizar && !Sincronizacion::PendientesCentral().isEmpty()) {
                     Anexar("resincronizada", "1");
                     Sincronizar(false);
