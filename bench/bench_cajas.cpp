@@ -21,7 +21,9 @@
 // found and the head-office transactions the tills ran again.
 // With the argument "cierres", only the closings, each day run flat out
 // (same script, same rows to close): a figure of the closings alone taken
-// in a few minutes. With "rondas=N", N rounds instead of three.
+// in a few minutes. With "rondas=N", N rounds instead of three; with
+// "espera=S", every till ready, the closings of both days are released S
+// seconds later, idle as a paced day leaves its tills.
 // With the argument "completo", also 16 and 32 tills, 16 flat out (no
 // pause) for the deliveries' rate, and 16 through a 30-second stop of the
 // customer database and then one of the head office, each till's cashier
@@ -48,6 +50,10 @@ namespace {
 constexpr int kPasos = 160;
 constexpr double kPausaMs = 200;
 constexpr int kTarjetas = 2000;
+
+// "espera=S": every till ready, the last closings are released S seconds
+// later (the closings alone; 0: at once).
+double g_esperaAntesDeCerrar = 0;
 
 // Each till's mean pause: kPausaMs up to 16 tills, then as many steps a
 // second in all as 16 tills make.
@@ -82,6 +88,7 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     d.semilla = semilla;
     d.caidaClientes = caidas;
     d.caidaCentral = caidas;
+    d.esperaAntesDeCerrar = g_esperaAntesDeCerrar;
     QString error;
     if (!Carga::Preparar(d, &error)) {
         std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
@@ -99,6 +106,10 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
         nombre, cajas, pausa, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
         r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera, r.muestras,
         r.bloqueos, r.reintentos, qPrintable(CargaMedia()));
+    // How long the tills sat idle, ready, before their last closings were
+    // released: a paced day's tills wait for the slowest one.
+    std::printf("    listas para el último cierre antes de soltarlo: p50 %.1f s, máx %.1f s\n",
+                Carga::Percentil(r.listas, 50), Carga::Percentil(r.listas, 100));
     for (auto it = r.avisosCaida.cbegin(); it != r.avisosCaida.cend(); ++it)
         std::printf("    avisos de %s: a lo más %d por caja\n", qPrintable(it.key()), it.value());
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
@@ -185,10 +196,13 @@ int main(int argc, char** argv) {
         "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
         "tarjetas; %d núcleos\n",
         kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
-    // "rondas=N": N rounds instead of three.
+    // "rondas=N": N rounds instead of three; "espera=S" (the closings alone).
     int nRondas = 3;
-    for (const QString& a : app.arguments())
+    for (const QString& a : app.arguments()) {
         if (a.startsWith("rondas=")) nRondas = std::max(1, a.mid(7).toInt());
+        else if (a.startsWith("espera=") && app.arguments().contains("cierres"))
+            g_esperaAntesDeCerrar = std::max(0.0, a.mid(7).toDouble());
+    }
     if (app.arguments().contains("cierres")) {
         // The closings alone, in a few minutes: each day of one till and of
         // 64 run flat out (the same script, so the same rows to close), only

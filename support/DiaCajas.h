@@ -311,10 +311,15 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 QFile f(QDir(d.carpeta).filePath("congelar"));
                 f.open(QIODevice::WriteOnly);
             } else if (listas == d.cajas) {
+                if (d.esperaAntesDeCerrar > 0) QThread::msleep(qint64(d.esperaAntesDeCerrar * 1000));
                 QFile f(QDir(d.carpeta).filePath("cerrar"));
                 f.open(QIODevice::WriteOnly);
                 liberadoEn = Medicion::RelojMonotono();
                 liberado = true;
+                for (int i = 1; i <= d.cajas; ++i) {
+                    const QStringList l = LeerLineas(QDir(carpeta(i)).filePath("lista"));
+                    if (!l.isEmpty()) r.listas.push_back((liberadoEn - l.last().toDouble()) / 1000);
+                }
             }
         } else if (!salir) {
             // Every till closed: from the release to the end of the last

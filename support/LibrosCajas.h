@@ -55,13 +55,18 @@ struct Dia {
     // After the last closings, each till that still owes the head office
     // anything synchronises once more (its next synchronisation).
     bool resincronizar = false;
+    // Every till ready for its last closing, they are released after this
+    // long (s): the tills sit idle as those of a paced day sit waiting for
+    // the last one.
+    double esperaAntesDeCerrar = 0;
 };
 
 struct Resultado {
-    QStringList fallas;   // what did not hold (empty: the books agree)
-    double segundos = 0;  // the whole day
-    double cierreMs = 0;  // the last closings, all released at once: to the end of the last one
-    qint64 entregas = 0;  // documents delivered: tickets, payments, points, Z1, advance-sale documents
+    QStringList fallas;          // what did not hold (empty: the books agree)
+    double segundos = 0;         // the whole day
+    double cierreMs = 0;         // the last closings, all released at once: to the end of the last one
+    std::vector<double> listas;  // how long each till sat ready before the last closings were released (s)
+    qint64 entregas = 0;         // documents delivered: tickets, payments, points, Z1, advance-sale documents
     std::vector<double> tarjeta, pago, cierre;  // ms of each
     QMap<QString, std::vector<double>> pasos;   // every timed step by kind (the three above too)
     int reintentos = 0;                         // head-office transactions run again

@@ -688,7 +688,7 @@ int main(int argc, char** argv) {
             if (paso == pasos - 1) {
                 // Every till closes at the same moment; the one to freeze
                 // freezes once every till is ready, before the others close.
-                Anexar("lista", "1");
+                Anexar("lista", QString::number(Medicion::RelojMonotono(), 'f', 3));
                 if (congelar && !QFileInfo::exists(QDir(g_carpeta).filePath("congelada"))) {
                     while (!QFileInfo::exists(QDir(g_carpeta).filePath("../congelar")) &&
                            !QFileInfo::exists(QDir(g_carpeta).filePath("../cerrar")))
