@@ -44,23 +44,51 @@ bool EnviarCentralUnaVez(PasoNumeracion& paso, Conexion& central, const QString&
         contenido = c;
         return true;
     }
-    if (envio.Admitir) {
+    // The head office's checks hold the rows their answer rests on.
+    auto admitir = [&]() {
         QString motivo;
         const EnvioCentral::Admision a =
             paso.Acotar() ? envio.Admitir(central, c, &motivo) : EnvioCentral::Admision::Fallo;
-        if (a != EnvioCentral::Admision::Admitido) {
-            central.DeshacerTransaccion();
-            if (a == EnvioCentral::Admision::Rechazado && sRechazo)
-                *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
-            return false;
-        }
+        if (a == EnvioCentral::Admision::Admitido) return true;
+        central.DeshacerTransaccion();
+        if (a == EnvioCentral::Admision::Rechazado && sRechazo)
+            *sRechazo = motivo.isEmpty() ? QString::fromUtf8("la central no lo admite") : motivo;
+        return false;
+    };
+    // A till that must queue for its series' turn holds nothing another
+    // till may need meanwhile (a payment of another series on the same
+    // document waits for no queue it is not in): the checks' rows, taken
+    // after a savepoint, are let go before the wait and taken and checked
+    // again once the turn is its own. A till holding rows never waits for
+    // a turn, so the two never wait for each other.
+    const bool soltarFilas = envio.Admitir && envio.SerieNumeracion && central.motor() == Motor::PostgreSQL;
+    if (soltarFilas && !objDBAdmin.EjecutarSentencia(central, Sentencia("SAVEPOINT admision"), true)) {
+        central.DeshacerTransaccion();
+        return false;
     }
+    if (envio.Admitir && !admitir()) return false;
     // What the head office decides of the document (its number) is taken
     // only with its commit. The number's turn, in its series only: from
     // here to the commit.
-    if (envio.SerieNumeracion && !TurnoSerie(paso, sTipo, envio.SerieNumeracion(c))) {
-        central.DeshacerTransaccion();
-        return false;
+    if (envio.SerieNumeracion) {
+        const qint64 nTurno = ClaveTurnoSerie(sTipo, envio.SerieNumeracion(c));
+        bool libre = false;
+        if (!paso.TomarTurnoSiLibre(nTurno, &libre)) {
+            central.DeshacerTransaccion();
+            return false;
+        }
+        if (!libre) {
+            if (soltarFilas &&
+                !objDBAdmin.EjecutarSentencia(central, Sentencia("ROLLBACK TO SAVEPOINT admision"), true)) {
+                central.DeshacerTransaccion();
+                return false;
+            }
+            if (!paso.TomarTurno(nTurno)) {
+                central.DeshacerTransaccion();
+                return false;
+            }
+            if (soltarFilas && !admitir()) return false;
+        }
     }
     sClave->clear();
     if (!paso.Acotar() || !envio.Insertar(central, sCaja, nCodigo, c, sClave)) {

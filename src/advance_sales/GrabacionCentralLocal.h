@@ -81,7 +81,8 @@ struct EnvioCentral {
     // tells *sMotivo and a pending one is cancelled. On PostgreSQL it holds
     // the rows its answer rests on (SELECT ... FOR UPDATE) until the commit,
     // so that what another till does to them meanwhile is seen or waited
-    // for.
+    // for. A step that must queue for its series' turn lets them go while
+    // it waits and runs the checks again once the turn is its own.
     enum class Admision { Admitido, Rechazado, Fallo };
     std::function<Admision(Conexion& central, const QJsonObject& contenido, QString* sMotivo)> Admitir;
     // Stores it; *sClave gets the head office's key. Left empty, the number

@@ -66,16 +66,25 @@ QString PasoNumeracion::Tenedor(qint64 nClave) {
     return rs["tenedor"].toString();
 }
 
-bool PasoNumeracion::TomarTurno(qint64 nClave) {
+bool PasoNumeracion::TomarTurnoSiLibre(qint64 nClave, bool* bLibre) {
+    *bLibre = true;
     if (m_central.motor() != Motor::PostgreSQL) return true;
-    m_agotada = false;
-    // Free: taken at once, nothing waited for.
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(m_central, Sentencia("SELECT pg_try_advisory_xact_lock(?) AS libre", {nClave}), rs,
                                      true) ||
         rs.Eof())
         return false;
-    if (rs["libre"].toBool()) return true;
+    *bLibre = rs["libre"].toBool();
+    return true;
+}
+
+bool PasoNumeracion::TomarTurno(qint64 nClave) {
+    if (m_central.motor() != Motor::PostgreSQL) return true;
+    m_agotada = false;
+    // Free: taken at once, nothing waited for.
+    bool libre = false;
+    if (!TomarTurnoSiLibre(nClave, &libre)) return false;
+    if (libre) return true;
     // Held: the till waits in the server's queue, a slice at a time from a
     // savepoint (a slice that runs out leaves the transaction usable), and
     // between slices looks at who holds the turn. While the turn passes

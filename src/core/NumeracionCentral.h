@@ -56,6 +56,9 @@ public:
     // held until the transaction ends; on SQLite the write lock already is.
     // False when it failed (told) or the wait ran out (EsperaAgotada).
     bool TomarTurno(qint64 nClave);
+    // Takes that turn only when it is free at once (*bLibre); waits for
+    // nothing. False when the statement failed (told).
+    bool TomarTurnoSiLibre(qint64 nClave, bool* bLibre);
     // Before a statement of the step that may wait for a lock another till
     // holds: the server gives it up once the wait left is over.
     bool Acotar();

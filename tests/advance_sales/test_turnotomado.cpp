@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +219,34 @@ private slots:
             cajas.push_back(std::move(c));
         }
 
+        // While the turn is frozen (until the frozen till commits, or the
+        // server ends its idle transaction after a minute), a till queueing
+        // for it holds no row another till needs: no till waits for a row
+        // lock a whole second on end (the card payment on the same document
+        // would wait for a PA1 payer's row until that one gave up).
+        if (m == Motor::PostgreSQL) {
+            Conexion observador;
+            QVERIFY(objDBAdmin.AbrirBD(observador, sConnectStringLogistica));
+            QHash<QString, qint64> desdeCuando;  // pid waiting -> first seen
+            const qint64 hasta = qMin(segundos, 55) * 1000;
+            while (desde.elapsed() < hasta) {
+                const QStringList esperan =
+                    e.Columna(observador,
+                              "SELECT CAST(pid AS TEXT) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                              "wait_event IN ('transactionid', 'tuple')");
+                for (auto it = desdeCuando.begin(); it != desdeCuando.end();)
+                    it = esperan.contains(it.key()) ? std::next(it) : desdeCuando.erase(it);
+                for (const QString& pid : esperan) {
+                    const qint64 primero = desdeCuando.value(pid, desde.elapsed());
+                    desdeCuando.insert(pid, primero);
+                    QVERIFY2(desde.elapsed() - primero < 1000,
+                             qPrintable("el proceso " + pid + " espera una fila desde hace " +
+                                        QString::number(desde.elapsed() - primero) + " ms"));
+                }
+                QTest::qWait(50);
+            }
+            objDBAdmin.CerrarBD(observador);
+        }
         // The frozen till goes on after its stop and commits (after a
         // minute the PostgreSQL server has ended its idle transaction: its
         // payment is then not stored, and its turn was let go then).
