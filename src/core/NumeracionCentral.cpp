@@ -103,8 +103,12 @@ bool PasoNumeracion::TomarTurno(qint64 nClave) {
             // A slice that runs out is no failure; any other is told as the
             // database object tells it.
             AvisosBDRetenidos avisos(true);
-            if (objDBAdmin.EjecutarSentencia(m_central, Sentencia("SELECT pg_advisory_xact_lock(?)", {nClave}), true))
+            if (objDBAdmin.EjecutarSentencia(m_central, Sentencia("SELECT pg_advisory_xact_lock(?)", {nClave}), true)) {
+                // The turn came to this till: what the step still waits
+                // for (its rows, checked again) has a whole bound again.
+                ReiniciarPlazo();
                 return true;
+            }
             if (!EsperaDeOtraCaja()) {
                 avisos.Entregar();
                 return false;
@@ -121,14 +125,18 @@ bool PasoNumeracion::TomarTurno(qint64 nClave) {
             // The turn moved on: the wait starts again, within the whole
             // bound of a statement.
             tenedor = ahora;
-            m_plazo = QDeadlineTimer(
-                std::max<qint64>(1, std::min<qint64>(kEsperaMaximaMs, kEsperaCentralSQLiteMs - m_total.elapsed())));
+            ReiniciarPlazo();
         }
         if (m_total.elapsed() >= kEsperaCentralSQLiteMs) {
             m_agotada = true;
             return false;
         }
     }
+}
+
+void PasoNumeracion::ReiniciarPlazo() {
+    m_plazo = QDeadlineTimer(
+        std::max<qint64>(1, std::min<qint64>(kEsperaMaximaMs, kEsperaCentralSQLiteMs - m_total.elapsed())));
 }
 
 bool PasoNumeracion::Acotar() {

@@ -73,6 +73,9 @@ public:
 private:
     // The last failure was a lock of another session waited for in vain.
     bool EsperaDeOtraCaja() const;
+    // The queue moved: the wait starts again, within the whole bound of a
+    // statement.
+    void ReiniciarPlazo();
     // Which transaction holds the turn of that key now (empty: none).
     QString Tenedor(qint64 nClave);
 
