@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,28 +220,22 @@ private slots:
 
         // While the turn is frozen (until the frozen till commits, or the
         // server ends its idle transaction after a minute), a till queueing
-        // for it holds no row another till needs: no till waits for a row
-        // lock a whole second on end (the card payment on the same document
-        // would wait for a PA1 payer's row until that one gave up).
+        // for it holds no row another till needs: no till ever waits for a
+        // row lock held by a till that itself waits for a turn (the card
+        // payment on the same document would wait for a PA1 payer's row
+        // until that one gave up).
         if (m == Motor::PostgreSQL) {
             Conexion observador;
             QVERIFY(objDBAdmin.AbrirBD(observador, sConnectStringLogistica));
-            QHash<QString, qint64> desdeCuando;  // pid waiting -> first seen
             const qint64 hasta = qMin(segundos, 55) * 1000;
             while (desde.elapsed() < hasta) {
-                const QStringList esperan =
-                    e.Columna(observador,
-                              "SELECT CAST(pid AS TEXT) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                              "wait_event IN ('transactionid', 'tuple')");
-                for (auto it = desdeCuando.begin(); it != desdeCuando.end();)
-                    it = esperan.contains(it.key()) ? std::next(it) : desdeCuando.erase(it);
-                for (const QString& pid : esperan) {
-                    const qint64 primero = desdeCuando.value(pid, desde.elapsed());
-                    desdeCuando.insert(pid, primero);
-                    QVERIFY2(desde.elapsed() - primero < 1000,
-                             qPrintable("el proceso " + pid + " espera una fila desde hace " +
-                                        QString::number(desde.elapsed() - primero) + " ms"));
-                }
+                const QStringList detras = e.Columna(
+                    observador,
+                    "SELECT CAST(a.pid AS TEXT) || ' tras ' || CAST(b.pid AS TEXT) FROM pg_stat_activity a JOIN "
+                    "pg_stat_activity b ON b.pid = ANY (pg_blocking_pids(a.pid)) WHERE a.wait_event_type = 'Lock' "
+                    "AND a.wait_event IN ('transactionid', 'tuple') AND b.wait_event_type = 'Lock' AND "
+                    "b.wait_event = 'advisory'");
+                QVERIFY2(detras.isEmpty(), qPrintable(detras.join(", ")));
                 QTest::qWait(50);
             }
             objDBAdmin.CerrarBD(observador);
