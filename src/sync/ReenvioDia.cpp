@@ -199,13 +199,18 @@ void Reenvio::BuscarClientes() {
     QList<std::pair<QString, QString>> pares;
     for (lineas.MoveFirst(); !lineas.Eof(); lineas.MoveNext())
         pares.append({ValidaNulo(lineas["nTarjNumb"]), ValidaNulo(lineas["IdLocal"])});
-    clientes.Precargar(pares);
+    if (!clientes.Precargar(pares)) return;
+    // An advance-sale operation's card: its one branch, then its customer
+    // there, each for all the day's cards at once.
+    QStringList tarjetas;
     for (paralelas.MoveFirst(); !paralelas.Eof(); paralelas.MoveNext()) {
         const QString tarjeta = ValidaNulo(paralelas["nTarjNumb"]);
-        if (paralelas["bValidaReenvio"].toInt() != 1 || tarjeta.isEmpty() || clientes.Fallo()) continue;
-        const QString local = clientes.IdLocalDeTarjeta(tarjeta);
-        if (!clientes.Fallo()) clientes.Precargar({{tarjeta, local}});
+        if (paralelas["bValidaReenvio"].toInt() == 1 && !tarjeta.isEmpty()) tarjetas << tarjeta;
     }
+    if (tarjetas.isEmpty() || !clientes.PrecargarLocales(tarjetas)) return;
+    pares.clear();
+    for (const QString& t : std::as_const(tarjetas)) pares.append({t, clientes.IdLocalDeTarjeta(t)});
+    clientes.Precargar(pares);
 }
 
 bool Reenvio::Poner(const QString& tabla, const Fila& f, const QVariant& clave, const QString& columnaLocal,
