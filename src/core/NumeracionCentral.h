@@ -39,9 +39,10 @@ extern const char* const kTurnoNumeracionTomado;
 // after the turn last passed from one till to another (a queue that moves
 // is waited for, within kEsperaCentralSQLiteMs in all). A step takes its
 // turn last, right before the statement that numbers it: a till holds a
-// turn only for that statement and its commit. The waits are the server's
-// own: each till waits in the server's queue, and gets the turn as soon as
-// it is let go.
+// turn only for that statement and its commit (one that had to queue for
+// it checks again, with the turn, the rows it let go while it queued). The
+// waits are the server's own: each till waits in the server's queue, and
+// gets the turn as soon as it is let go.
 class PasoNumeracion {
 public:
     static constexpr int kEsperaMaximaMs = 5000;
