@@ -207,10 +207,7 @@ void Reenvio::BuscarClientes() {
         const QString tarjeta = ValidaNulo(paralelas["nTarjNumb"]);
         if (paralelas["bValidaReenvio"].toInt() == 1 && !tarjeta.isEmpty()) tarjetas << tarjeta;
     }
-    if (tarjetas.isEmpty() || !clientes.PrecargarLocales(tarjetas)) return;
-    pares.clear();
-    for (const QString& t : std::as_const(tarjetas)) pares.append({t, clientes.IdLocalDeTarjeta(t)});
-    clientes.Precargar(pares);
+    clientes.PrecargarConLocal(tarjetas);
 }
 
 bool Reenvio::Poner(const QString& tabla, const Fila& f, const QVariant& clave, const QString& columnaLocal,

@@ -647,10 +647,7 @@ Subida::Paso Subida::EnviarLote(const Envio& e, const FilasLocales& rs, const QL
         QStringList tarjetas;
         for (const auto& d : documentos)
             for (int k = d.first; k < d.second; ++k) tarjetas << e.tarjetaSinLocal(rs, k);
-        if (!clientes.PrecargarLocales(tarjetas)) return SinClientes(e);
-        QList<std::pair<QString, QString>> pares;
-        for (const QString& t : std::as_const(tarjetas)) pares.append({t, clientes.IdLocalDeTarjeta(t)});
-        if (!clientes.Precargar(pares)) return SinClientes(e);
+        if (!clientes.PrecargarConLocal(tarjetas)) return SinClientes(e);
     }
     FilasCentral filas(*e.campos, rs);
     if (!e.columnaNumerada.isEmpty() && cnnLogistica.motor() == Motor::PostgreSQL) {

@@ -103,7 +103,7 @@ QString ClientesPorTarjeta::IdLocalDeTarjeta(const QString& sTarjeta) {
     return local;
 }
 
-bool ClientesPorTarjeta::PrecargarLocales(const QStringList& tarjetas) {
+bool ClientesPorTarjeta::PrecargarConLocal(const QStringList& tarjetas) {
     if (m_fallo) return false;
     QStringList faltan;
     QSet<QString> vistas;
@@ -112,7 +112,13 @@ bool ClientesPorTarjeta::PrecargarLocales(const QStringList& tarjetas) {
         vistas.insert(t);
         faltan << t;
     }
-    if (faltan.isEmpty()) return true;
+    if (!faltan.isEmpty() && !PrecargarSoloLocales(faltan)) return false;
+    QList<std::pair<QString, QString>> pares;
+    for (const QString& t : tarjetas) pares.append({t, IdLocalDeTarjeta(t)});
+    return Precargar(pares);
+}
+
+bool ClientesPorTarjeta::PrecargarSoloLocales(const QStringList& faltan) {
     // The kept connection, checked to answer.
     ConectarBDCliente(m_avisar);
     if (!bConectadoCliente) {

@@ -48,9 +48,11 @@ public:
     // customer database that holds the card, "0" when none or several do.
     QString IdLocalDeTarjeta(const QString& sTarjeta);
     // Looks up at once the branches of the cards not looked up yet in the
-    // run, so that IdLocalDeTarjeta finds them: a statement for many cards
-    // rather than one for each. False when the look-up failed.
-    bool PrecargarLocales(const QStringList& tarjetas);
+    // run, then the cards' customers at those branches, so that
+    // IdLocalDeTarjeta and Buscar find them (cards that carry no branch: an
+    // advance-sale operation's): a statement for many cards rather than one
+    // for each. False when a look-up failed.
+    bool PrecargarConLocal(const QStringList& tarjetas);
     // A look-up of the run failed.
     bool Fallo() const { return m_fallo; }
     // The customer of a pair as a look-up of the run found it (a row without
@@ -61,6 +63,9 @@ public:
     bool LocalConocido(const QString& sTarjeta, QString* local) const;
 
 private:
+    // The branches of cards not looked up yet, each once.
+    bool PrecargarSoloLocales(const QStringList& faltan);
+
     QHash<QString, Cliente> m_clientes;
     QHash<QString, QString> m_locales;
     bool m_fallo = false;
