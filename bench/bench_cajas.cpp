@@ -35,6 +35,7 @@
 // Every day must end with the head office's books equal to the stations'.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -65,6 +66,20 @@ QString CargaMedia() {
     return QString("%1 %2 %3").arg(l[0], 0, 'f', 2).arg(l[1], 0, 'f', 2).arg(l[2], 0, 'f', 2);
 }
 
+// Whether the machine's proactive page-out (the kernel's DAMON monitors)
+// runs: it takes back the pages of tills left idle for a minute, which the
+// 64 tills then pay for together at their closings (scripts/medir.sh
+// pauses it while it measures).
+const char* ReclamoProactivo() {
+    const QDir dir("/sys/kernel/mm/damon/admin/kdamonds");
+    if (!dir.exists()) return "no hay";
+    for (const QString& k : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(dir.filePath(k + "/state"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "on") return "encendido";
+    }
+    return "apagado";
+}
+
 bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Carga::Resultado& r, quint32 semilla = 45,
          double caidas = 0, int pasos = kPasos) {
     Medicion::CentralPg central(Esquema::kLogistica, "l"), clientes(Esquema::kCliente, "c");
@@ -72,7 +87,8 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
         std::fprintf(stderr, "preparación: %s %s\n", qPrintable(central.Error()), qPrintable(clientes.Error()));
         return false;
     }
-    std::printf("%s, %d cajas: carga antes %s\n", nombre, cajas, qPrintable(CargaMedia()));
+    std::printf("%s, %d cajas: carga antes %s; reclamo proactivo de memoria de la máquina %s\n", nombre, cajas,
+                qPrintable(CargaMedia()), ReclamoProactivo());
     QTemporaryDir dir;
     Carga::Dia d;
     d.programa = QDir(QCoreApplication::applicationDirPath()).filePath("estacion_carga");
