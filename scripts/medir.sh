@@ -24,8 +24,8 @@ if [ "${VELQAPOS_RECLAMO:-0}" != 1 ]; then
 fi
 PGDIR="$(mktemp -d /tmp/velqapos-pg.XXXXXX)"
 al_salir() {
-  "$RAIZ/scripts/servidor-pg.sh" stop "$PGDIR"
   for estado in "${PAUSADOS[@]}"; do echo on >"$estado" || true; done
+  "$RAIZ/scripts/servidor-pg.sh" stop "$PGDIR"
 }
 trap al_salir EXIT
 VELQAPOS_PG_PORT="$("$RAIZ/scripts/servidor-pg.sh" start "$PGDIR")"
