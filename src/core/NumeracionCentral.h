@@ -74,8 +74,8 @@ public:
 private:
     // The last failure was a lock of another session waited for in vain.
     bool EsperaDeOtraCaja() const;
-    // The queue moved: the wait starts again, within the whole bound of a
-    // statement.
+    // A whole bound of a statement again (within kEsperaCentralSQLiteMs in
+    // all): when the queue moved, and when the turn came after a wait.
     void ReiniciarPlazo();
     // Which transaction holds the turn of that key now (empty: none).
     QString Tenedor(qint64 nClave);
