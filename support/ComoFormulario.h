@@ -4,6 +4,7 @@
 // recorder reads them in the order the cashier does. True when stored.
 
 #include "core/Desenlace.h"
+#include "ui/Avisos.h"
 
 template <class G>
 bool GrabarComoFormulario(G& g) {

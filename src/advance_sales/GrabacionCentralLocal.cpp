@@ -213,9 +213,9 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sDescri
         int filas = 0;
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
-                Sentencia("UPDATE GrabacionCentral SET cEstado = 'C', sClaveCentral = ?, sContenido = ?, sTicket = ? "
-                          "WHERE nCodigo = ? AND cEstado = 'P'",
-                          {sClave, Json(contenido), ticket, nCodigo}),
+                Sentencia("UPDATE GrabacionCentral SET cEstado = 'C', sClaveCentral = ?, sContenido = ?, sTicket = ?, "
+                          "sDescripcion = ? WHERE nCodigo = ? AND cEstado = 'P'",
+                          {sClave, Json(contenido), ticket, sDescripcion, nCodigo}),
                 true, &filas))
             return false;
         if (filas == 0) return true;  // finished already: its paper was printed then
@@ -223,7 +223,7 @@ bool MarcarCompleto(const QString& sTipo, qint64 nCodigo, const QString& sDescri
         t.Nombrar(NombreDocumento(nCodigo, sDescripcion, ticket));
         if (!t.Confirmar()) return false;
     }
-    if (conEnvio && it->TrasCompletar) it->TrasCompletar();
+    if (conEnvio && it->TrasCompletar) avisos.Avisar(Icono::Informacion, it->TrasCompletar());
     if (!ticket.isEmpty()) {
         const Impresoras::AvisoRetenido fallo;
         SeleccionarImpresora(nImpresora == 1 ? sImpresora : sImpresoraAlterna);
@@ -317,6 +317,33 @@ bool Cancelar(qint64 nCodigo, const QString& sDeshacer) {
     return EjecutarDeshacer(LeerSentencias(sDeshacer)) && t.Confirmar();
 }
 
+// The document's description as the head office's answer leaves it.
+QString DescripcionFinal(const QString& sTipo, const QJsonObject& contenido, const QString& sDescripcion) {
+    const auto it = Envios().constFind(sTipo);
+    return it != Envios().constEnd() && it->DescripcionFinal ? it->DescripcionFinal(contenido, sDescripcion)
+                                                             : sDescripcion;
+}
+
+// One notice: the head office holds the document, and only the station's
+// note of it (and its paper) waits, for the reason the database gave (a
+// full disk named as such): nothing to record again.
+Desenlace& AvisarSinAnotar(Desenlace& d, const QString& sDescripcion) {
+    d.fin = Desenlace::Fin::Pendiente;
+    const QString causa = objDBAdmin.UltimaCausa();
+    return d.Avisar(Icono::Exclamacion,
+                    "El documento " + sDescripcion +
+                        QString::fromUtf8(" quedó grabado en la central, pero la caja no pudo anotarlo ni imprimir "
+                                          "su ticket") +
+                        (causa.isEmpty() ? QString() : ": " + causa) + "." +
+                        (objDBAdmin.UltimoFalloDiscoLleno()
+                             ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
+                             : QString()) +
+                        QString::fromUtf8(
+                            " No lo vuelva a registrar: la caja lo anotará e imprimirá su ticket al iniciar el "
+                            "sistema, al abrir el módulo de Venta Futura o en la próxima sincronización o cierre "
+                            "de caja."));
+}
+
 // One notice: the document pending, and the failure that left it so (the
 // database's notice, when there is one).
 Desenlace& AvisarPendiente(Desenlace& d, const QString& sDescripcion, const QString& sCausa = QString()) {
@@ -340,10 +367,16 @@ Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo) {
 }
 
 Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
-    const AvisosBDRetenidos avisos;
     Conexion* central = CentralMantenida(true);
-    if (!central)
-        motivo = Desenlace::No().Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, sNoGrabado);
+    // One notice: what was not stored, and the outage that kept it from
+    // the head office (told in it, not again on its own).
+    if (!central) {
+        const QString causa = ReclamarCaida(BaseConexion::Central);
+        motivo = Desenlace::No().Avisar(Icono::Informacion,
+                                        sNoGrabado.isEmpty() ? causa
+                                        : causa.isEmpty()    ? sNoGrabado
+                                                             : sNoGrabado + "\n" + causa);
+    }
     return central;
 }
 
@@ -448,12 +481,15 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
         }
     }
 
-    // 3. Done at the station, then the paper.
+    // 3. Done at the station, then the paper. The head office holds the
+    // document from here on: a failure leaves only the station's note of it
+    // waiting, told as such.
     if (sClave) *sClave = clave;
     if (pContenido) *pContenido = doc.contenido;
+    const QString descripcion = DescripcionFinal(sTipo, doc.contenido, doc.sDescripcion);
     const AvisosBDRetenidos avisos(true);
-    if (!MarcarCompleto(sTipo, doc.nCodigo, doc.sDescripcion, clave, doc.contenido, doc.sTicket, doc.nImpresora, d))
-        return AvisarPendiente(d, doc.sDescripcion, avisos.Aviso());
+    if (!MarcarCompleto(sTipo, doc.nCodigo, descripcion, clave, doc.contenido, doc.sTicket, doc.nImpresora, d))
+        return AvisarSinAnotar(d, descripcion);
     // A failure held in this step that did not stop it is told on its own,
     // after the paper's.
     d.fin = Desenlace::Fin::Grabado;
@@ -541,13 +577,15 @@ int Completar(bool bAvisar, const LineaCompletado& linea, bool bRetener, Desenla
                                                   QString::fromUtf8(" Se anuló en esta caja."));
             continue;
         }
-        if (!MarcarCompleto(sTipo, nCodigo, sDescripcion, clave, contenido, rs["sTicket"].toString(),
+        // Told by the number the head office gave, the one its paper carries.
+        const QString descripcion = DescripcionFinal(sTipo, contenido, sDescripcion);
+        if (!MarcarCompleto(sTipo, nCodigo, descripcion, clave, contenido, rs["sTicket"].toString(),
                             rs["nImpresora"].toInt(), avisos)) {
-            detenida(sDescripcion, retenidos ? retenidos->Aviso() : QString());
+            detenida(descripcion, retenidos ? retenidos->Aviso() : QString());
             break;
         }
         ++completos;
-        if (linea) linea("Se completó la grabación del documento pendiente " + sDescripcion + ".", true);
+        if (linea) linea("Se completó la grabación del documento pendiente " + descripcion + ".", true);
     }
     return completos;
 }

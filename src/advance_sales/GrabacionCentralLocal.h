@@ -103,8 +103,14 @@ struct EnvioCentral {
     // it gave), from the ticket the station made at step 1. Stored with the
     // mark of step 3 and printed.
     std::function<QString(const QJsonObject& contenido, const QString& sTicket)> TicketFinal;
-    // Optional: runs after that commit (delivers what CompletarLocal queued).
-    std::function<void()> TrasCompletar;
+    // Optional: the document's description ("PADE PA1-000003") as the head
+    // office's answer leaves it (the number it gave), from the one the
+    // station made at step 1: how the cashier is told of it once stored.
+    std::function<QString(const QJsonObject& contenido, const QString& sDescripcion)> DescripcionFinal;
+    // Optional: runs after that commit (delivers what CompletarLocal queued);
+    // returns what the cashier is to be told of it (empty: nothing), told
+    // with the document's notices.
+    std::function<QString()> TrasCompletar;
     // The highest local code of this kind the head office holds for the till
     // (an SQL query with one "?", the till): a new local code passes every
     // kind's highest, so a local database restored from a copy never numbers
@@ -144,9 +150,9 @@ Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
 Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo);
 
 // The head office's connection a recording keeps; null when it cannot be
-// reached, and then `motivo` is not stored, telling the outage (once per
-// outage, as the database object tells it) and then `sNoGrabado` ("No se
-// grabó el pago."; empty: nothing more).
+// reached, and then `motivo` is not stored, in one notice: `sNoGrabado`
+// ("No se grabó el pago."; empty: nothing) and why the head office cannot
+// be reached (the outage told there, not again on its own).
 Conexion* Central(const QString& sNoGrabado, Desenlace& motivo);
 
 // Runs the three steps on the head-office connection `central` (open; the
@@ -185,8 +191,9 @@ struct DocumentoGrabado {
 // Finishes the documents left pending, oldest first; returns how many were
 // finished. Stops at the first one the head office cannot take. What the
 // cashier is to be told goes to `avisos`, in order: each document finished
-// (with bAvisar), each one the head office refused (cancelled here), a paper
-// that did not print, the head office's failure when bAvisar.
+// (with bAvisar), by the number it was given and printed with, each one the
+// head office refused (cancelled here), a paper that did not print, the head
+// office's failure when bAvisar.
 int CompletarPendientes(bool bAvisar, Desenlace& avisos);
 // The same for a run that keeps its own lines (the synchronisation's
 // window): each document finished (bHecho), and where the completion

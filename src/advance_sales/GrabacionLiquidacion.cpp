@@ -94,7 +94,7 @@ bool PuntosLiquidacion(const QJsonObject& c) {
 
 // Delivers the points queued after that commit, when the customer database
 // is in use; else they wait for the next synchronisation or start-up.
-void EntregarPuntosLiquidacion() { EntregarPuntosTrasGrabar(0); }
+QString EntregarPuntosLiquidacion() { return EntregarPuntosTrasGrabar(0); }
 
 QString LineaTotal(const QString& etiqueta, const QString& monto) {
     return Izquierda(etiqueta, 23) + Derecha(monto, 15) + CRLF;

@@ -60,8 +60,13 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     {
         const AvisosBDRetenidos avisos;
         Conexion* central = CentralMantenida(true);
-        bool ok = central != nullptr;
-        if (ok) nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, central);
+        // One notice: what was not stored, and why (the outage told in it).
+        if (!central)
+            return d.Avisar(Icono::Informacion,
+                            QString::fromUtf8("No se pudo leer lo ya consumido del documento en la central. ") +
+                                kNoGrabada + "\n" + ReclamarCaida(BaseConexion::Central));
+        bool ok = false;
+        nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, central);
         if (!ok)
             return d.Avisar(Icono::Informacion, avisos.Aviso())
                 .Avisar(

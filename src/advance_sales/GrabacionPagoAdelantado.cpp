@@ -212,6 +212,10 @@ void RegistrarEnvioPagoAdelantado() {
     envio.Insertar = InsertarPago;
     envio.CompletarLocal = NumeroFinalPago;
     envio.TicketFinal = TicketFinalPago;
+    // "PADE PA1-000003": the label the station gave, the head office's number.
+    envio.DescripcionFinal = [](const QJsonObject& c, const QString& sDescripcion) {
+        return sDescripcion.section(QLatin1Char(' '), 0, 0) + " " + PagoCentral(c).Texto();
+    };
     GrabacionCentralLocal::RegistrarEnvio(kTipoPago, envio);
 }
 

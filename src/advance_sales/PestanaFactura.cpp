@@ -26,6 +26,7 @@
 #include "search/frmBusquedaArticulos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 

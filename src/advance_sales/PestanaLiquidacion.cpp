@@ -22,6 +22,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/TipoOperacion.h"
 #include "ui/Controles.h"
+#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -144,6 +145,8 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
     }
     Conexion* pCentral = CentralMantenida(true);
     if (!pCentral) {
+        MsgBox(QString::fromUtf8("No se pudo agregar la transacción.\n") + ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
         // The lists are empty now: so are their totals.
         CalculaTotalesLiquidacion();
         return;

@@ -21,6 +21,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "ui/Controles.h"
+#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -99,8 +100,12 @@ void PestanaNotaConsumo::CargarDocumentoNC() {
         LimpiarDocumentoNC();
         return;
     }
+    // The head office away: told as such, the tab left without an invoice
+    // (never a balance of 0.00 that is the outage's).
     Conexion* pCentral = CentralMantenida(true);
     if (!pCentral) {
+        MsgBox(QString::fromUtf8("No se pudo cargar el documento elegido.\n") + ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
         LimpiarDocumentoNC();
         return;
     }
@@ -173,6 +178,12 @@ bool PestanaNotaConsumo::ValidarNotaConsumo() {
 void PestanaNotaConsumo::cmdGrabarNC_Click() {
     if (m_grabandoNC) return;
     if (!ValidarNotaConsumo()) return;
+    // No invoice on the tab (none chosen, or its load failed, told then):
+    // no balance to weigh the note against.
+    if (NC_cCodVta.trimmed().isEmpty()) {
+        MsgBox("Seleccione el documento (BADE o FADE)", Icono::Informacion);
+        return;
+    }
     // What is left and the note's total, as the tab shows them (the
     // recording checks again against what it reads now).
     const Soles porConsumir =

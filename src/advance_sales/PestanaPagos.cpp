@@ -29,6 +29,7 @@
 #include "motor/SaldoPago.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -225,7 +226,12 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.
     Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) return;
+    if (!pCentral) {
+        MsgBox(QString::fromUtf8("No se pudieron leer los pagos del documento.\n") +
+                   ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
+        return;
+    }
     Conexion& cnn = *pCentral;
     Recordset rs;
     const bool ok = objDBAdmin.EjecutarConsulta(
@@ -416,7 +422,11 @@ void PestanaPagos::cmdActualizarDetracc_Click() {
     const QString voucher = InputBox("Ingrese Nro Voucher Pago:", "Requerido", QString(), &aceptado).trimmed();
     if (!aceptado || voucher.isEmpty()) return;
     Conexion* pCentral = CentralMantenida(true);
-    if (!pCentral) return;
+    if (!pCentral) {
+        MsgBox(QString::fromUtf8("No se actualizó la detracción.\n") + ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
+        return;
+    }
     Conexion& cnn = *pCentral;
     const bool ok = objDBAdmin.EjecutarSentencia(
         cnn,

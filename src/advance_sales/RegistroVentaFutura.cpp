@@ -9,6 +9,7 @@
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmConsCtaCteCliente.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 void RegistrarPantallasVentaFutura() {
     Pantallas::Registrar("frmCajaFacturacionPagos", [](QWidget* padre) { frmCajaFacturacionPagos::Abrir(padre); });

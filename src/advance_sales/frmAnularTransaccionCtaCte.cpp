@@ -14,6 +14,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "ui/Controles.h"
+#include "ui/Avisos.h"
 
 QString frmAnularTransaccionCtaCte::sNroSerie;
 QString frmAnularTransaccionCtaCte::sNroDoc;

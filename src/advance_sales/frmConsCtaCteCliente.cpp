@@ -53,11 +53,16 @@ void frmConsCtaCteCliente::Abrir(QWidget* padre) {
 }
 
 void frmConsCtaCteCliente::CargarConsulta() {
-    // Failures are told by the database object; the grid keeps what it has.
+    // Failures are told by the database object, the head office away here
+    // (an empty account is no answer for it); the grid keeps what it has.
     Conexion* central = CentralMantenida(true);
+    if (!central) {
+        MsgBox(QString::fromUtf8("No se pudo consultar la cuenta corriente.\n") + ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
+        return;
+    }
     CuentaCorriente cc;
-    const bool ok = central && ConsultaCtaCte::Cargar(*central, cc);
-    if (!ok) return;
+    if (!ConsultaCtaCte::Cargar(*central, cc)) return;
     m_modelo->Cargar(std::move(cc));
     Formatear();
 }

@@ -69,18 +69,22 @@ frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(pare
 
 void frmDocumentosPendientes::Mostrar(int nTipoElegido) {
     sTipoDoc = nTipoElegido == 0 ? "01" : "02";
-    Cargar();
-    exec();
+    if (Cargar()) exec();
 }
 
-void frmDocumentosPendientes::Cargar() {
+bool frmDocumentosPendientes::Cargar() {
     m_modelo->clear();
     m_rs.Cerrar();
     Conexion* central = CentralMantenida(true);
-    const bool bien = central && Consultar(*central, m_rs);
-    if (!bien) {
+    if (!central) {
+        MsgBox(QString::fromUtf8("No se pueden listar los documentos pendientes.\n") +
+                   ReclamarCaida(BaseConexion::Central),
+               Icono::Informacion);
+        return false;
+    }
+    if (!Consultar(*central, m_rs)) {
         m_rs.Cerrar();
-        return;
+        return false;
     }
     NombrarLocales(m_rs);
     const QVector<ColumnaPendiente> columnas = Columnas();
@@ -120,6 +124,7 @@ void frmDocumentosPendientes::Cargar() {
     if (!isVisible()) TamanoInicial(this, qMax(ancho, 900), 420);
     m_filtro->setFilterKeyColumn(m_columnaCliente);
     SeleccionarFila(0);
+    return true;
 }
 
 void frmDocumentosPendientes::txtCliente_Change() {

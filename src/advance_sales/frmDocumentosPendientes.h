@@ -36,10 +36,13 @@ public:
     QTableView* DgdPendientes;
     QLineEdit* txtCliente;
 
-    // Loads the list from the head office (call before showing).
-    void Cargar();
+    // Loads the list from the head office (call before showing). False when
+    // it could not be read: the head office away is told here (an empty
+    // list is no answer for it); a failed query is the database's notice.
+    bool Cargar();
     // The list of the type chosen in a tab's "FADE"/"BADE" box (0 FADE,
-    // 1 BADE), loaded and shown modally.
+    // 1 BADE), loaded and shown modally; not shown when it could not be
+    // read.
     void Mostrar(int nTipoElegido);
     // The filter box changed.
     void txtCliente_Change();

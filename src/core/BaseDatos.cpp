@@ -75,6 +75,15 @@ QString NombreBase(BaseConexion base) {
 
 QString ArchivoLog() { return "Err_" + Ahora().toString("yyyyMMdd") + ".log"; }
 
+// What to do while a database cannot be reached: a central one comes back
+// by itself (the station keeps working meanwhile); the station's own does
+// not.
+QString SiNoVuelve(BaseConexion base) {
+    return base == BaseConexion::Central || base == BaseConexion::Clientes
+               ? QString::fromUtf8(" Si no vuelve a responder en unos minutos, avise al encargado de sistemas.")
+               : QString::fromUtf8(" Avise al encargado de sistemas.");
+}
+
 enum class Causa { Conexion, Ocupada, Demora, Dato, Duplicado, DiscoLleno, Archivo, Otra };
 
 Causa CausaDe(const Conexion& cnn, const QSqlError& e) {
@@ -172,6 +181,33 @@ QString TextoAviso(const Conexion& cnn, const QSqlError& e, bool escritura) {
                ". Vuelva a intentarlo; si se repite, avise al encargado de sistemas (el "
                "detalle quedó en el archivo ") +
            ArchivoLog() + ").";
+}
+
+// Why a statement failed, in the cashier's words, naming the part that
+// failed and nothing of what to do (the step that tells it says that: what
+// it kept, what stays pending).
+QString CausaEnPalabras(const Conexion& cnn, const QSqlError& e) {
+    const QString base = NombreBase(cnn.Base());
+    switch (CausaDe(cnn, e)) {
+    case Causa::Conexion:
+        return cnn.Base() == BaseConexion::Local ? base + QString::fromUtf8(" no está abierta")
+                                                 : QString::fromUtf8("se perdió la conexión con ") + base;
+    case Causa::Ocupada: return base + QString::fromUtf8(" está ocupada por otro programa o por otra caja");
+    case Causa::Demora: return QString::fromUtf8("el servidor de ") + base + QString::fromUtf8(" tardó demasiado");
+    case Causa::Dato: return QString::fromUtf8("un dato es demasiado largo o no es válido para ") + base;
+    case Causa::Duplicado: return QString::fromUtf8("ya existe un registro con la misma clave en ") + base;
+    case Causa::DiscoLleno:
+        return cnn.motor() == Motor::PostgreSQL ? QString::fromUtf8("el disco del servidor de ") + base +
+                                                      QString::fromUtf8(" está lleno")
+                                                : QString::fromUtf8("el disco de la caja está lleno");
+    case Causa::Archivo:
+        return cnn.motor() == Motor::PostgreSQL
+                   ? QString::fromUtf8("el servidor de ") + base + QString::fromUtf8(" no puede guardar los datos")
+                   : QString::fromUtf8("el archivo de ") + base +
+                         QString::fromUtf8(" está dañado, no se puede escribir o el disco está lleno");
+    case Causa::Otra: break;
+    }
+    return base + QString::fromUtf8(" no aceptó la operación");
 }
 
 // What a failed statement was doing, writing or not: a query reads, unless
@@ -524,7 +560,8 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         const QString archivo = ArchivoSQLite(sConnectString);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
             error = QString("No existe el archivo de base de datos '%1'.").arg(archivo);
-            aviso = error;
+            aviso = QString::fromUtf8("No se encuentra en este equipo el archivo de ") + NombreBase(Cnn.m_base) + "." +
+                    SiNoVuelve(Cnn.m_base);
         } else {
             // The station's own file: every log SQLite begins for it is
             // noted in its mark first (DiarioPropio.h).
@@ -538,11 +575,11 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
             db.setConnectOptions(Cnn.m_local ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000")
                                              : "QSQLITE_BUSY_TIMEOUT=" + QString::number(kEsperaCentralSQLiteMs));
             if (!db.open()) {
-                error = TextoError(db.lastError());
-                aviso = QString::fromUtf8(
-                            "El archivo %1 no se puede abrir: revise que el usuario pueda leerlo y "
-                            "escribirlo.")
-                            .arg(QDir::toNativeSeparators(archivo));
+                error = TextoError(db.lastError()) + " (" + QDir::toNativeSeparators(archivo) + ")";
+                aviso = QString::fromUtf8("El archivo de ") + NombreBase(Cnn.m_base) +
+                        QString::fromUtf8(
+                            " no se puede abrir: el usuario de la caja no puede leerlo o escribirlo. Avise al "
+                            "encargado de sistemas.");
             }
             // A committed transaction is on the disk before the commit
             // returns (synced in full, whether the file keeps a rollback
@@ -595,15 +632,16 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             error = TextoError(db.lastError());
-            aviso = QString::fromUtf8(
-                "El servidor no responde o rechazó la conexión: revise la red y los datos de "
-                "conexión de TXK.cfg, y vuelva a intentarlo.");
+            aviso = QString::fromUtf8("El servidor de ") + NombreBase(Cnn.m_base) +
+                    QString::fromUtf8(" no responde o rechazó la conexión (la red o el servidor).") +
+                    SiNoVuelve(Cnn.m_base);
         } else {
             AjustarZonaHoraria(db);
         }
     } else {
         error = QString("Controlador de base de datos no reconocido: '%1'.").arg(driver);
-        aviso = QString::fromUtf8("La configuración (TXK.cfg) no indica un motor de base de datos conocido.");
+        aviso = QString::fromUtf8("La configuración de la caja no indica un motor de base de datos conocido para ") +
+                NombreBase(Cnn.m_base) + QString::fromUtf8(". Avise al encargado de sistemas.");
     }
 
     if (error.isEmpty()) return true;
@@ -613,6 +651,8 @@ bool clsDBAdmin::AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flag
     m_basePerdida = BaseConexion::Otra;
     RegistrarError("No se pudo abrir " + NombreBase(Cnn.m_base) + ": " + error);
     m_ultimoAviso = TextoSinConexionCentral(Cnn.m_motor) + "\n" + aviso;
+    m_ultimaCausa = QString::fromUtf8("no se pudo conectar a ") + NombreBase(Cnn.m_base);
+    m_discoLleno = false;
     Avisar(flagMensaje);
     return false;
 }
@@ -785,6 +825,8 @@ bool clsDBAdmin::EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool fl
             m_reintentable = false;
             m_ocupada = false;
             m_ultimoAviso = TextoAviso(Cnn, fallo, true);
+            m_ultimaCausa = CausaEnPalabras(Cnn, fallo);
+            m_discoLleno = false;
             return false;
         }
     }
@@ -799,6 +841,8 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ultimoError = TextoError(error);
     if (m_ultimoError.isEmpty() && !Cnn.Abierta()) m_ultimoError = QStringLiteral("la conexion no esta abierta");
     m_ultimoAviso = TextoAviso(Cnn, error, escritura);
+    m_ultimaCausa = CausaEnPalabras(Cnn, error);
+    m_discoLleno = Cnn.Abierta() && CausaDe(Cnn, error) == Causa::DiscoLleno;
     const QString codigo = error.nativeErrorCode().trimmed();
     m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
     m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;
@@ -822,8 +866,7 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
 void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
     m_baseLocalDanada = true;
     Detener(Cnn,
-            QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(Cnn.db().databaseName()) +
-                QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
+            QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
                                   "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
                                   "quedó en el archivo ") +
                 ArchivoLog() + ").",
@@ -860,6 +903,11 @@ void clsDBAdmin::Detener(const Conexion& Cnn, const QString& aviso, const QStrin
     CerrarBD(copia);
     if (bLocal) VerificacionBase::Olvidar(archivo);
     else CerrarBD(cnnLocal);
+    // The one box of the database object: the station stops here, in the
+    // middle of whatever step met it, and says nothing more (no form's
+    // notice after it could be true: what it was doing is settled at the
+    // next start), so nothing is left owed for a form to show.
+    AvisosDebidos::Olvidar();
     MsgBox(m_avisoDetenida, Icono::Critico);
     Entorno::Silenciar();
     TerminarPrograma(1);
@@ -887,8 +935,10 @@ void clsDBAdmin::Avisar(bool mostrar) {
     // statements of the step on it): the cashier was told already.
     const bool bYaAvisada = e && (e->bCaido ? e->bAvisado : e->bPerdidaAvisada);
     if (e) CaidaContada(*e);
+    // No step holds it: owed to the cashier, shown by the window that made
+    // the call once its step is over.
     if (m_retenidos.isEmpty()) {
-        if (!bYaAvisada) MsgBox(m_ultimoAviso, Icono::Informacion);
+        if (!bYaAvisada) AvisosDebidos::Deber(Icono::Informacion, m_ultimoAviso);
         return;
     }
     for (AvisosBDRetenidos* r : Retenedores())
@@ -920,7 +970,7 @@ void AvisosBDRetenidos::Entregar() {
         if (fuera[j]->m_aviso.isEmpty()) fuera[j]->m_aviso = m_aviso;
         if (fuera[j]->m_soloEste) break;
     }
-    if (!alguno) MsgBox(m_aviso, Icono::Informacion);
+    if (!alguno) AvisosDebidos::Deber(Icono::Informacion, m_aviso);
 }
 
 void clsDBAdmin::Anotar(const Conexion& cnn, SentenciaEjecutada::Tipo tipo, const Sentencia& s) {

@@ -16,6 +16,8 @@
 #include <QVector>
 #include <functional>
 
+#include "core/Desenlace.h"
+
 class QDateTime;
 class QSqlQuery;
 
@@ -134,14 +136,19 @@ private:
 // A failure is told to the cashier in Spanish: what could not be done on
 // which database, why in plain words, and what to do. The driver's own text
 // and the statement go to the error log (Err_yyyymmdd.log), never into a
-// message.
+// message. "Told" below is never a box of this object's own: the failure is
+// held by the step that holds its failures (AvisosBDRetenidos), else owed to
+// the cashier (AvisosDebidos, core/Desenlace.h), and the form or window that
+// made the call shows it once its step is over. Only the station's stop
+// (damage, a commit the disk left unknown) is shown at once: the program
+// ends there.
 class clsDBAdmin {
 public:
     // Opens a new connection from a connection string into Cnn (see
-    // CadenaConexion). With flagMensaje, a failure is told to the user.
+    // CadenaConexion). With flagMensaje, a failure is told.
     bool AbrirBD(Conexion& Cnn, const QString& sConnectString, bool flagMensaje = false);
     void CerrarBD(Conexion& Cnn);
-    // Runs a query into ADORS; a failure is told to the user, unless
+    // Runs a query into ADORS; a failure is told, unless
     // flagMensaje is false (the caller tells it in its own words).
     bool EjecutarConsulta(Conexion& Cnn, const Sentencia& sSQL, Recordset& ADORS, bool flagMensaje = true);
     // Runs a query and hands each row, positioned on it, to porFila without
@@ -149,7 +156,7 @@ public:
     // scans that stop at the first row found); porFila returns false to stop.
     // A failure is told as EjecutarConsulta tells it.
     bool RecorrerConsulta(Conexion& Cnn, const Sentencia& sSQL, const std::function<bool(const QSqlQuery&)>& porFila);
-    // Runs a statement. With flagMensaje a failure is told to the user, except
+    // Runs a statement. With flagMensaje a failure is told, except
     // the local database's duplicate key, which stays silent.
     bool EjecutarSentencia(Conexion& Cnn, const Sentencia& sSQL, bool flagMensaje = false,
                            int* filasAfectadas = nullptr);
@@ -160,6 +167,13 @@ public:
     // it was not shown): for code that tells a failure in a message of its
     // own, after its own first sentence.
     QString UltimoAviso() const { return m_ultimoAviso; }
+    // Why the last failure happened, in the cashier's words, naming the
+    // part that failed ("el disco de la caja está lleno", "se perdió la
+    // conexión con la base de datos central") and nothing of what to do:
+    // for a step that tells it with what it kept and what stays pending.
+    QString UltimaCausa() const { return m_ultimaCausa; }
+    // The last failure was a full disk (the station's, or a server's).
+    bool UltimoFalloDiscoLleno() const { return m_discoLleno; }
     // The last failure was the server refusing a transaction only because
     // another one ran at the same moment (PostgreSQL's serialization failure
     // or deadlock): the whole transaction may simply be run again.
@@ -181,7 +195,7 @@ public:
     // the error log; returns the message for the cashier (UltimoAviso).
     QString AnotarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
     // The same, then told as this object tells its own failures: held by the
-    // step that holds them, else shown once.
+    // step that holds them, else owed once.
     void AvisarFallo(const Conexion& Cnn, const QSqlError& error, const QString& sql, bool escritura);
     // The station's database answered a statement "corrupt" or "not a
     // database": its connection was closed and the program is ending
@@ -261,6 +275,8 @@ private:
     QString m_verificada;
     QString m_ultimoError;
     QString m_ultimoAviso;
+    QString m_ultimaCausa;
+    bool m_discoLleno = false;
     bool m_reintentable = false;
     bool m_ocupada = false;
     QString m_conexionFallo;
@@ -274,9 +290,9 @@ private:
     QList<SentenciaEjecutada>* m_anotadas = nullptr;
 };
 
-// While one lives, the database object shows none of its failures (they are
-// logged as ever): the code that holds it tells the cashier one message of
-// its own for the whole step, with Aviso() in it.
+// While one lives, the database object owes the cashier none of its
+// failures (they are logged as ever): the code that holds it tells the
+// cashier one message of its own for the whole step, with Aviso() in it.
 class AvisosBDRetenidos {
 public:
     // With bSoloEste, the failures met while it lives reach this holder only,
@@ -291,7 +307,7 @@ public:
     // when there was none.
     QString Aviso() const { return m_aviso; }
     // Tells the failure held (if any) as it would have been told without
-    // this holder: to the holders around it, or in a message when none.
+    // this holder: to the holders around it, or owed when none.
     void Entregar();
     // Whether a holder around this one takes what Entregar passes on.
     bool Rodeado() const;
@@ -368,31 +384,43 @@ void CerrarBDCliente();
 //
 // The kept connections (CentralMantenida, ClienteMantenida) know whether their
 // server answers. An outage starts when one cannot be opened again and ends
-// when it opens. The cashier is told once per outage, by the first use that
-// tells (its flagMensaje / avisar), and once more, by the first such use after
-// it ended, that the server answers again; the main window shows it while it
-// lasts. While an outage lasts, a kept connection is tried again at most once
-// every PausaReintento() milliseconds (a server out of reach may take the
-// whole connection timeout to say so): the uses in between get none at once.
+// when it opens. This keeper decides what the cashier is owed of it: its
+// start once, when the first use that tells (its flagMensaje / avisar) meets
+// it, and its end once, when the server answers again after its start was
+// owed; it opens no box: the form or window that met it shows what is owed
+// after its own notices and its paper (AvisosDebidos, core/Desenlace.h). The
+// start names the server away in the cashier's words and what the station
+// keeps meanwhile; a step that could not do its work for the outage tells it
+// in its own notice instead (ReclamarCaida). The main window shows the
+// outage while it lasts. While an outage lasts, a kept connection is tried
+// again at most once every PausaReintento() milliseconds (a server out of
+// reach may take the whole connection timeout to say so): the uses in
+// between get none at once, and must tell the outage, never read the
+// missing answer as an empty one.
 
 // The outage of `base` (Central or Clientes) lasts; *desde: when it started
 // (the station's clock).
 bool ServidorCaido(BaseConexion base, QDateTime* desde = nullptr);
-// A step that met the outage of `base` tells the cashier `texto` (its own
-// words: the server away, and what stays pending) unless this outage was
-// told already; afterwards it counts as told. True when it was shown now.
-// Every step that meets an outage tells it through here (or through the
-// kept connections' own notice), never in a message box of its own.
+// A step that met the outage of `base` owes the cashier `texto` (its own
+// words: the server away, and what stays pending; empty: the keeper's own,
+// the server away and what the station keeps) as the outage's start,
+// unless this outage was told already (a start owed but not shown yet takes
+// these words); afterwards it counts as told. True when it is owed now.
 bool AvisarCaida(BaseConexion base, const QString& texto);
-// A step that tells reached `base` through a use that does not (the kept
-// connection asked without flagMensaje / avisar): the end of an outage that
-// was told is told now, once.
-void AvisarFinCaida(BaseConexion base);
+// A step tells the outage of `base` in its own notice (what it could not do
+// for it): the start is owed no more and counts as told. Returns why the
+// server cannot be reached, in the cashier's words, for that notice.
+QString ReclamarCaida(BaseConexion base);
 // A caller told the cashier of the outage of `base` (in its window, or as
-// AvisarCaida does): the uses that tell do not tell it again while it lasts.
+// AvisarCaida does): the uses that tell do not tell it again while it lasts,
+// and a start owed is owed no more.
 void CaidaAvisada(BaseConexion base);
-// The cashier was told of the outage of `base` already.
+// The cashier was told of the outage of `base` already (or is owed it).
 bool CaidaYaAvisada(BaseConexion base);
+// The outages' notices owed (AvisosDebidos::Tomar takes them): each start,
+// then each end, once; whether any is owed.
+QList<Desenlace::Aviso> TomarAvisosCaidas();
+bool HayAvisosCaidas();
 // Called whenever an outage starts or ends (the main window's mark); empty
 // to stop.
 void AlCambiarServidores(std::function<void()> aviso);

@@ -8,6 +8,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/BaseDatosInterno.h"
+#include "core/Desenlace.h"
 #include "core/Entorno.h"
 
 using namespace BaseDatosInterno;
@@ -56,7 +57,16 @@ void AvisarCambio() {
     if (g_alCambiarServidores) g_alCambiarServidores();
 }
 
-// The server answered: an outage ends.
+// What is kept while the head office is away, as its outage's notice says.
+const char* const kLoGrabadoQueda =
+    "Lo que se grabe en la caja queda guardado en ella y se enviará a la central cuando vuelva a responder.";
+// The customer database's own notice (operations kept at the station).
+const char* const kSinConexionClientes =
+    "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente hasta que se "
+    "restablesca la conexión.";
+
+// The server answered: an outage ends. Its end is owed when its start was
+// told (or owed).
 void Respondio(EstadoServidor& e) {
     e.claveFallida.clear();
     e.bPerdidaAvisada = false;
@@ -65,31 +75,77 @@ void Respondio(EstadoServidor& e) {
     e.bAvisarVuelta = e.bAvisado;
     e.bAvisado = false;
     AvisarCambio();
+    if (e.bAvisarVuelta) AvisosDebidos::Avisar();
 }
 
-// It did not: an outage starts (told already when a lost connection was).
+// It did not: an outage starts (told already when a lost connection was, or
+// when the end of the one before was not told yet: for the cashier that
+// one goes on).
 void NoRespondio(EstadoServidor& e, const QString& clave, const QString& error, const QString& aviso) {
     e.claveFallida = clave;
     e.desdeFallo.start();
     e.error = error;
     e.aviso = aviso;
+    const bool bSigue = e.bAvisarVuelta;
     e.bAvisarVuelta = false;
     if (e.bCaido) return;
     e.bCaido = true;
     e.desde = Ahora();
-    e.bAvisado = e.bPerdidaAvisada;
+    e.bAvisado = e.bPerdidaAvisada || bSigue;
     AvisarCambio();
 }
 
-// A use that tells, with the server answering: the end of an outage that
-// was told is told once.
-void AvisarVuelta(EstadoServidor& e, const char* texto) {
-    if (!e.bAvisarVuelta) return;
-    e.bAvisarVuelta = false;
-    MsgBox(QString::fromUtf8(texto), Icono::Informacion);
+BaseConexion BaseDe(const EstadoServidor& e) {
+    return &e == &g_servidores[0] ? BaseConexion::Central : BaseConexion::Clientes;
+}
+
+// The keeper's own words for an outage's start: the server away and why
+// (`aviso`, the failed attempt's; empty: its connection lost under a
+// statement), and what the station keeps meanwhile.
+QString TextoInicio(BaseConexion base, const QString& aviso) {
+    if (base == BaseConexion::Clientes) return QString::fromUtf8(kSinConexionClientes);
+    const QString causa = !aviso.isEmpty() ? aviso
+                                           : TextoSinConexionCentral() + "\n" +
+                                                 QString::fromUtf8(
+                                                     "Se perdió la conexión con la central (la red o su servidor). "
+                                                     "Si no vuelve a responder en unos minutos, avise al encargado de "
+                                                     "sistemas.");
+    return causa + " " + QString::fromUtf8(kLoGrabadoQueda);
+}
+
+// The start of this outage is owed to the cashier, in `texto` (the keeper's
+// own words when empty), and counts as told from now on.
+void DeberInicio(EstadoServidor& e, const QString& texto = QString()) {
+    e.bAvisado = true;
+    e.sInicioDebido = !texto.isEmpty() ? texto : TextoInicio(BaseDe(e), e.aviso);
+    AvisosDebidos::Avisar();
 }
 
 }  // namespace
+
+QList<Desenlace::Aviso> TomarAvisosCaidas() {
+    QList<Desenlace::Aviso> r;
+    for (EstadoServidor& e : g_servidores) {
+        const bool bCentral = BaseDe(e) == BaseConexion::Central;
+        if (!e.sInicioDebido.isEmpty()) {
+            // The customer database's notice has no icon, as its offline notice.
+            r.append(Desenlace::Aviso{bCentral ? Icono::Informacion : Icono::Ninguno, e.sInicioDebido, QString()});
+            e.sInicioDebido.clear();
+        }
+        if (e.bAvisarVuelta) {
+            r.append(Desenlace::Aviso{Icono::Informacion,
+                                      QString::fromUtf8(bCentral ? kVueltaCentral : kVueltaClientes), QString()});
+            e.bAvisarVuelta = false;
+        }
+    }
+    return r;
+}
+
+bool HayAvisosCaidas() {
+    for (const EstadoServidor& e : g_servidores)
+        if (!e.sInicioDebido.isEmpty() || e.bAvisarVuelta) return true;
+    return false;
+}
 
 EstadoServidor* BaseDatosInterno::Estado(BaseConexion base) {
     if (base == BaseConexion::Central) return &g_servidores[0];
@@ -108,34 +164,55 @@ bool ServidorCaido(BaseConexion base, QDateTime* desde) {
     return e && e->bCaido;
 }
 
-void CaidaAvisada(BaseConexion base) {
-    // Not known down yet (a step met it before any attempt to open it
-    // again): the outage that follows starts told.
-    if (EstadoServidor* e = Estado(base)) CaidaContada(*e);
-}
-
 bool CaidaYaAvisada(BaseConexion base) {
     const EstadoServidor* e = Estado(base);
     return e && e->bCaido && e->bAvisado;
 }
 
-void AvisarFinCaida(BaseConexion base) {
-    if (EstadoServidor* e = Estado(base); e && !e->bCaido)
-        AvisarVuelta(*e, base == BaseConexion::Central ? kVueltaCentral : kVueltaClientes);
+void CaidaAvisada(BaseConexion base) {
+    EstadoServidor* e = Estado(base);
+    if (!e) return;
+    // Not known down yet (a step met it before any attempt to open it
+    // again): the outage that follows starts told.
+    CaidaContada(*e);
+    // Told by the step in its own words: the keeper's is owed no more.
+    e->sInicioDebido.clear();
 }
 
 bool AvisarCaida(BaseConexion base, const QString& texto) {
+    EstadoServidor* e = Estado(base);
+    if (!e) return false;
+    // Owed but not shown yet: the step's words take the keeper's place.
+    if (!e->sInicioDebido.isEmpty()) {
+        if (!texto.isEmpty()) e->sInicioDebido = texto;
+        return true;
+    }
     if (CaidaYaAvisada(base)) return false;
-    CaidaAvisada(base);
-    // The customer database's notice has no icon, as its offline notice.
-    MsgBox(texto, base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion);
+    if (e->bCaido) {
+        DeberInicio(*e, texto);
+        return true;
+    }
+    // Met under a statement before the keeper knew it down: owed as the
+    // step's notice, and the outage that follows starts told.
+    CaidaContada(*e);
+    AvisosDebidos::Deber(base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion,
+                         texto.isEmpty() ? TextoInicio(base, QString()) : texto);
     return true;
+}
+
+QString ReclamarCaida(BaseConexion base) {
+    EstadoServidor* e = Estado(base);
+    if (!e) return QString();
+    const QString aviso = e->bCaido && !e->aviso.isEmpty() ? e->aviso : objDBAdmin.UltimoAviso();
+    CaidaAvisada(base);
+    return aviso;
 }
 
 void AlCambiarServidores(std::function<void()> aviso) { g_alCambiarServidores = std::move(aviso); }
 
 void OlvidarServidores() {
     const bool bCambia = g_servidores[0].bCaido || g_servidores[1].bCaido;
+    AvisosDebidos::Olvidar();
     for (EstadoServidor& e : g_servidores) e = EstadoServidor();
     g_pausaReintento = kPausaReintento;
     if (bCambia) AvisarCambio();
@@ -164,26 +241,27 @@ bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString&
     CerrarBD(Cnn);
     EstadoServidor& e = *Estado(base);
     // Not tried again yet: the failure that keeps it closed stays the last
-    // one, told now when this outage was not told yet.
+    // one, owed now when this outage was not told yet.
     if (e.bCaido && e.claveFallida == sClave && e.desdeFallo.isValid() && e.desdeFallo.elapsed() < g_pausaReintento) {
         m_ultimoError = e.error;
         m_ultimoAviso = e.aviso;
         m_reintentable = false;
+        m_ocupada = false;
         m_basePerdida = BaseConexion::Otra;
-        if (flagMensaje && !e.bAvisado) {
-            e.bAvisado = true;
-            Avisar(true);
-        }
+        if (flagMensaje && !e.bAvisado) DeberInicio(e);
         return false;
     }
     // Told already: this outage, or the connection lost that starts it.
     const bool bAvisar = flagMensaje && !(e.bCaido ? e.bAvisado : e.bPerdidaAvisada);
-    if (AbrirBD(Cnn, sConnectString, bAvisar)) {
+    // The outage's start is the keeper's to tell, never a step's failure
+    // held with its own (a step that could not do its work for it says so
+    // with ReclamarCaida).
+    if (AbrirBD(Cnn, sConnectString, false)) {
         Respondio(e);
         return true;
     }
     NoRespondio(e, sClave, m_ultimoError, m_ultimoAviso);
-    if (bAvisar) e.bAvisado = true;
+    if (bAvisar) DeberInicio(e);
     return false;
 }
 
@@ -207,7 +285,6 @@ Conexion* CentralMantenida(bool flagMensaje) {
             return nullptr;
         sCadena = sClave;
     }
-    if (flagMensaje) AvisarVuelta(estado, kVueltaCentral);
     return &cnn;
 }
 
@@ -235,19 +312,12 @@ Conexion* ClienteMantenida(bool avisar) {
     if (!g_cadenaCliente.isEmpty()) {
         bConectadoCliente = true;
         bModoFueraLinea = false;
-        if (avisar) AvisarVuelta(estado, kVueltaClientes);
         return &g_clienteMantenida;
     }
     bConectadoCliente = false;
     bModoFueraLinea = true;
-    // Told once per outage.
-    if (avisar && !estado.bAvisado) {
-        estado.bAvisado = true;
-        MsgBox(
-            "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
-            "temporalmente hasta que se restablesca la conexión.",
-            Icono::Ninguno);
-    }
+    // Owed once per outage.
+    if (avisar && !estado.bAvisado) DeberInicio(estado);
     return nullptr;
 }
 

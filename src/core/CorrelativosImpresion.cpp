@@ -17,8 +17,9 @@ bool EsImpresoraDeLaBase(int nImpresora) { return nImpresora == 1 || nImpresora 
 }  // namespace
 
 QString GenerarCorrelativoImpresion(int nImpresora) {
+    // The database's failure is the one notice (held by the recording, or
+    // owed by the database object): what failed and why.
     auto fallo = [nImpresora]() {
-        MsgBox("Error al generar Correlativo de impresion ", Icono::Ninguno, Botones::Aceptar);
         RegistrarError("Error al generar numeracion correlativa en impresora Cod " + QString::number(nImpresora));
         return QString();
     };

@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "core/Desenlace.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
+#include "core/RegistroErrores.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ bool Rellenar(const QString& plantilla, const QVariantList& valores, bool sql, Q
             continue;
         }
         if (indice >= valores.size()) {
-            MsgBox("El subíndice está fuera del intervalo", Icono::Informacion);
+            RegistrarError("Plantilla con más marcas que valores: " + plantilla);
+            AvisosDebidos::Deber(Icono::Informacion, QString::fromUtf8("El subíndice está fuera del intervalo"));
             return false;
         }
         const QVariant valor = valores[indice++];
@@ -152,16 +155,16 @@ bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas, const
         return false;
     }
     if (rs.RecordCount() == 0) {
-        if (!mensajeSinFilas.isEmpty()) MsgBox(mensajeSinFilas, Icono::Critico, Botones::Aceptar, "No Found");
+        AvisosDebidos::Deber(Icono::Critico, mensajeSinFilas, QStringLiteral("No Found"));
         return false;
     }
-    if (!mensajeConFilas.isEmpty()) MsgBox(mensajeConFilas, Icono::Critico, Botones::Aceptar, "Si Found");
+    AvisosDebidos::Deber(Icono::Critico, mensajeConFilas, QStringLiteral("Si Found"));
     return true;
 }
 
 bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar) {
     if (QFileInfo(ruta.trimmed()).isFile()) return true;
-    if (mostrar) MsgBox(mensaje, Icono::Informacion);
+    if (mostrar) AvisosDebidos::Deber(Icono::Informacion, mensaje);
     return false;
 }
 

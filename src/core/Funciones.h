@@ -13,7 +13,8 @@
 // value is bound as a parameter (texts trimmed); the quotes the template puts
 // around a "$" go, and so does CONVERT(DATETIME,'$'). A Null value (or the
 // text "NULL" in an unquoted place) becomes the word Null without its quotes.
-// More marks than values: the error is told and the statement is empty.
+// More marks than values: the error is logged and owed to the cashier
+// (AvisosDebidos), and the statement is empty.
 Sentencia ReemplazarParametros(const QString& plantilla, const QVariantList& valores);
 
 // The same rules giving plain text, for templates that are not SQL
@@ -27,14 +28,16 @@ QString ValidaNulo(const QVariant& valor);
 // local dialect; bound values need nothing of the kind).
 QString ReemplazarComilla(const QVariant& valor);
 
-// True when the query on the head-office connection returns rows; shows the
-// message that goes with the outcome when it is not empty. A query that
-// failed (already told) gives false and, when asked, sets *bFallo.
+// True when the query on the head-office connection returns rows; the
+// message that goes with the outcome, when it is not empty, is owed to the
+// cashier (AvisosDebidos: the window that asked shows it). A query that
+// failed (its failure owed already) gives false and, when asked, sets
+// *bFallo.
 bool ExisteRegistro(const Sentencia& sSQL, const QString& mensajeSinFilas, const QString& mensajeConFilas,
                     bool* bFallo = nullptr);
 
 // True when a normal file of that (trimmed) path exists; otherwise, with
-// mostrar, the message is shown.
+// mostrar, the message is owed to the cashier.
 bool ExisteArchivo(const QString& ruta, const QString& mensaje, bool mostrar);
 
 // False when the computer's date lies before the day of the newest stored

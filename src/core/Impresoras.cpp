@@ -9,6 +9,7 @@
 #include "core/ArchivosPropios.h"
 #include "core/AvanceImpresion.h"
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -70,13 +71,14 @@ bool g_gavetaFallidaAvisada = false;
 
 }  // namespace
 
-// Tells a print's failure: kept for the holder's one message, else shown now.
+// Tells a print's failure: kept for the holder's one message, else owed to
+// the cashier (the window that printed shows it).
 void Impresoras::AvisarFallo(const QString& texto) {
     if (g_avisoRetenido) {
         if (g_avisoRetenido->m_texto.isEmpty()) g_avisoRetenido->m_texto = texto;
         return;
     }
-    MsgBox(texto, Icono::Informacion);
+    AvisosDebidos::Deber(Icono::Informacion, texto);
 }
 
 namespace {
@@ -176,10 +178,16 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
         return false;
     }
     QString error;
-    if (EsRutaDePuerto(destino) && !ArchivosPropios::PuertoPermitido(destino, &error)) {
-        RegistrarError("Puerto de impresión rechazado: " + destino + " (" + error + ")");
-        AvisarFallo(QString::fromUtf8("No se pudo imprimir: el puerto ") + QDir::toNativeSeparators(destino) + " " +
-                    error + QString::fromUtf8(". Revise la configuración de impresoras."));
+    QString detalle;
+    if (EsRutaDePuerto(destino) && !ArchivosPropios::PuertoPermitido(destino, &error, &detalle)) {
+        // The port's path and the whole reason go to the error log; the
+        // cashier is told which printer cannot be used, and why, in words
+        // that name no path.
+        RegistrarError("Puerto de impresión rechazado: " + destino + " (" + detalle + ")");
+        AvisarFallo(QString::fromUtf8("No se pudo imprimir: la impresora ") +
+                    (nImpresora == 1 ? QStringLiteral("principal") : QStringLiteral("alterna")) +
+                    QString::fromUtf8(" no se puede usar, su puerto de impresión ") + error +
+                    QString::fromUtf8(". Avise al encargado de sistemas."));
         return false;
     }
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {
@@ -244,9 +252,8 @@ int LeerIndicador(const QVariant& valor, const QString& columna) {
     bool ok = false;
     const double n = t.toDouble(&ok);
     if (!ok) {
-        MsgBox("El valor de " + columna + " en la configuración no es un número (" + t +
-                   "): la impresora imprimirá por el objeto impresora.",
-               Icono::Informacion);
+        AvisosDebidos::Deber(Icono::Informacion, "El valor de " + columna + " en la configuración no es un número (" +
+                                                     t + "): la impresora imprimirá por el objeto impresora.");
         return 0;
     }
     return qRound(n);
@@ -392,7 +399,7 @@ void AbrirGaveta(const QString& sMarca, QString* sAviso) {
         QString::fromUtf8("No se abrió la gaveta de dinero (") + puerto + "): " + error +
         QString::fromUtf8(". Ábrala con su llave. No se volverá a avisar hasta que la gaveta abra de nuevo.");
     if (sAviso) *sAviso = aviso;
-    else MsgBox(aviso, Icono::Exclamacion);
+    else AvisosDebidos::Deber(Icono::Exclamacion, aviso);
 }
 
 QStringList ClavesImpresionVenta() {
@@ -445,7 +452,7 @@ bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& 
     if (ImprimirSegunRuta(sTexto, nImpresora, sNombreArchivo)) return true;
     const QString aviso = fallo.Texto().isEmpty() ? sAviso : fallo.Texto() + "\n\n" + sAviso;
     if (avisos) avisos->append(aviso);
-    else MsgBox(aviso, Icono::Exclamacion);
+    else AvisosDebidos::Deber(Icono::Exclamacion, aviso);
     return false;
 }
 

@@ -16,6 +16,11 @@
 // A port is what Entorno::Impresion().EnviarAPuerto receives: a device or
 // file path, or a printer queue that gets the bytes raw. Nothing goes through
 // a shell.
+//
+// Nothing here opens a box: a failure "told" below is kept for the innermost
+// Impresoras::AvisoRetenido (the recording that prints tells it with its
+// outcome), else owed to the cashier (AvisosDebidos, core/Desenlace.h) for
+// the window that printed to show.
 
 #include <QByteArray>
 #include <QString>
@@ -60,7 +65,7 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
 // moment (InterfazImpresion::EnviarGaveta); a drawer that did not open is
 // told once, and again only after it has opened in between: with sAviso
 // given, that notice is handed back there (for the caller to tell it)
-// instead of shown.
+// instead of owed.
 void AbrirGaveta(const QString& sMarca, QString* sAviso = nullptr);
 // The drawer of a recording that moved cash, once it is stored: kicked when
 // the station has one (PARAMETROS GAVETA "S"), with the code of its printer
@@ -81,7 +86,7 @@ bool ImprimirSegunRuta(const QString& sTexto, int nImpresora, const QString& sNo
 // The paper of a sale once it is stored: the drawer (AbrirGavetaConfigurada),
 // then the ticket by its printer's route; a ticket that did not print is told
 // with sAviso, which says how to print it again. True when it printed. With
-// avisos given, nothing is shown: what would be told (the drawer that did
+// avisos given, nothing is owed: what would be told (the drawer that did
 // not open, the ticket that did not print) is appended there in order, for
 // the recording's outcome.
 bool ImprimirVentaGrabada(const QString& sTexto, int nImpresora, const QString& sNombreArchivo, const QString& sAviso,
@@ -94,7 +99,8 @@ QByteArray TextoParaImpresora(const QString& sTexto);
 
 namespace Impresoras {
 class AvisoRetenido;
-// Tells a print's failure: to the innermost AvisoRetenido, else in a message.
+// Tells a print's failure: to the innermost AvisoRetenido, else owed to the
+// cashier.
 void AvisarFallo(const QString& texto);
 // The pause between report blocks on a printer queue, in milliseconds. The
 // station shows the progress window and keeps its event loop turning; tests

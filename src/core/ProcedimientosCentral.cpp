@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Dialecto.h"
 #include "core/Dinero.h"
 #include "core/Entorno.h"
@@ -23,7 +24,10 @@ bool usp_Log_Saldos(Conexion& cnn, const QString& sFechaInicio, const QString& s
     const QDate inicio = QDate::fromString(sFechaInicio.trimmed(), "yyyyMMdd");
     const QDate fin = QDate::fromString(sFechaFin.trimmed(), "yyyyMMdd");
     if (!inicio.isValid() || !fin.isValid()) {
-        MsgBox("usp_Log_Saldos: fecha no válida - " + sFechaInicio + " " + sFechaFin, Icono::Informacion);
+        RegistrarError("usp_Log_Saldos: fecha no válida - " + sFechaInicio + " " + sFechaFin);
+        AvisosDebidos::Deber(Icono::Informacion,
+                             QString::fromUtf8("No se pudo leer el saldo de los artículos: las fechas del reporte no "
+                                               "son válidas."));
         return false;
     }
     // Movements before the start day make the opening balance; those from

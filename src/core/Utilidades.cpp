@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProcess>
 
+#include "core/Desenlace.h"
 #include "core/Entorno.h"
 
 int nTeclaAnterior = 0;
@@ -42,7 +43,7 @@ QChar ValidarEspacios(QChar KeyAscii, const QList<int>& aModos) {
     if (c == ' ') ++nTeclaAnterior;
     else nTeclaAnterior = 0;
     if (nTeclaAnterior == 2) {
-        MsgBox("No esta permitido dos espacios en blanco", Icono::Ninguno);
+        AvisosDebidos::Deber(Icono::Ninguno, QStringLiteral("No esta permitido dos espacios en blanco"));
         c = QChar('\b');
         nTeclaAnterior = 0;
     }
@@ -57,11 +58,6 @@ QHash<QString, QPointer<QProcess>>& Aplicaciones() {
 
 }  // namespace
 
-bool ConfirmarSalidaSinGrabar() {
-    return MsgBox(QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?"),
-                  Icono::Pregunta, Botones::SiNo, QString(), 2) == Respuesta::Si;
-}
-
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) {
     QString r;
     for (int i = sTexto.size(); i < nLongitud; ++i) r += sRelleno;
@@ -70,9 +66,9 @@ QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno) 
 
 bool AbrirURL(const QString& sDireccion, bool bWeb) {
     if (Entorno::Procesos().AbrirUrl(bWeb ? sDireccion : "mailto:" + sDireccion)) return true;
-    MsgBox(bWeb ? "No se pudo abrir la dirección " + sDireccion + " con el navegador del sistema."
-                : "No se pudo abrir el programa de correo para escribir a " + sDireccion + ".",
-           Icono::Informacion);
+    AvisosDebidos::Deber(Icono::Informacion,
+                         bWeb ? "No se pudo abrir la dirección " + sDireccion + " con el navegador del sistema."
+                              : "No se pudo abrir el programa de correo para escribir a " + sDireccion + ".");
     return false;
 }
 
@@ -98,5 +94,6 @@ void CerrarAplicacion(const QString& sTitulo) {
     QPointer<QProcess> p = Aplicaciones().take(sTitulo);
     if (!p || p->state() == QProcess::NotRunning) return;
     p->terminate();
-    if (!p->waitForFinished(5000)) MsgBox("No se pudo cerrar la aplicación", Icono::Informacion);
+    if (!p->waitForFinished(5000))
+        AvisosDebidos::Deber(Icono::Informacion, QString::fromUtf8("No se pudo cerrar la aplicación"));
 }

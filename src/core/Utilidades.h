@@ -1,8 +1,9 @@
 #pragma once
 // Small procedures the screens share that need no window: key filters, the
-// blank rule, left fill, the question before leaving unsaved data, links and
-// programs started by the station. Those that work on the controls
-// themselves are in ui/Controles.h.
+// blank rule, left fill, links and programs started by the station. They
+// open no box: what they tell is owed to the cashier (AvisosDebidos,
+// core/Desenlace.h) for the window that called them to show. Those that work
+// on the controls themselves, or ask a question, are in ui/Controles.h.
 
 #include <QList>
 #include <QString>
@@ -24,9 +25,6 @@ QChar FiltrarTecla(QChar KeyAscii, const QList<int>& aModos);
 // is then a backspace) followed by the modes.
 QChar ValidarEspacios(QChar KeyAscii, const QList<int>& aModos);
 
-// Asks before a screen that holds typed data closes without saving it
-// (Esc, its close box, its exit button): true when the cashier confirms.
-bool ConfirmarSalidaSinGrabar();
 // sTexto filled on the left with sRelleno up to nLongitud (never cut; a fill
 // of several characters is repeated whole).
 QString Rellenar(const QString& sTexto, int nLongitud, const QString& sRelleno = QStringLiteral(" "));

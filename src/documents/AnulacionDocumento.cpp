@@ -81,10 +81,12 @@ Desenlace AnulacionDocumento::Anular() {
     if (m_doc.bAlterno && EsDocumentoDePago(m_doc.iTipoOper)) {
         ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nNumero);
         Conexion* pCentral = CentralMantenida(true);
+        // One notice: not stored, and the outage that kept it (told in it).
         if (!pCentral)
             return Desenlace::No().Avisar(Icono::Exclamacion,
                                           QString::fromUtf8("La anulación no se grabó: sin conexión con la central no "
-                                                            "se pueden anular los pagos del documento."));
+                                                            "se pueden anular los pagos del documento.\n") +
+                                              ReclamarCaida(BaseConexion::Central));
         const bool ok = objDBAdmin.EjecutarConsulta(
             *pCentral,
             Sentencia("SELECT COUNT(1) AS TOTAL FROM Pagos WHERE FechaAnulacion IS NULL AND cSerieDocPago = ? AND " +

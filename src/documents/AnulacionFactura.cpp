@@ -202,7 +202,9 @@ Desenlace AnulacionFactura::Anular() {
     int nFilas = 0;
     {
         Conexion* pCentral = CentralMantenida(true);
-        if (!pCentral) return Desenlace::No().Avisar(Icono::Exclamacion, kSigueVigente);
+        if (!pCentral)
+            return Desenlace::No().Avisar(Icono::Exclamacion,
+                                          kSigueVigente + "\n" + ReclamarCaida(BaseConexion::Central));
         Conexion& cnn = *pCentral;
         qlonglong numero = 0;
         Digitos(m_f.sNumero.trimmed(), numero);

@@ -15,6 +15,7 @@
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ServicioPuntos.h"
 #include "ui/Controles.h"
+#include "ui/Avisos.h"
 
 frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent) : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
     setObjectName("frmAnulaTransaccion");

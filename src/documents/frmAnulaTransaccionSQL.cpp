@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "documents/AnulacionFactura.h"
+#include "ui/Avisos.h"
 
 frmAnulaTransaccionSQL::frmAnulaTransaccionSQL(QWidget* parent) : frmAnulaTransaccion(parent) {
     setObjectName("frmAnulaTransaccionSQL");
@@ -37,6 +39,12 @@ void frmAnulaTransaccionSQL::BuscarDocumento() {
         return;
     }
     if (r == Busqueda::Fallo) {
+        // The head office away is told here (no search found nothing);
+        // a failed query is the database's notice.
+        if (ServidorCaido(BaseConexion::Central))
+            MsgBox(QString::fromUtf8("No se pudo buscar el documento en la central.\n") +
+                       ReclamarCaida(BaseConexion::Central),
+                   Icono::Informacion);
         AlRechazarCarga();
         return;
     }

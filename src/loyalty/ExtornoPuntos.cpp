@@ -78,7 +78,8 @@ bool RegistrarExtornoPuntos(const QString& sTarjeta, const QString& sIdLocal, co
         true);
 }
 
-Entrega EntregarExtornos(Conexion& cnn) {
+Entrega EntregarExtornos(Conexion& cnn, bool* bSinAnotar) {
+    if (bSinAnotar) *bSinAnotar = false;
     Recordset pendientes;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Extorno_Punto WHERE cSincroFlag = 0 ORDER BY dFecha",
                                      pendientes, false))
@@ -101,8 +102,10 @@ Entrega EntregarExtornos(Conexion& cnn) {
                 Sentencia("UPDATE Extorno_Punto SET cSincroFlag = 1 WHERE cDocTipo = ? AND cDocSerie = ? "
                           "AND cDocCodigo = ?",
                           {pendientes["cDocTipo"], pendientes["cDocSerie"], pendientes["cDocCodigo"]}),
-                false))
+                false)) {
+            if (bSinAnotar) *bSinAnotar = true;
             return Entrega::Fallo;
+        }
     }
     return Entrega::Entregado;
 }

@@ -26,5 +26,7 @@ bool RegistrarExtornoPuntos(const QString& sTarjeta, const QString& sIdLocal, co
 // each one, in one transaction there, the document's points records of that
 // card (and location) go and each customer's balance drops by exactly their
 // points; marked delivered after that commit. No message: Fallo leaves the
-// rest pending (the driver's text in objDBAdmin.UltimoError()).
-Entrega EntregarExtornos(Conexion& cnn);
+// rest pending (the driver's text in objDBAdmin.UltimoError());
+// *bSinAnotar: a reversal the customer database committed whose mark here
+// failed (delivered again, it changes nothing there).
+Entrega EntregarExtornos(Conexion& cnn, bool* bSinAnotar = nullptr);

@@ -248,6 +248,10 @@ public:
     bool Clientes();
     bool Filas();
     bool bOcupada = false;
+    // What the customer database took but the station could not note (its
+    // mark failed after that commit): there already, noted at the next
+    // delivery without being added again.
+    bool bSinAnotar = false;
     // The rows no customer took: set aside (their card's customer earns no
     // points) and left owed (their card has no customer at its premises),
     // each as "tarjeta N (local L), documento S-D".
@@ -286,8 +290,11 @@ bool EntregaClientes::Clientes() {
                       Sentencia("UPDATE Cliente SET dUltTDate = ?, cTranCode = ? WHERE cClieCode = ? AND IdLocal = ?",
                                 {ultima.isValid() ? QVariant(ultima.date()) : QVariant(), clientes["cTranCode"],
                                  clientes["cClieCode"], clientes["IdLocal"]})) ||
-            !Local(Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE rowid = ?", {clientes["nFilaLocal"]})))
+            !Local(Sentencia("UPDATE Cliente SET cSincroFlag = 1 WHERE rowid = ?", {clientes["nFilaLocal"]}))) {
+            // The customer database took it when only the mark failed.
+            bSinAnotar = !objDBAdmin.UltimoFalloEn(m_cnn);
             return false;
+        }
     }
     return true;
 }
@@ -466,6 +473,7 @@ bool EntregaClientes::Filas() {
                               {cliente, filas["IdLocal"]}))) ||
             !marca.Confirmar()) {
             if (!bOcupada) bOcupada = EsBloqueo(cnnLocal.db().lastError().text());
+            bSinAnotar = bEntregada;
             return false;
         }
     }
@@ -673,8 +681,9 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     EntregaClientes e(*clientes.cnn(), nFilaPropia);
     bool ok = e.Clientes() && e.Filas();
     Apartadas(e, r);
+    bool bExtornoSinAnotar = false;
     if (ok && p.nExtornos > 0) {
-        const Entrega extornos = EntregarExtornos(*clientes.cnn());
+        const Entrega extornos = EntregarExtornos(*clientes.cnn(), &bExtornoSinAnotar);
         ok = extornos != Entrega::Fallo;
         if (!ok) {
             Anotar("extornos");
@@ -695,6 +704,25 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
         return r;
     }
     r.estado = e.bOcupada ? EntregaPuntos::Ocupada : EntregaPuntos::Fallo;
+    // What reached the customer database is there: only the station's note
+    // of it waits (a full disk named as such).
+    if (e.bSinAnotar || bExtornoSinAnotar) {
+        const QString causa = objDBAdmin.UltimaCausa();
+        r.sAviso =
+            QString::fromUtf8(bExtornoSinAnotar && !e.bSinAnotar
+                                  ? "La anulación de los puntos llegó a la Base de Datos Cliente"
+                                  : "Los puntos llegaron a la Base de Datos Cliente") +
+            QString::fromUtf8(", pero la caja no pudo anotar su envío") + (causa.isEmpty() ? QString() : ": " + causa) +
+            "." +
+            (objDBAdmin.UltimoFalloDiscoLleno()
+                 ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
+                 : QString()) +
+            QString::fromUtf8(
+                " La caja lo anotará, sin volver a enviarlos, en la próxima sincronización o al iniciar el "
+                "sistema; lo que quede por enviar se enviará entonces.");
+        return r;
+    }
+    const QString causa = objDBAdmin.UltimoFalloDiscoLleno() ? ": " + objDBAdmin.UltimaCausa() : QString();
     r.sAviso = e.bOcupada
                    ? QString::fromUtf8(
                          "La base de datos local está ocupada por otro programa: no se pudo "
@@ -702,7 +730,8 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
                          Quedan(quedan) + QString::fromUtf8(" Cierre el otro programa que usa la base de datos local.")
                    : QString::fromUtf8(
                          "No se pudo completar el envío de los puntos a la Base de Datos "
-                         "Cliente. ") +
+                         "Cliente") +
+                         causa + ". " +
                          Quedan(quedan) +
                          QString::fromUtf8(" Si el problema sigue, avise al administrador del sistema.");
     return r;
@@ -730,11 +759,11 @@ void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente) {
     if (!aviso.isEmpty()) MsgBox(aviso, Icono::Informacion);
 }
 
-void EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
-    if (bModoFueraLinea) return;  // stays queued; the recording told the cashier
+QString EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
+    if (bModoFueraLinea) return QString();  // stays queued; the recording told the cashier
     // The rows left owed for want of a customer are told by the
     // synchronisations, not after every sale.
-    AvisarEntregaPuntos(EntregarPuntosPendientes(nFilaPropia), false);
+    return AvisoEntregaPuntos(EntregarPuntosPendientes(nFilaPropia), false);
 }
 
 void SincronizarPuntos() {

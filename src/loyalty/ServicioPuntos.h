@@ -130,6 +130,8 @@ struct ResultadoPuntos {
     EntregaPuntos estado = EntregaPuntos::Nada;
     // When something stays owed: what failed, what stays pending and what
     // the cashier can do, in Spanish (the driver's text is in the error log).
+    // Points that reached the customer database whose note at the station
+    // failed (a full disk) are told as there, their note waiting.
     QString sAviso;
     // Rows no customer took, in Spanish (empty: none): set aside now, their
     // card's customer earning no points (told once, by whoever delivered);
@@ -156,10 +158,11 @@ QString AvisoEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
 void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
 
 // After a recording's commit: delivers its row and whatever else is owed
-// while the customer database is in use (not offline), telling the cashier
-// once when something stays owed; while offline everything waits, silently
-// (the recording's own attempt told the cashier already).
-void EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
+// while the customer database is in use (not offline). Returns what the
+// recording tells with its outcome when something stays owed (empty:
+// nothing); while offline everything waits, silently (the recording's own
+// attempt told the cashier already).
+QString EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
 
 // The start-up's delivery: the customer database tried (the offline notice
 // when it does not answer, with what stays owed), then everything owed

@@ -151,6 +151,9 @@ bool Sincronizacion::LeerFechaUltima(QDateTime& dUltima) {
 }
 
 bool SincronizarDatos(bool /*bDiaAnterior*/) {
+    // What the run meets (an outage that began or ended, a failure no step
+    // held) is shown once its window is done, never while it turns.
+    const AvisosDebidos::Paso paso;
     if (!g_ingresoEnPantalla)
         if (QWidget* ingreso = FormularioIngreso()) ingreso->hide();
     // The loyalty points owed go to the customer database, whatever the
@@ -158,9 +161,6 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     // its window (the customer database away, once per outage).
     const QString avisoPuntos = AvisoEntregaPuntos(EntregarPuntosPendientes(), true);
     if (g_enCierre) g_finCierre.sAvisoPuntos = avisoPuntos;
-    // A server that answers again after an outage the cashier was told of:
-    // told once, whichever step meets it first.
-    AvisarFinCaida(BaseConexion::Clientes);
     if (!CentralMantenida(false)) {
         // One message: the head office could not be reached (once per
         // outage), and what stays owed to it (the driver's text goes to the
@@ -183,7 +183,6 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
             MsgBox(avisoPuntos, Icono::Informacion);
         return false;
     }
-    AvisarFinCaida(BaseConexion::Central);
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QDateTime dUltima;

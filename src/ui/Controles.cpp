@@ -428,3 +428,8 @@ void FilasEtiquetadas(QGridLayout* grilla, int fila, std::initializer_list<std::
         grilla->addWidget(f.second, fila++, columna + 1);
     }
 }
+
+bool ConfirmarSalidaSinGrabar() {
+    return MsgBox(QString::fromUtf8("Se perderán los datos ingresados que no se grabaron. ¿Desea salir?"),
+                  Icono::Pregunta, Botones::SiNo, QString(), 2) == Respuesta::Si;
+}

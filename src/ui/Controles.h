@@ -80,6 +80,10 @@ void RechazarCaja(QLineEdit* caja, const QString& sMensaje);
 // one refused is told and takes the focus. True when every one passes.
 bool TextosDeCajas(const QList<std::pair<QWidget*, QString>>& cajas);
 
+// Asks before a screen that holds typed data closes without saving it
+// (Esc, its close box, its exit button): true when the cashier confirms.
+bool ConfirmarSalidaSinGrabar();
+
 void DeshabilitarControl(QWidget* ctl, bool bColor);
 void HabilitarControl(QWidget* ctl, bool bColor);
 

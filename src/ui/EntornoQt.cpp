@@ -27,6 +27,7 @@
 #include "core/AvanceImpresion.h"
 #include "core/Entorno.h"
 #include "core/Puntero.h"
+#include "ui/Avisos.h"
 #include "ui/frmAvanceImpresion.h"
 
 namespace {
@@ -170,7 +171,10 @@ public:
         if (auto* rejilla = qobject_cast<QGridLayout*>(caja.layout()))
             rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), rejilla->rowCount(),
                              0, 1, rejilla->columnCount());
-        caja.exec();
+        {
+            const AvisosPantalla::CajaAbierta abierta;
+            caja.exec();
+        }
         for (const auto& par : lista)
             if (caja.clickedButton() == par.first) return par.second;
         // Closed with Escape or the window's button.
@@ -181,6 +185,7 @@ public:
         // What was typed before it shows goes where it was typed.
         QCoreApplication::processEvents();
         DialogoDecision caja(texto, botones, titulo);
+        const AvisosPantalla::CajaAbierta abierta;
         caja.exec();
         return caja.respuesta();
     }
@@ -193,6 +198,7 @@ public:
         caja.setTextValue(defecto);
         caja.setOkButtonText("Aceptar");
         caja.setCancelButtonText("Cancelar");
+        const AvisosPantalla::CajaAbierta abierta;
         const bool ok = caja.exec() == QDialog::Accepted;
         if (aceptado) *aceptado = ok;
         return ok ? caja.textValue() : QString();
@@ -268,6 +274,7 @@ void EntornoQt::Instalar() {
     Entorno::InstalarReales(&mensajes, &impresion, &procesos);
     Entorno::UsarPuntero(&puntero);
     AvanceImpresion::UsarVista(VistaAvanceImpresion);
+    AvisosPantalla::Instalar();
 }
 
 bool EntornoQt::PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos) {

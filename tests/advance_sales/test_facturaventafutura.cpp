@@ -41,6 +41,7 @@
 #include "registers/quick/Numeracion.h"
 #include "search/frmBusquedaArticulos.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
 #include "loyalty/ServicioPuntos.h"
+#include "ui/Avisos.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "core/Globales.h"
 #include "core/Version.h"
 #include "motor/FilaGuardada.h"
+#include "ui/Avisos.h"
 
 namespace {
 

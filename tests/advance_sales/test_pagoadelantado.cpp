@@ -33,6 +33,7 @@
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Version.h"
+#include "ui/Avisos.h"
 
 using namespace pagoadelantado;
 

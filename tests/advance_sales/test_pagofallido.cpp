@@ -31,6 +31,7 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "documents/GrabacionInciertaInicio.h"
+#include "ui/Avisos.h"
 
 using namespace pagoadelantado;
 
@@ -296,27 +297,49 @@ private slots:
         QVERIFY(!objDBAdmin.GrabacionIncierta());
     }
 
-    // The station's last commit fails after the head office's: pending, no
-    // paper; the completion finishes it once, one Pagos row, one ticket.
+    // The station's last commit fails after the head office's, which gave
+    // the next free number (another till's payment holds PA1-000001): one
+    // notice, saying the head office holds PA1-000002 and only the
+    // station's note of it waits (nothing to record again), no paper; the
+    // completion finishes it once and tells it, and prints it, by the
+    // number it was given: one Pagos row of it, one ticket.
     void confirmacionLocalFalla_data() { FilasMotores(); }
     void confirmacionLocalFalla() {
         const Motor motor = MOTOR_DE_LA_FILA();
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
+        EjecutarCentral(e,
+                        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
+                        "FormaPago, FechaPago, Monto, Moneda, cCodCaja, cCodOperLocal) VALUES ('PA1', '000001', "
+                        "'01', '005', '000001', 1, '01', '20261212', 50, 'N', '09', 1)");
         e.Ejecutar(cnnLocal,
                    "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
+        Mostrar(g.desenlace);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        const QString aviso = e.mensajes.Ultimo();
+        QVERIFY2(aviso.startsWith(QString::fromUtf8("El documento PADE PA1-000002 quedó grabado en la central, pero la "
+                                                    "caja no pudo anotarlo ni imprimir su ticket")),
+                 qPrintable(aviso));
+        QVERIFY2(aviso.contains(QString::fromUtf8("No lo vuelva a registrar")), qPrintable(aviso));
+        QVERIFY2(!aviso.contains(QString::fromUtf8("pendiente de grabar")), qPrintable(aviso));
+        QVERIFY2(!aviso.contains(QString::fromUtf8("vuelva a intentarlo"), Qt::CaseInsensitive), qPrintable(aviso));
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = '05'").toInt(), 1);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
-        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
+        e.mensajes.Limpiar();
+        QCOMPARE(CompletarPendientesVentaFutura(true), 1);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("Se completó la grabación del documento pendiente PADE PA1-000002.")});
         QCOMPARE(CompletarPendientesVentaFutura(false), 0);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
-        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = '05'").toInt(), 1);
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        QCOMPARE(papel.count("TK NRO: PA1-000002"), 1);
+        QCOMPARE(papel.count("TK NRO: PA1-000001"), 0);
     }
 
     // The payment, killed after each of its writes in turn (run in a child

@@ -34,6 +34,7 @@
 #include "core/Esquema.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "ui/Avisos.h"
 
 using namespace pagoadelantado;
 

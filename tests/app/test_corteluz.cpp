@@ -17,6 +17,15 @@
 // the supervisor is asked until it is applied; then a sale, whose number
 // must be the next, never the logged sale's again.
 //
+// The disk may also fill up at each write and sync in turn (no cut: every
+// write of the station's files fails from there on as on a full disk),
+// over the quick sale on a card, the advance-sale invoice, the payment on
+// account and the void of a sale with points ("discoLleno"): the cashier
+// gets one box, which names the full disk, and what was stored (at the
+// station, at the head office, the points at the customer database) is
+// never told as not stored, pending at the head office or not sent, nor to
+// be tried again; after a start-up with room the books are whole.
+//
 // The suite runs one model (every unsynced write dropped, the folder synced
 // as SQLite syncs it) over the payment on account at a sample of its writes
 // and syncs (Caida::Barrido) and, for the start-up, over its first
@@ -48,7 +57,9 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
+#include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
+#include "advance_sales/GrillaVentaFutura.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
@@ -291,6 +302,33 @@ bool PagoCuenta() {
     return g.Grabar();
 }
 
+// An advance-sale boleta (BADE) of one line for the card's customer: the
+// head office stores it first; it takes the boletas' next number, B01-000131.
+bool FacturaCuenta() {
+    ModeloGrillaVentaFutura filas;
+    GrillaVentaFutura grilla(&filas);
+    PantallaFacturaVentaFutura p;
+    p.iTipoDocumento = 1;
+    p.iMoneda = 1;
+    p.txtTarjeta = "00001234";
+    p.txtLocal = "1";
+    p.txtNombres = "PEREZ LUIS";
+    p.sTipoCredito = "01";
+    p.dFechaEmision = QDate(2026, 12, 12);
+    p.gfax = &filas;
+    const int f = grilla.AgregarLinea();
+    filas.FijarCelda(f, colCodigo, "000012");
+    filas.FijarCelda(f, colDescripcion, "GASEOSA");
+    filas.FijarCelda(f, colCantidad, "3.00");
+    filas.FijarCelda(f, colPrecio, "10.00");
+    filas.FijarCelda(f, colSigno, "-");
+    filas.FijarCelda(f, colPorcentaje, "0.00");
+    filas.FijarCelda(f, colMarcaServicio, "NO");
+    grilla.CalculaTotales();
+    GrabacionFacturaVentaFutura g(p);
+    return GrabarComoFormulario(g);
+}
+
 bool AnularVenta() {
     DocumentoCargado c;
     if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, 5, c) != ConsultaDocumentos::Carga::Cargado)
@@ -439,6 +477,16 @@ void ComprobarPago(EstacionPrueba& e) {
     if (pagos) QCOMPARE(Central(e, "SELECT SUM(Monto) FROM Pagos").toDouble(), 100.0);
 }
 
+// The BADE B01-000131: at the head office and done at the station, or at
+// neither; its paper once, only then.
+void ComprobarFactura(EstacionPrueba& e) {
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P'").toInt(), 0);
+    const int enCentral = Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05'").toInt();
+    QVERIFY(enCentral <= 1);
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'").toInt(), enCentral);
+    QCOMPARE(Impresos(Papel(Principal()), "B01"), enCentral ? QStringList{"131"} : QStringList());
+}
+
 // The void of B01-000130: its rows whole or none, its paper only when
 // stored, the boleta's 5 points taken back at the customer database once it
 // is.
@@ -553,6 +601,11 @@ private slots:
         Hija h;
         PagoCuenta();
     }
+    void facturaHija() {
+        CAIDA_SOLO_EN_HIJA();
+        Hija h;
+        FacturaCuenta();
+    }
     void anulacionHija() {
         CAIDA_SOLO_EN_HIJA();
         Hija h;
@@ -577,6 +630,85 @@ private slots:
         if (qEnvironmentVariable("VELQAPOS_CORTE_MODO") != CorteLuz::NombreModo(ModoCorte::ErrorES) ||
             qEnvironmentVariableIntValue("VELQAPOS_CORTE_EVENTO") == 0)
             QCOMPARE(r, 0);
+    }
+
+    void discoLleno_data() {
+        QTest::addColumn<QString>("operacion");
+        for (const char* op : {"venta", "factura", "pago", "anulacion"}) QTest::newRow(op) << QString(op);
+    }
+    void discoLleno() {
+        QFETCH(QString, operacion);
+        const Plantilla plantilla(operacion);
+        if (QTest::currentTestFailed()) return;
+        const CorteLuz::Corte conEspacio{0, ModoCorte::DiscoLleno};
+        int eventos = 0;
+        {
+            std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
+            Caida::Fin fin;
+            QByteArray salida;
+            QVERIFY(Caida::EjecutarCorte(operacion + "Hija", conEspacio, &fin, {}, &salida));
+            eventos = EventosDe(salida);
+            QVERIFY2(eventos > 2, salida.constData());
+            QCOMPARE(Mensajes(salida), QStringList());
+        }
+        const QString lleno = QString::fromUtf8("el disco de la caja está lleno");
+        int avisados = 0;
+        const Caida::Barrido barrido("disco lleno " + operacion);
+        for (int n = 1; n <= eventos; n = barrido.Siguiente(n)) {
+            std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
+            if (QTest::currentTestFailed()) return;
+            Caida::Fin fin;
+            QByteArray salida;
+            QVERIFY(Caida::EjecutarCorte(operacion + "Hija", {n, ModoCorte::DiscoLleno}, &fin, {}, &salida));
+            QCOMPARE(fin, Caida::Fin::Terminada);
+            EstacionPrueba& est = *e;
+            const QStringList dichos = Mensajes(salida);
+            const QString donde = QString("%1, disco lleno desde el evento %2: %3")
+                                      .arg(operacion)
+                                      .arg(n)
+                                      .arg(dichos.join(" / "));
+            // What the disk let through before it filled, as the files hold it.
+            const bool enCaja = !est.Columna(cnnLocal,
+                                             "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
+                                             "SELECT 1 FROM OperacionParalela UNION SELECT 1 FROM GrabacionCentral")
+                                     .isEmpty();
+            const bool enCentral =
+                Central(est, "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE "
+                             "cCodCaja = '05')")
+                    .toInt() > 0;
+            const int puntosCliente = Cliente(est, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt();
+            const bool puntosEnClientes = operacion == "anulacion" ? puntosCliente == 0 : puntosCliente > 1;
+            // One box, naming the full disk.
+            QVERIFY2(dichos.size() <= 1, qPrintable(donde));
+            for (const QString& t : dichos) {
+                QVERIFY2(t.contains(lleno), qPrintable(donde));
+                if (enCaja || enCentral) {
+                    QVERIFY2(!t.contains(QString::fromUtf8("no se grabó"), Qt::CaseInsensitive), qPrintable(donde));
+                    QVERIFY2(!t.contains(QString::fromUtf8("vuelva a intentarlo"), Qt::CaseInsensitive),
+                             qPrintable(donde));
+                }
+                if (enCentral)
+                    QVERIFY2(!t.contains(QString::fromUtf8("pendiente de grabar en la central")) &&
+                                 t.contains(QString::fromUtf8("quedó grabado en la central")) &&
+                                 t.contains(operacion == "pago" ? "PA1-000001" : "B01-000131"),
+                             qPrintable(donde));
+                if (puntosEnClientes)
+                    QVERIFY2(!t.contains(QString::fromUtf8("No se pudo completar el envío")), qPrintable(donde));
+            }
+            avisados += dichos.size();
+            // A start-up with room: the books whole at both ends.
+            Caida::Fin finInicio = Caida::Fin::Muerta;
+            QVERIFY(Caida::EjecutarCorte("inicioHija", {0, ModoCorte::Todo, Carpeta::Sincronizada, 0}, &finInicio));
+            QCOMPARE(finInicio, Caida::Fin::Terminada);
+            if (operacion == "venta") ComprobarVenta(est, 3, 2);
+            else if (operacion == "factura") ComprobarFactura(est);
+            else if (operacion == "pago") ComprobarPago(est);
+            else ComprobarAnulacion(est);
+            if (QTest::currentTestFailed()) return qWarning("%s", qPrintable(donde));
+            ComprobarEntregas(est);
+            if (QTest::currentTestFailed()) return qWarning("%s", qPrintable(donde));
+        }
+        QVERIFY(avisados > 0);
     }
 
     void cortes_data() {

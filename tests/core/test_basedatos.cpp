@@ -21,6 +21,7 @@
 #include "core/NativoPg.h"
 #include "core/NativoSqlite.h"
 #include "core/TrabajoMasivo.h"
+#include "ui/Avisos.h"
 
 class TestBaseDatos : public QObject {
     Q_OBJECT
@@ -57,6 +58,7 @@ private slots:
         // statement go to the error log only.
         const QString mal = "SELECT nmontoX FROM parametro";
         QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLogistica, mal, rs));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo leer la base de datos central. Vuelva a intentarlo; si se "
                                                "repite, avise al encargado de sistemas (el detalle quedó en el "
@@ -68,9 +70,11 @@ private slots:
 
         // A failing statement without the flag says nothing, but is logged.
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains(" - UPDATE noexiste SET a = 1"));
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1", true));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos central."));
 
@@ -79,6 +83,7 @@ private slots:
             const AvisosBDRetenidos avisos;
             QVERIFY(!objDBAdmin.EjecutarConsulta(cnnLogistica, mal, rs));
             QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLogistica, "UPDATE noexiste SET a = 1", true));
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 2);
             QVERIFY(avisos.Aviso().startsWith("No se pudo leer la base de datos central."));
         }
@@ -88,6 +93,7 @@ private slots:
         if (motor == Motor::PostgreSQL) {
             QVERIFY(!objDBAdmin.EjecutarSentencia(
                 cnnLogistica, Sentencia("UPDATE parametro SET cCodParam = ?", {QString(300, 'x')}), true));
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(),
                      QString::fromUtf8("No se pudo grabar en la base de datos central: un dato es demasiado largo o "
                                        "no es válido. Revise lo ingresado y vuelva a intentarlo."));
@@ -96,6 +102,7 @@ private slots:
         // A connection the server dropped (or never opened).
         Conexion cerrada;
         QVERIFY(!objDBAdmin.EjecutarConsulta(cerrada, "SELECT 1", rs));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo leer la base de datos: se perdió la conexión con "
                                                         "el servidor. Revise la red y vuelva a intentarlo."));
     }
@@ -132,6 +139,7 @@ private slots:
         const QString ins = "INSERT INTO Perfil (cPerfCode, sPerfDesc) VALUES ('7', 'X')";
         QVERIFY(objDBAdmin.EjecutarSentencia(cnnLocal, ins, true));
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnLocal, ins, true));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         QVERIFY(e.CrearCentrales(motor));
@@ -139,6 +147,7 @@ private slots:
         e.Ejecutar(cnnCliente, "CREATE TABLE prueba_dup (k INTEGER PRIMARY KEY)");
         QVERIFY(objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
         QVERIFY(!objDBAdmin.EjecutarSentencia(cnnCliente, "INSERT INTO prueba_dup VALUES (1)", true));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo grabar en la base de datos de clientes: ya existe un "
                                                "registro con la misma clave. Vuelva a intentarlo.")});
@@ -167,6 +176,7 @@ private slots:
             QVERIFY(!objDBAdmin.EjecutarSentencia(
                 cnnLogistica, Sentencia("INSERT INTO parametro (cCodParam, vtexto1) VALUES (?, ?)", {"P1", texto}),
                 true));
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{aviso});
         }
         Recordset rs;
@@ -177,6 +187,7 @@ private slots:
         QVERIFY(!objDBAdmin.RecorrerConsulta(cnnLogistica,
                                              Sentencia("SELECT vtexto1 FROM parametro WHERE vtexto1 = ?", {dato}),
                                              [](const QSqlQuery&) { return true; }));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         if (motor == Motor::PostgreSQL) {
             NativoPg::Sesion sesion(cnnLogistica);
@@ -227,15 +238,17 @@ private slots:
         t.start();
         QVERIFY(!objDBAdmin.AbrirBD(c, cadena));
         QVERIFY(t.elapsed() < 21000);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(!c.Abierta());
         QVERIFY(!objDBAdmin.AbrirBD(c, cadena, true));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(
             e.mensajes.Ultimo(),
-            QString::fromUtf8("No se pudo conectar a la BD de Logistica en POSTGRESQL. \nEl servidor no responde "
-                              "o rechazó la conexión: revise la red y los datos de conexión de TXK.cfg, y vuelva a "
-                              "intentarlo."));
+            QString::fromUtf8("No se pudo conectar a la BD de Logistica en POSTGRESQL. \nEl servidor de la base de "
+                              "datos no responde o rechazó la conexión (la red o el servidor). Avise al encargado de "
+                              "sistemas."));
         QVERIFY(!e.mensajes.Ultimo().contains("clave-secreta"));
         QVERIFY(!Leer(e.carpeta() + "/Err_20261212.log").contains("clave-secreta"));
 
@@ -279,6 +292,7 @@ private slots:
             c = CentralMantenida(true);
             QVERIFY(c && c->Nombre() != primera);
             QCOMPARE(e.Valor(*c, "SELECT COUNT(*) FROM parametro").toInt(), 0);
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
         }
 
@@ -294,8 +308,10 @@ private slots:
 
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpeta());
         QVERIFY(!CentralMantenida(false));
+        MostrarAvisosDebidos();
         QVERIFY(otraEstacion.mensajes.mostrados.isEmpty());
         QVERIFY(!CentralMantenida(true));
+        MostrarAvisosDebidos();
         QCOMPARE(otraEstacion.mensajes.mostrados.size(), 1);
     }
 
@@ -322,11 +338,13 @@ private slots:
             QVERIFY(!objDBAdmin.EjecutarSentencia(*c, "UPDATE parametro SET nmonto1 = 1", true));
             QVERIFY(!objDBAdmin.EjecutarConsulta(*c, "SELECT 1", rs));
             QVERIFY(!objDBAdmin.EjecutarSentencia(*c, Sentencia("UPDATE parametro SET nmonto1 = ?", {2}), true));
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), perdida);
             QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("se perdió la conexión con el servidor")),
                      qPrintable(e.mensajes.Ultimo()));
         }
         QVERIFY(CentralMantenida(true));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
     }
 
@@ -336,8 +354,10 @@ private slots:
         ConectarBDCliente(false);
         QVERIFY(!bConectadoCliente);
         QVERIFY(bModoFueraLinea);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         ConectarBDCliente(true);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
                              "temporalmente hasta que se restablesca la conexión."});
@@ -587,9 +607,9 @@ private slots:
         QVERIFY(objDBAdmin.BaseLocalDanada());
         QVERIFY(!cnnLocal.Abierta());
         QVERIFY(bProgramaTerminado);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La base de datos local ") + sRutaBDLocal +
-                                               QString::fromUtf8(" está dañada: la caja se detiene")));
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene")));
         bProgramaTerminado = false;
 
         // A stopped station opens nothing more until it starts anew; then the

@@ -5,6 +5,7 @@
 #include "Prueba.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Globales.h"
+#include "ui/Avisos.h"
 
 namespace {
 QString LogDeHoy(EstacionPrueba& e) {
@@ -60,11 +61,17 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp1").toInt(), 2);
     }
 
+    // A failure is the database's one notice, owed to the window that asked
+    // (no box of the correlative's own beside it).
     void falloSeAvisa() {
         EstacionPrueba e;
         e.Ejecutar(cnnLocal, "DROP TABLE _Tmp1");
         QCOMPARE(GenerarCorrelativoImpresion(1), QString());
-        QVERIFY(e.mensajes.Textos().contains("Error al generar Correlativo de impresion "));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        MostrarAvisosDebidos();
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se pudo leer la base de datos local")),
+                 qPrintable(e.mensajes.Ultimo()));
         QVERIFY(LogDeHoy(e).contains("Error al generar numeracion correlativa en impresora Cod 1"));
     }
 

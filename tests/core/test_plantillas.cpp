@@ -5,6 +5,7 @@
 #include "Prueba.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "ui/Avisos.h"
 
 class TestPlantillas : public QObject {
     Q_OBJECT
@@ -74,6 +75,7 @@ private slots:
         EstacionPrueba e;
         QCOMPARE(ReemplazarParametrosTexto("a=$ b=$", {1}), QString());
         QCOMPARE(ReemplazarParametros("a=$ b=$", {1}).sql, QString());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
     }
@@ -120,6 +122,7 @@ private slots:
         QVERIFY(!ExisteArchivo(ruta + ".no", "No está", false));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(!ExisteArchivo(ruta + ".no", "No está", true));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"No está"});
         QVERIFY(!ExisteArchivo(e.carpeta(), "carpeta", false));  // a folder is no file
     }
@@ -143,10 +146,12 @@ private slots:
         QVERIFY(ExisteRegistro(Sentencia("SELECT * FROM parametro WHERE cCodParam = ?", {"IGV"}), "", ""));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(!ExisteRegistro(Sentencia("SELECT * FROM parametro WHERE cCodParam = ?", {"X"}), "No hay", ""));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("No Found"));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(ExisteRegistro(Sentencia("SELECT * FROM parametro WHERE cCodParam = ?", {"IGV"}), "", "Ya existe"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados[1].titulo, QString("Si Found"));
     }
 };

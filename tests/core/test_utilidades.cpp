@@ -10,6 +10,7 @@
 
 #include "Prueba.h"
 #include "ui/Controles.h"
+#include "ui/Avisos.h"
 
 class TestUtilidades : public QObject {
     Q_OBJECT
@@ -50,6 +51,8 @@ private slots:
         caja.show();
         for (QChar c : QString::fromUtf8("peña 1a  b"))
             QTest::sendKeyEvent(QTest::Click, &caja, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        // The box's keys have returned to the event loop: its notice shows.
+        QCoreApplication::processEvents();
         // Digits dropped, letters in capitals, the second blank in a row refused.
         QCOMPARE(caja.text(), QString::fromUtf8("PEÑA AB"));
         QCOMPARE(e.mensajes.Textos(), QStringList{"No esta permitido dos espacios en blanco"});
@@ -67,6 +70,7 @@ private slots:
         QCOMPARE(caja.text(), QString("a b"));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QTest::keyClicks(&caja, "  ");
+        QCoreApplication::processEvents();
         QCOMPARE(caja.text(), QString("a b"));
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
@@ -134,6 +138,7 @@ private slots:
         } sin;
         Entorno::UsarProcesos(&sin);
         QVERIFY(!AbrirURL("soporte@velqapos.pe", false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se pudo abrir el programa de correo para escribir a soporte@velqapos.pe."});
         Entorno::UsarProcesos(&e.procesos);

@@ -14,6 +14,7 @@
 #include "documents/frmReimpresion.h"
 #include "loyalty/ServicioPuntos.h"
 #include "till/CuadreCaja.h"
+#include "ui/Avisos.h"
 
 using namespace documentos;
 

@@ -56,6 +56,7 @@
 #include "sync/frmUpdt.h"
 #include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
+#include "ui/Avisos.h"
 
 namespace {
 

@@ -368,7 +368,7 @@ Desenlace GrabacionVentaFull::Grabar() {
 
     // The points go to the customer database now when it answers; else they
     // stay queued for the next synchronisation or start-up.
-    if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
+    if (nFilaPuntos > 0) d.Avisar(Icono::Informacion, EntregarPuntosTrasGrabar(nFilaPuntos));
     return d;
 }
 

@@ -33,6 +33,7 @@
 #include "search/ListaProductosBusqueda.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 namespace {
 

@@ -277,8 +277,9 @@ Desenlace GrabacionVentaRapida::Grabar() {
     transaccion.Nombrar(nombre);
     if (!transaccion.Confirmar()) return fallo();
     d.fin = Desenlace::Fin::Grabado;
-    // A head office out of reach at the number's check did not stop the
-    // sale: it is told now that the sale is stored (once per outage).
+    // A failure held that did not stop the sale is told with it (a head
+    // office out of reach at the number's check is its outage, owed by the
+    // outage keeper and shown by the form after the paper).
     d.Avisar(Icono::Informacion, avisos.Aviso());
 
     // The sale is stored: the drawer opens, then the ticket prints. A ticket
@@ -293,7 +294,7 @@ Desenlace GrabacionVentaRapida::Grabar() {
 
     // The points go to the customer database now when it answers; else
     // they stay queued for the next synchronisation or start-up.
-    if (nFilaPuntos > 0) EntregarPuntosTrasGrabar(nFilaPuntos);
+    if (nFilaPuntos > 0) d.Avisar(Icono::Informacion, EntregarPuntosTrasGrabar(nFilaPuntos));
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -96,7 +97,20 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
     Conexion* central = CentralMantenida(bMensajeConexion);
     Documento mayor;
-    if (!central || !MaximoFacturasCentral(*central, sCaja, mayor)) return false;
+    if (!central) return false;
+    bool ok = false;
+    {
+        // The look-up's failure is its own: the sale goes on with the
+        // station's numbers, and a head office that went away under it is
+        // its outage, told by the outage keeper after the sale's paper.
+        const AvisosBDRetenidos propio(true);
+        ok = MaximoFacturasCentral(*central, sCaja, mayor, false);
+    }
+    if (!ok) {
+        if (bMensajeConexion && objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central)
+            AvisarCaida(BaseConexion::Central, QString());
+        return false;
+    }
     nMaximo = mayor.nNumero;
     return nMaximo != 0;
 }
@@ -176,7 +190,8 @@ RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bCon
     qint64 maximo = 0;
     if (EsDocumentoVenta(sTipoDoc)) {
         qint64 central = 0;
-        const bool conCentral = MaximoVentaCentral(central, false);
+        // A head office out of reach is the outage's keeper's to tell.
+        const bool conCentral = MaximoVentaCentral(central, true);
         qint64 local = 0;
         if (!MaximoDocumentoLocal(sTipoDoc, local)) return {false, {}, {}};
         // A station with no sale of its own yet counts 0 beside the head

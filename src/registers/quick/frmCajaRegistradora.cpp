@@ -31,6 +31,7 @@
 #include "search/frmBusquedaArticulos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
+#include "ui/Avisos.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };

@@ -23,6 +23,7 @@
 #include "registers/full/TotalesVentaFull.h"
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "ui/Avisos.h"
 
 namespace {
 

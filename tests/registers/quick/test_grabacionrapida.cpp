@@ -37,6 +37,7 @@
 #include "registers/quick/TicketVentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "registers/quick/frmVuelto.h"
+#include "ui/Avisos.h"
 
 namespace {
 
