@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";
-    p.lblSaldoSoles = "2000.00";
-    p.lblSaldoDolares = "571.43";
+    p.nSaldoSoles = Soles::Centimos(200000);
+    p.nSaldoDolares = Dolares::Centimos(57143);
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = "150.00";
 

@@ -26,7 +26,6 @@ namespace {
 const char* const kTipoLiquidacion = "LIQUIDACION";
 const QString CRLF = QStringLiteral("\r\n");
 
-QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
 template <class M>
 QString Dos(Dinero::Monto<M> m) {
     return Dinero::Texto(m, Formato::kDosDecimales);
@@ -126,7 +125,7 @@ QString ValidarLiquidacion(const PantallaLiquidacion& p) {
 }
 
 TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
-                                              double nTipoCambio) {
+                                              Dinero::TipoCambio tipoCambio) {
     Soles a, b;
     for (const QString& t : pagadoFactura) a += Caja(t);
     for (const QString& t : totalesOperaciones) b += Caja(t);
@@ -134,16 +133,21 @@ TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, 
     r.sTotalPA = Dos(a);
     r.sTotalNC = Dos(b);
     r.sSoles = Dos(b - a);
-    r.sDolares = Dos(SaldoPago::Abono(b - a, Dinero::TipoCambio::DeDecimal(nTipoCambio)));
+    r.sDolares = Dos(SaldoPago::Abono(b - a, tipoCambio));
     return r;
 }
+
+namespace {
+// A line's amount with its percentage, exact.
+Dinero::MontoFino<Dinero::MonedaSoles> Importe(const LineaLiquidacion& l) {
+    return Dinero::ConPorcentaje(l.nPrecio * l.nCantidad, l.nPorcentaje);
+}
+}  // namespace
 
 Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
     Dinero::MontoFino<Dinero::MonedaSoles> total;
     for (const OperacionLiquidada& op : operaciones)
-        for (const LineaLiquidacion& l : op.lineas)
-            total += Dinero::ConPorcentaje(Soles::DeDecimal(l.nPrecio) * l.nCantidad,
-                                           Dinero::Porcentaje::DeDecimal(l.nPorcentaje));
+        for (const LineaLiquidacion& l : op.lineas) total += Importe(l);
     return total.Redondeado();
 }
 
@@ -153,6 +157,7 @@ CifrasLiquidacion CalcularCifrasLiquidacion(Soles nConsumido, Soles nPagado, Sol
     c.nConsumido = nConsumido;
     c.nPagado = nPagado;
     c.nAPagar = c.nConsumido - c.nPagado;
+    c.nAPagarDolares = SaldoPago::Abono(c.nAPagar, tipoCambio);
     c.nEfectivoSoles = nEfectivoSoles;
     c.nEfectivoDolares = nEfectivoDolares;
     c.nDolaresEnSoles = SaldoPago::Abono(c.nEfectivoDolares, tipoCambio);
@@ -175,8 +180,8 @@ bool LeerLineasOperacion(qint64 nOperCode, QList<LineaLiquidacion>& lineas) {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         LineaLiquidacion l;
         l.nCantidad = static_cast<int>(std::lrint(ValidaNulo(rs["nProdCant"]).toDouble()));
-        l.nPrecio = ValidaNulo(rs["nProdPrecUnit"]).toDouble();
-        l.nPorcentaje = ValidaNulo(rs["nDscto"]).toDouble();
+        l.nPrecio = Soles::DeColumna(rs["nProdPrecUnit"]);
+        l.nPorcentaje = Dinero::Porcentaje::DeColumna(rs["nDscto"]);
         l.sDescripcion = ValidaNulo(rs["sProdDescCrta"]);
         lineas << l;
     }
@@ -198,26 +203,22 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, d
     bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
     double items = 0;
     for (const OperacionLiquidada& op : t.operaciones) {
-        double subtotal = 0;
+        Dinero::MontoFino<Dinero::MonedaSoles> subtotal;
         bloque += "TX" + QString::number(op.nOperCode) + CRLF;
         for (const LineaLiquidacion& l : op.lineas) {
-            double precio = l.nPrecio;
-            if (l.nPorcentaje > 0) precio = precio + precio * l.nPorcentaje / 100;
-            // The registers' item line: a figure wider than its column keeps
-            // every digit.
-            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), Soles::DeDecimal(precio),
-                                    Soles::DeDecimal(l.nCantidad * precio)) +
-                      CRLF;
-            if (l.nPorcentaje < 0) {
-                bloque += LineaDescuentoFull(Dinero::Porcentaje::DeDecimal(l.nPorcentaje),
-                                             Soles::DeDecimal(l.nCantidad * precio * l.nPorcentaje / 100)) +
-                          CRLF;
-                precio = precio + precio * l.nPorcentaje / 100;
-            }
-            subtotal += l.nCantidad * precio;
+            // A surcharge is printed inside the price, a discount on a line
+            // of its own. The registers' item line: a figure wider than its
+            // column keeps every digit.
+            const bool recargo = l.nPorcentaje.centesimas() > 0;
+            const Soles precio = recargo ? Dinero::ConPorcentaje(l.nPrecio, l.nPorcentaje).Redondeado() : l.nPrecio;
+            const Soles importe = recargo ? Importe(l).Redondeado() : l.nPrecio * l.nCantidad;
+            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), precio, importe) + CRLF;
+            if (l.nPorcentaje.centesimas() < 0)
+                bloque += LineaDescuentoFull(l.nPorcentaje, Dinero::Parte(importe, l.nPorcentaje)) + CRLF;
+            subtotal += Importe(l);
             items += l.nCantidad;
         }
-        bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal), 15) + CRLF;
+        bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal.Redondeado()), 15) + CRLF;
     }
     // What was consumed as the recording works it out (its change follows it).
     const Soles total = TotalLiquidado(t.operaciones);
@@ -234,7 +235,7 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, d
 
     // Closing lines.
     flush();
-    if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(Dos(items), 15);
+    if (items > 0) bloque = Izquierda(" ITEM", 23) + Derecha(FormatoNumero(items, Formato::kDosDecimales), 15);
     texto += CRLF + bloque + CRLF;
     bloque.clear();
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
@@ -266,7 +267,6 @@ Desenlace GrabacionLiquidacion::Recorrer() {
     const QString sTarjeta =
         m_p.txtTarjeta.trimmed().isEmpty() ? QStringLiteral("") : ("00000000" + m_p.txtTarjeta.trimmed()).right(8);
     const QString sLocal = m_p.txtLocal.trimmed();
-    const Dolares nSaldoDolares = Caja<Dinero::MonedaDolares>(m_p.txtDolaresLQ);
     nEfectivoDolares = Dinero::Mayor(Dolares(), Caja<Dinero::MonedaDolares>(m_p.txtEfectivoDolaresLQ));
     nEfectivoSoles = Caja(m_p.txtEfectivoSolesLQ);
 
@@ -337,8 +337,8 @@ Desenlace GrabacionLiquidacion::Recorrer() {
         // The LIQPAD row, liquidated and linked to the invoice.
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::LiquidacionPagos, sFechaOper, sTarjeta,
                                                      documento);
-        fila.Montos(nTotalListado.Decimal(), nSaldoDolares.Decimal());
-        fila.Caja(nEfectivoSoles.Decimal(), nEfectivoDolares.Decimal(), nVueltoSoles.Decimal());
+        fila.Montos(nTotalListado, cifras.nAPagarDolares);
+        fila.Caja(nEfectivoSoles, nEfectivoDolares, nVueltoSoles);
         fila.cEstado = "2";
         fila.cOperCodeRela = nCodVta;
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();

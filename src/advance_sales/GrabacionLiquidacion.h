@@ -26,12 +26,12 @@
 // What the recording reads from the liquidation tab (and the invoice tab's
 // customer block).
 struct PantallaLiquidacion {
-    QString sTipoDocTexto;    // cboTipoDocumento3: "FADE" / "BADE"
-    QString txtTXL;           // the invoice code box
-    QStringList facturas;     // codes of the rows of lvwTX(0)
-    QString sDocFactura;      // its "Doc" column: "005-000003"
-    QStringList operaciones;  // codes of the rows of lvwTX(1)
-    QString txtTotalPA, txtSolesLQ, txtDolaresLQ;
+    QString sTipoDocTexto;                         // cboTipoDocumento3: "FADE" / "BADE"
+    QString txtTXL;                                // the invoice code box
+    QStringList facturas;                          // codes of the rows of lvwTX(0)
+    QString sDocFactura;                           // its "Doc" column: "005-000003"
+    QStringList operaciones;                       // codes of the rows of lvwTX(1)
+    QString txtTotalPA, txtSolesLQ, txtDolaresLQ;  // shown; the recording works its own out
     QString txtEfectivoSolesLQ, txtEfectivoDolaresLQ;
     QString txtRUC, txtTarjeta, txtLocal, txtNombres, txtSoles;
 };
@@ -48,14 +48,14 @@ struct TotalesLiquidacion {
     QString sTotalPA, sTotalNC, sSoles, sDolares;
 };
 TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
-                                              double nTipoCambio);
+                                              Dinero::TipoCambio tipoCambio);
 
 // One listed operation and its product lines, as the ticket lists them.
 struct LineaLiquidacion {
     QString sDescripcion;
     int nCantidad = 0;
-    double nPrecio = 0;
-    double nPorcentaje = 0;
+    Soles nPrecio;
+    Dinero::Porcentaje nPorcentaje;  // added to the price; below 0 a discount
 };
 struct OperacionLiquidada {
     qint64 nOperCode = 0;
@@ -70,7 +70,8 @@ Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 // A liquidation's money as its paper prints it and its rows store it, each
 // figure to the cent and worked out from the others as printed: what was
 // consumed (the listing's total), what was paid on account, what is due
-// (consumed less paid; below 0 in the customer's favour), the cash taken
+// (consumed less paid; below 0 in the customer's favour) and its dollars at
+// the day's rate (the LIQPAD row stores them), the cash taken
 // in soles and in dollars, the dollars in soles at the day's rate, and the
 // change: the cash taken less what is due, never below 0. The change is
 // never money the customer did not pay: an invoice of 880 paid 500 on
@@ -78,6 +79,7 @@ Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 // less the consumption would say.
 struct CifrasLiquidacion {
     Soles nConsumido, nPagado, nAPagar;
+    Dolares nAPagarDolares;
     Soles nEfectivoSoles;
     Dolares nEfectivoDolares;
     Soles nDolaresEnSoles;

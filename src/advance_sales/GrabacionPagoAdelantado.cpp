@@ -1,6 +1,5 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "advance_sales/GrillaVentaFutura.h"
@@ -27,10 +26,13 @@ namespace {
 
 const char* const kTipoPago = "PAGO";
 
-// Money to the cent, half up on the decimal value: the one rounding of the
-// station (the binary double's own text rounded 33.525 to 33.52).
-QString Dos(double v) { return FormatoNumero(v, Formato::kDosDecimales); }
-double Redondear2(double v) { return RedondearComercial(v, 2); }
+template <class M>
+QString Dos(Dinero::Monto<M> m) {
+    return Dinero::Texto(m, Formato::kDosDecimales);
+}
+
+// The day's rate every payment is credited at.
+Dinero::TipoCambio TasaDelDia() { return Dinero::TipoCambio::DeDecimal(nTipoCambio); }
 
 // The least a payment can be.
 constexpr double kPagoMinimo = 0.01;
@@ -104,9 +106,10 @@ bool InsertarPago(Conexion& central, const QString& sCaja, qint64 nCodigo, const
 // counts: the amount must be one a payment may have, and the paid document
 // must still be valid and owe at least that much in the payment's currency.
 EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QString* sMotivo) {
-    const double nMonto = c["Monto"].toDouble();
+    const double nDecimal = c["Monto"].toDouble();
     const bool dolares = c["Moneda"].toString() == "E";
-    if (!std::isfinite(nMonto) || Redondear2(nMonto) < kPagoMinimo || nMonto > Formato::kMontoMaximo) {
+    if (!std::isfinite(nDecimal) || nDecimal > Formato::kMontoMaximo ||
+        Soles::DeDecimal(nDecimal) < Soles::Centimos(1)) {
         *sMotivo = MensajeRango(CajaMonto(dolares), kPagoMinimo, Formato::kMontoMaximo);
         return EnvioCentral::Admision::Rechazado;
     }
@@ -132,11 +135,13 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     }
     // What it owes in the payment's currency at the rate the payment is
     // credited at.
-    const double disponible = SaldoPago::EnMonedaDelPago(documentoEnDolares ? saldoUSD : saldo, documentoEnDolares,
-                                                         dolares, c["nTipoCambio"].toDouble());
-    if (Redondear2(nMonto) > disponible) {
+    const SaldoPago::Saldo s =
+        SaldoPago::SaldoDocumento(documentoEnDolares, Soles::DeDecimal(saldo), Dolares::DeDecimal(saldoUSD),
+                                  Dinero::TipoCambio::DeDecimal(c["nTipoCambio"].toDouble()));
+    const qint64 disponible = dolares ? s.nDolares.centimos() : s.nSoles.centimos();
+    if (Soles::DeDecimal(nDecimal).centimos() > disponible) {
         *sMotivo = "el saldo del documento " + documento + " en la central es " + (dolares ? "US$ " : "S/. ") +
-                   FormatoNumero(qMax(0.0, disponible), Formato::kMiles) +
+                   Dinero::Texto(disponible, Formato::kMiles) +
                    QString::fromUtf8(
                        " (otra caja registró un pago). El monto a pagar no debe ser mayor que el "
                        "saldo.");
@@ -222,9 +227,10 @@ void RegistrarEnvioPagoAdelantado() {
 QString ValidarPago(const PantallaPago& p) {
     if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
     // What is owed is in the invoice's own currency.
-    const bool documentoEnDolares = p.sMonedaDocumento == "DOLARES";
-    const double saldoPropio = Redondear2(NumeroInicial(documentoEnDolares ? p.lblSaldoDolares : p.lblSaldoSoles));
-    if (saldoPropio <= 0) return "Ya no hay saldo por cancelar para este documento";
+    const SaldoPago::Saldo saldo =
+        SaldoPago::SaldoDocumento(p.sMonedaDocumento == "DOLARES", p.nSaldoSoles, p.nSaldoDolares, TasaDelDia());
+    if (saldo.bDolares ? saldo.nDolares.EsCero() : saldo.nSoles.EsCero())
+        return "Ya no hay saldo por cancelar para este documento";
     if (p.sDscFormaPago.isEmpty() && p.sFormaPago.isEmpty()) return "Ingrese la Forma de Pago";
     if (p.sFormaPago != "01" && p.sFormaPago != "02" && p.sFormaPago != "03" && p.sFormaPago != "04")
         return QString::fromUtf8("Forma de pago desconocida: ") + p.sFormaPago;
@@ -251,19 +257,13 @@ QString ValidarPago(const PantallaPago& p) {
     if (!LeerMontoCaja(monto, CajaMonto(dolares), &nMonto, &sMensaje, kLimitesPago)) return sMensaje;
     // In the other currency, at the day's rate the payment is credited at
     // (what the tab shows).
-    if (SaldoPago::EnMonedaDelPago(saldoPropio, documentoEnDolares, dolares, nTipoCambio) < nMonto)
-        return "El monto a pagar no debe ser mayor que el saldo";
+    const bool mayor = dolares ? Dinero::LeerMonto<Dinero::MonedaDolares>(monto).value_or(Dolares()) > saldo.nDolares
+                               : Dinero::LeerMonto<Dinero::MonedaSoles>(monto).value_or(Soles()) > saldo.nSoles;
+    if (mayor) return "El monto a pagar no debe ser mayor que el saldo";
     return QString();
 }
 
 QString CajaMonto(bool bDolares) { return bDolares ? QStringLiteral("Monto $/.") : QStringLiteral("Monto S/."); }
-
-double MontoTecleado(const QString& texto, bool* ok) {
-    bool bien = false;
-    const double v = LeerImporte(texto, &bien, kLimitesPago);
-    if (ok) *ok = bien;
-    return bien ? v : 0;
-}
 
 QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString CRLF = "\r\n";
@@ -283,15 +283,16 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
     // The payment line: form of payment and amount in the payment's currency.
     const QString dsc = t.tipo == TipoOperacion::PagoEfectivo ? t.sDscFormaPago : t.sDscFormaPago.toUpper();
     const QString izquierda = (" " + dsc + QString(19, ' ')).left(19);
-    const QString derecha = (QString(19, ' ') + (t.bDolares ? "US$ " : "S/. ") + Dos(t.nMonto)).right(19);
+    const QString monto = t.abono.bDolares ? "US$ " + Dos(t.abono.nDolares) : "S/. " + Dos(t.abono.nSoles);
+    const QString derecha = (QString(19, ' ') + monto).right(19);
     bloque = izquierda + derecha;
     // Closing lines.
     flush();
     texto += CRLF + bloque + CRLF;
     bloque.clear();
     const QString saldo =
-        (QString(t.bSaldoDolares ? "  Saldo x pagar (US$) " : "  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
-        (QString(15, ' ') + Dos(t.nSaldo)).right(15);
+        (QString(t.saldo.bDolares ? "  Saldo x pagar (US$) " : "  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
+        (QString(15, ' ') + (t.saldo.bDolares ? Dos(t.saldo.nDolares) : Dos(t.saldo.nSoles))).right(15);
     bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
              CRLF + CRLF;
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
@@ -315,12 +316,15 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
     tipo = m_p.sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
     sTipoDoc = tipo == TipoOperacion::PagoEfectivo ? "12" : "13";
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
-    sMonedaLetra = dolares ? "E" : "N";
     // Amounts: the typed one as typed (thousands separators dropped), the
-    // other what it is credited at, at the day's rate.
-    nMonto = MontoTecleado(dolares ? m_p.txtMontoDolares : m_p.txtMontoSoles);
-    (dolares ? nMontoDolares : nMontoSoles) = nMonto;
-    (dolares ? nMontoSoles : nMontoDolares) = SaldoPago::Abono(nMonto, dolares, nTipoCambio);
+    // other what the engine credits it at, at the day's rate.
+    pago = Pago();
+    pago.tipo = tipo;
+    pago.tipoCambio = TasaDelDia();
+    if (dolares)
+        pago.nEfectivoDolares = Dinero::LeerMonto<Dinero::MonedaDolares>(m_p.txtMontoDolares).value_or(Dolares());
+    else pago.nEfectivoSoles = Dinero::LeerMonto<Dinero::MonedaSoles>(m_p.txtMontoSoles).value_or(Soles());
+    abono = MotorPago::AbonoCuenta(pago);
     const QString sTarjeta =
         m_p.P_cClienteCode.trimmed().isEmpty() ? QString() : ("00000000" + m_p.P_cClienteCode.trimmed()).right(8);
 
@@ -361,9 +365,9 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
             nuevo.dFecha = ahora;
             nuevo.sTarjeta = sTarjeta;
             nuevo.nMoneda = dolares ? 2 : 1;
-            nuevo.nMontoSoles = Soles::DeDecimal(nMontoSoles);
-            nuevo.nMontoDolares = Dolares::DeDecimal(nMontoDolares);
-            nuevo.nEfectivoSoles = Soles::DeDecimal(nMontoSoles);
+            nuevo.nMontoSoles = abono.nSoles;
+            nuevo.nMontoDolares = abono.nDolares;
+            nuevo.nEfectivoSoles = abono.nSoles;
             bool repite = false;
             if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
             if (repite) {
@@ -384,28 +388,28 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
 
-        // The cash columns: the dollar box (typed, or the conversion) as a
-        // number.
-        const double nEfectivoDolares = dolares ? nMontoDolares : Redondear2(NumeroInicial(m_p.txtMontoDolares));
         // Not sent yet, a PADE as a PADV: the closing's upload sends both.
+        // Amount and cash columns alike hold the payment in both currencies
+        // (nMoneda says which one it was made in).
         PasosVentaFutura::FilaOperacionParalela fila(nOperCode, tipo, sFechaOper, sTarjeta, documento);
         fila.nMoneda = dolares ? 2 : 1;
-        fila.Montos(nMontoSoles, nMontoDolares);
-        fila.Caja(nMontoSoles, nEfectivoDolares);
+        fila.Montos(abono.nSoles, abono.nDolares);
+        fila.Caja(abono.nSoles, abono.nDolares);
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
         DatosTicketPago t;
         t.tipo = tipo;
         PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, documento);
         t.sDscFormaPago = m_p.sDscFormaPago;
-        t.bDolares = dolares;
-        t.nMonto = nMonto;
+        t.abono = abono;
         // What the invoice still owes, in its own currency (a dollar invoice
         // paid at a later rate owes nothing in dollars, though its soles
         // balance at the issue rate goes below zero); nothing owed is 0.00.
-        t.bSaldoDolares = m_p.sMonedaDocumento == "DOLARES";
-        t.nSaldo = std::max(0.0, Redondear2(t.bSaldoDolares ? NumeroInicial(m_p.lblSaldoDolares) - nMontoDolares
-                                                            : NumeroInicial(m_p.lblSaldoSoles) - nMontoSoles));
+        const SaldoPago::Saldo antes = SaldoPago::SaldoDocumento(m_p.sMonedaDocumento == "DOLARES", m_p.nSaldoSoles,
+                                                                 m_p.nSaldoDolares, pago.tipoCambio);
+        t.saldo = antes;
+        t.saldo.nSoles = antes.SolesTras(abono.nSoles);
+        t.saldo.nDolares = antes.DolaresTras(abono.nDolares);
         t.sTipoDocTexto = m_p.sTipoDocTexto;
         t.sSerieDoc = m_p.P_cSerieDoc;
         t.sNroDoc = m_p.lblNroDocumento2;
@@ -422,9 +426,9 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         c["NroDoc"] = m_p.lblNroDocumento2;
         c["FormaPago"] = m_p.sFormaPago;
         c["FechaPago"] = m_p.dFechaPago.toString("yyyyMMdd");
-        c["Monto"] = nMonto;
-        c["Moneda"] = sMonedaLetra;
-        c["nTipoCambio"] = nTipoCambio;
+        c["Monto"] = dolares ? abono.nDolares.Decimal() : abono.nSoles.Decimal();
+        c["Moneda"] = dolares ? "E" : "N";
+        c["nTipoCambio"] = pago.tipoCambio.Decimal();
         c["IdTarjeta"] = m_p.sFormaPago == "02" ? m_p.sTarjeta : QString();
         c["IdBanco"] = m_p.sFormaPago == "04" ? m_p.sBanco : QString();
         c["NroCtaBancaria"] = m_p.sFormaPago == "04" ? m_p.txtNroCuenta : QString();

@@ -23,6 +23,9 @@
 
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "core/Dinero.h"
+#include "motor/Pago.h"
+#include "motor/SaldoPago.h"
 
 class FilasMemoria;
 
@@ -34,7 +37,11 @@ struct PantallaPago {
     QString sTipoDocTexto;  // cboTipoDocumento1: "FADE" / "BADE"
     QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     QString lblNroDocumento2;
-    QString lblSaldoSoles, lblSaldoDolares;
+    // What the document owes, as the tab read it from its stored rows: in
+    // its own currency (sMonedaDocumento) the one that counts, the other
+    // is worked out at the day's rate.
+    Soles nSaldoSoles;
+    Dolares nSaldoDolares;
     QString sMonedaDocumento;            // lblMoneda: the invoice's currency, "SOLES" / "DOLARES"
     QString sTarjeta;                    // bound code of dcbTarjeta ('02')
     QString txtNroCertificadoRetencion;  // ('03')
@@ -54,9 +61,6 @@ struct PantallaPago {
 QString ValidarPago(const PantallaPago& p);
 // The name of the amount box of a currency, as the messages give it.
 QString CajaMonto(bool bDolares);
-// A typed payment amount, to the cent; *ok false (and 0) when it is no
-// amount a payment may have.
-double MontoTecleado(const QString& texto, bool* ok = nullptr);
 
 class GrabacionPagoAdelantado : public GrabacionCentralLocal::DocumentoGrabado {
 public:
@@ -71,8 +75,10 @@ public:
     TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
     QString sTipoDoc;                                  // '12' / '13'
     qint64 nOperCode = 0;
-    double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
-    QString sMonedaLetra;
+    // The payment as typed (its amount the cash of its currency, the day's
+    // rate) and as the engine credits it in both currencies.
+    Pago pago;
+    MotorPago::Abono abono;
     QString sItem;  // the head office's NroItem, once stored
 
 private:
@@ -84,10 +90,10 @@ private:
 struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutura::PieTicket {
     TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
     QString sDscFormaPago;
-    bool bDolares = false;
-    double nMonto = 0;
-    double nSaldo = 0;           // balance to pay after this payment, in the invoice's currency
-    bool bSaldoDolares = false;  // a dollar invoice's balance
+    MotorPago::Abono abono;  // printed in the currency it was made in
+    // The balance to pay after this payment, printed in the invoice's own
+    // currency.
+    SaldoPago::Saldo saldo;
     QString sTipoDocTexto, sSerieDoc, sNroDoc;
 };
 QString TextoTicketPago(const DatosTicketPago& t);

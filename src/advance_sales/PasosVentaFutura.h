@@ -75,32 +75,28 @@ struct FilaOperacionParalela {
     QString dOperFech;        // as the station stores dates (FechaBD)
     QString nTarjNumb;        // eight digits; a null text stores NULL
     int nMoneda = 0;          // 1 soles, 2 dollars, 0 none
-    double nMontoSoles = 0, nMontoDolares = 0;
-    double nEfectivoSoles = 0, nVueltoSoles = 0;
+    Soles nMontoSoles;
+    Dolares nMontoDolares;
+    Soles nEfectivoSoles, nVueltoSoles;
     QString sGlosa = QStringLiteral("");
     QString cEstado = QStringLiteral("1");  // '1' valid, '2' liquidated
     QString cFlagSincronizacion = QStringLiteral("0");
     qint64 cOperCodeRela = 0;  // the invoice's sale code
-    double nEfectivoDolares = 0, nVueltoDolares = 0;
+    Dolares nEfectivoDolares, nVueltoDolares;
     QString cDocSerie;
     qint64 cDocCodigo = 0;
     QString cDocTipo;
     // The document's amounts, and the cash taken and change given for it.
-    void Montos(double soles, double dolares) {
+    void Montos(Soles soles, Dolares dolares) {
         nMontoSoles = soles;
         nMontoDolares = dolares;
     }
-    void Caja(double efectivoSoles, double efectivoDolares, double vueltoSoles = 0, double vueltoDolares = 0) {
+    void Caja(Soles efectivoSoles, Dolares efectivoDolares, Soles vueltoSoles = Soles(),
+              Dolares vueltoDolares = Dolares()) {
         nEfectivoSoles = efectivoSoles;
         nEfectivoDolares = efectivoDolares;
         nVueltoSoles = vueltoSoles;
         nVueltoDolares = vueltoDolares;
-    }
-    // The same on the money type: each bound as its céntimos over 100.
-    void Montos(Soles soles, Dolares dolares) { Montos(soles.Decimal(), dolares.Decimal()); }
-    void Caja(Soles efectivoSoles, Dolares efectivoDolares, Soles vueltoSoles = Soles(),
-              Dolares vueltoDolares = Dolares()) {
-        Caja(efectivoSoles.Decimal(), efectivoDolares.Decimal(), vueltoSoles.Decimal(), vueltoDolares.Decimal());
     }
 };
 // Inserts the row; with `deshacer` the statement that removes it again is

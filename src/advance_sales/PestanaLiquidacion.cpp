@@ -21,8 +21,8 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/TipoOperacion.h"
-#include "ui/Controles.h"
 #include "ui/Avisos.h"
+#include "ui/Controles.h"
 
 using namespace VentaFutura;
 
@@ -226,7 +226,7 @@ void PestanaLiquidacion::CalculaTotalesLiquidacion() {
     for (int i = 0; i < lvwTX[0]->topLevelItemCount(); ++i)
         a << FormatoNumero(lvwTX[0]->topLevelItem(i)->data(4, Qt::UserRole).toDouble(), Formato::kDosDecimales);
     for (int i = 0; i < lvwTX[1]->topLevelItemCount(); ++i) b << lvwTX[1]->topLevelItem(i)->text(4);
-    const TotalesLiquidacion t = ::CalcularTotalesLiquidacion(a, b, nTipoCambio);
+    const TotalesLiquidacion t = ::CalcularTotalesLiquidacion(a, b, Dinero::TipoCambio::DeDecimal(nTipoCambio));
     txtTotalPA->setText(t.sTotalPA);
     txtTotalNC->setText(t.sTotalNC);
     txtSolesLQ->setText(t.sSoles);

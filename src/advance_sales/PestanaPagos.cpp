@@ -27,9 +27,9 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "motor/SaldoPago.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
-#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -53,10 +53,15 @@ void ConvertirMontoPago(const QString& monedaElegida, const QString& monedaCaja,
     // Only an amount a payment may have is converted (no sign, exponent,
     // "nan" or "inf").
     bool ok = false;
-    const double v = LeerImporte(t, &ok, kLimitesMonto);
+    LeerImporte(t, &ok, kLimitesMonto);
+    const Dinero::TipoCambio tasa = Dinero::TipoCambio::DeDecimal(nTipoCambio);
     if (t.isEmpty()) destino->clear();
-    else if (ok && nTipoCambio > 0)
-        destino->setText(DosDecimales(SaldoPago::Abono(v, monedaCaja == "DOLARES", nTipoCambio)));
+    else if (ok && tasa.Valido())
+        destino->setText(monedaCaja == "DOLARES"
+                             ? Dinero::Texto(SaldoPago::Abono(*Dinero::LeerMonto<Dinero::MonedaDolares>(t), tasa),
+                                             Formato::kDosDecimales)
+                             : Dinero::Texto(SaldoPago::Abono(*Dinero::LeerMonto<Dinero::MonedaSoles>(t), tasa),
+                                             Formato::kDosDecimales));
 }
 
 }  // namespace
@@ -189,6 +194,7 @@ void PestanaPagos::LimpiarPagos() {
     cboTipoDocumento1->setEnabled(true);
     lblSaldoSoles->clear();
     lblSaldoDolares->clear();
+    m_saldo = SaldoPago::Saldo();
     dcbFormaPago->setCurrentIndex(-1);
     dcbBanco->setCurrentIndex(-1);
     dcbTarjeta->setCurrentIndex(-1);
@@ -219,17 +225,15 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     cboTipoDocumento1->setEnabled(false);
     // It owes in its own currency; the other figure is what a payment in
     // that currency may take at the day's rate.
-    const bool documentoEnDolares = Moneda == "DOLARES";
-    const double saldoPropio = documentoEnDolares ? SaldoUSD : Saldo;
-    (documentoEnDolares ? Saldo : SaldoUSD) =
-        SaldoPago::EnMonedaDelPago(saldoPropio, documentoEnDolares, !documentoEnDolares, nTipoCambio);
+    m_saldo = SaldoPago::SaldoDocumento(Moneda == "DOLARES", Soles::DeDecimal(Saldo), Dolares::DeDecimal(SaldoUSD),
+                                        Dinero::TipoCambio::DeDecimal(nTipoCambio));
     // The valid payments of the document, in their order; "Anx" names the
     // card type, the certificate or the bank.
     Conexion* pCentral = CentralMantenida(true);
     if (!pCentral) {
-        MsgBox(QString::fromUtf8("No se pudieron leer los pagos del documento.\n") +
-                   ReclamarCaida(BaseConexion::Central),
-               Icono::Informacion);
+        MsgBox(
+            QString::fromUtf8("No se pudieron leer los pagos del documento.\n") + ReclamarCaida(BaseConexion::Central),
+            Icono::Informacion);
         return;
     }
     Conexion& cnn = *pCentral;
@@ -265,11 +269,12 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     dgdPagos->setModel(modelo);
     lblNroDocumento2->setText(NroDoc);
     lblMoneda->setText(Moneda);
-    lblSaldoSoles->setText(DosDecimales(Saldo));
-    lblSaldoDolares->setText(DosDecimales(SaldoUSD));
+    lblSaldoSoles->setText(Dinero::Texto(m_saldo.nSoles, Formato::kDosDecimales));
+    lblSaldoDolares->setText(Dinero::Texto(m_saldo.nDolares, Formato::kDosDecimales));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(saldoPropio, 2) == 0;
+    const bool ofrecer =
+        pendiente && TipoDoc == "01" && (m_saldo.bDolares ? m_saldo.nDolares.EsCero() : m_saldo.nSoles.EsCero());
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }
@@ -286,8 +291,8 @@ PantallaPago PestanaPagos::PantallaDelPago() const {
     p.P_IdLocal = P_IdLocal;
     p.P_DscCliente = P_DscCliente;
     p.lblNroDocumento2 = lblNroDocumento2->text();
-    p.lblSaldoSoles = lblSaldoSoles->text();
-    p.lblSaldoDolares = lblSaldoDolares->text();
+    p.nSaldoSoles = m_saldo.nSoles;
+    p.nSaldoDolares = m_saldo.nDolares;
     p.sMonedaDocumento = lblMoneda->text();
     p.sTarjeta = CodigoElegido(dcbTarjeta);
     p.txtNroCertificadoRetencion = txtNroCertificadoRetencion->text();

@@ -81,4 +81,6 @@ private:
         QString sTipoDoc, sSerieDoc, sNroDoc, sMoneda;
         double nSaldo = 0, nSaldoUSD = 0;
     } m_ultimaCargaPagos;
+    // The document's balance the tab shows and a payment is checked against.
+    SaldoPago::Saldo m_saldo;
 };

@@ -24,8 +24,11 @@ bool frmDocumentosPendientesPago::Consultar(Conexion& cnn, Recordset& rs) {
     listado.Definir(rs.Campos());
     for (QVector<QVariant> fila : rs.Filas()) {
         const bool dolares = ValidaNulo(fila[kMoneda]) == "DOLARES";
-        fila[dolares ? kRestante : kRestanteUSD] = SaldoPago::EnMonedaDelPago(
-            fila[dolares ? kRestanteUSD : kRestante].toDouble(), dolares, !dolares, nTipoCambio);
+        const SaldoPago::Saldo s = SaldoPago::SaldoDocumento(dolares, Soles::DeDecimal(fila[kRestante].toDouble()),
+                                                             Dolares::DeDecimal(fila[kRestanteUSD].toDouble()),
+                                                             Dinero::TipoCambio::DeDecimal(nTipoCambio));
+        if (dolares) fila[kRestante] = s.nSoles.Decimal();
+        else fila[kRestanteUSD] = s.nDolares.Decimal();
         listado.Agregar(fila);
     }
     rs = listado;

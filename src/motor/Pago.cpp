@@ -1,6 +1,7 @@
 #include "motor/Pago.h"
 
 #include "core/Formato.h"
+#include "motor/SaldoPago.h"
 
 Soles Pago::DolaresEnSoles() const { return Dinero::EnSoles(nEfectivoDolares - nVueltoDolares, tipoCambio); }
 
@@ -42,5 +43,13 @@ Soles PorPagarSoles(Soles nTotal, Dolares nEfectivoDolares, Dolares nVueltoDolar
 }
 
 bool Cuadra(const Pago& p, Soles nTotal) { return p.Neto() == nTotal; }
+
+Abono AbonoCuenta(const Pago& p) {
+    Abono a;
+    a.bDolares = p.nEfectivoDolares > Dolares();
+    a.nSoles = a.bDolares ? SaldoPago::Abono(p.nEfectivoDolares, p.tipoCambio) : p.nEfectivoSoles;
+    a.nDolares = a.bDolares ? p.nEfectivoDolares : SaldoPago::Abono(p.nEfectivoSoles, p.tipoCambio);
+    return a;
+}
 
 }  // namespace MotorPago

@@ -66,4 +66,15 @@ Soles PorPagarSoles(Soles nTotal, Dolares nEfectivoDolares, Dolares nVueltoDolar
 // Whether a payment's cash less its change is the total, to the cent.
 bool Cuadra(const Pago& p, Soles nTotal);
 
+// A payment on account, made in one currency (its amount the cash of that
+// currency in `p`), as it is credited and its row stores it: the amount in
+// its own currency and its worth in the other at the payment's rate, taken
+// once. US$ 5.00 at 3.999 is credited S/ 20.00 (19.995), never S/ 5.00.
+struct Abono {
+    bool bDolares = false;  // made in dollars
+    Soles nSoles;
+    Dolares nDolares;
+};
+Abono AbonoCuenta(const Pago& p);
+
 }  // namespace MotorPago

@@ -1,7 +1,5 @@
 #include "motor/SaldoPago.h"
 
-#include <algorithm>
-
 namespace SaldoPago {
 
 using Dinero::TipoCambio;
@@ -20,16 +18,17 @@ Dolares EnDolaresDelPago(Soles saldo, TipoCambio t) {
     return d;
 }
 
-double Abono(double nMonto, bool bDolares, double nTipoCambio) {
-    const TipoCambio t = TipoCambio::DeDecimal(nTipoCambio);
-    return bDolares ? Abono(Dolares::DeDecimal(nMonto), t).Decimal() : Abono(Soles::DeDecimal(nMonto), t).Decimal();
-}
-
-double EnMonedaDelPago(double nSaldo, bool bDocumentoDolares, bool bPagoDolares, double nTipoCambio) {
-    const TipoCambio t = TipoCambio::DeDecimal(nTipoCambio);
-    if (bDocumentoDolares == bPagoDolares) return std::max(0.0, Soles::DeDecimal(nSaldo).Decimal());
-    return bDocumentoDolares ? EnSolesDelPago(Dolares::DeDecimal(nSaldo), t).Decimal()
-                             : EnDolaresDelPago(Soles::DeDecimal(nSaldo), t).Decimal();
+Saldo SaldoDocumento(bool bDolares, Soles nSoles, Dolares nDolares, TipoCambio t) {
+    Saldo s;
+    s.bDolares = bDolares;
+    if (bDolares) {
+        s.nDolares = Dinero::Mayor(Dolares(), nDolares);
+        s.nSoles = EnSolesDelPago(s.nDolares, t);
+    } else {
+        s.nSoles = Dinero::Mayor(Soles(), nSoles);
+        s.nDolares = EnDolaresDelPago(s.nSoles, t);
+    }
+    return s;
 }
 
 }  // namespace SaldoPago

@@ -32,12 +32,21 @@ inline Dolares Abono(Soles monto, Dinero::TipoCambio t) { return Dinero::EnDolar
 Soles EnSolesDelPago(Dolares saldo, Dinero::TipoCambio t);
 Dolares EnDolaresDelPago(Soles saldo, Dinero::TipoCambio t);
 
-// The same for the screens that still keep amounts as doubles: a payment
-// of nMonto in its currency (dollars when bDolares) credited in the other at
-// nTipoCambio; what an invoice whose balance in its own currency is nSaldo
-// (dollars when bDocumentoDolares) owes in the currency of a payment
-// (dollars when bPagoDolares), its own balance when they are the same.
-double Abono(double nMonto, bool bDolares, double nTipoCambio);
-double EnMonedaDelPago(double nSaldo, bool bDocumentoDolares, bool bPagoDolares, double nTipoCambio);
+// An invoice's balance as the payments tab shows it and a payment on it is
+// checked against: what it owes in its own currency (dollars when bDolares)
+// and, in the other, what a payment in that currency may take at the rate
+// (EnSolesDelPago, EnDolaresDelPago). Nothing owed is 0.
+struct Saldo {
+    bool bDolares = false;
+    Soles nSoles;
+    Dolares nDolares;
+    // What it still owes in its own currency once a payment credited at
+    // these amounts is taken (MotorPago::Abono), never below 0.
+    Soles SolesTras(Soles abono) const { return Dinero::Mayor(Soles(), nSoles - abono); }
+    Dolares DolaresTras(Dolares abono) const { return Dinero::Mayor(Dolares(), nDolares - abono); }
+};
+// The balance of an invoice owing `propio` in its own currency (the soles
+// or the dollars, as bDolares says; the other is worked out at `t`).
+Saldo SaldoDocumento(bool bDolares, Soles nSoles, Dolares nDolares, Dinero::TipoCambio t);
 
 }  // namespace SaldoPago

@@ -61,8 +61,8 @@ inline PantallaPago Pago(const QString& forma, const QString& moneda, const QStr
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";
-    p.lblSaldoSoles = "2000.00";
-    p.lblSaldoDolares = "571.43";
+    p.nSaldoSoles = Soles::Centimos(200000);
+    p.nSaldoDolares = Dolares::Centimos(57143);
     p.cboMoneda1 = moneda;
     if (moneda == "DOLARES") p.txtMontoDolares = monto;
     else p.txtMontoSoles = monto;

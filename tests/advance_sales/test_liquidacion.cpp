@@ -384,7 +384,7 @@ private slots:
         QVERIFY(LeerLineasOperacion(42, l));
         QCOMPARE(l.size(), 2);
         QCOMPARE(l[1].sDescripcion, QString("9"));
-        QCOMPARE(l[1].nPrecio, 40.0);
+        QCOMPARE(l[1].nPrecio, Soles::Centimos(4000));
     }
 
     // A liquidated invoice owes nothing and takes no payment: factura
@@ -427,8 +427,8 @@ private slots:
         p.lblNroDocumento2 = "000003";
         p.P_cClienteCode = "123";
         p.P_IdLocal = "1";
-        p.lblSaldoSoles = "300.00";
-        p.lblSaldoDolares = "85.71";
+        p.nSaldoSoles = Soles::Centimos(30000);
+        p.nSaldoDolares = Dolares::Centimos(8571);
         p.cboMoneda1 = "SOLES";
         p.txtMontoSoles = "100";
         GrabacionPagoAdelantado g(p);

@@ -154,12 +154,12 @@ private slots:
         QFETCH(QString, mensaje);
         PantallaPago p = Pago("01", "SOLES", "100");
         if (cambio == "doc") p.lblNroDocumento2.clear();
-        else if (cambio == "saldo") p.lblSaldoSoles = "0.00";
+        else if (cambio == "saldo") p.nSaldoSoles = Soles::Centimos(0);
         else if (cambio == "sinsoles" || cambio == "pagado") {
             p = Pago("01", "DOLARES", "2.78");
             p.sMonedaDocumento = "DOLARES";
-            p.lblSaldoSoles = "0.00";
-            p.lblSaldoDolares = cambio == "pagado" ? "0.00" : "2.78";
+            p.nSaldoSoles = Soles::Centimos(0);
+            p.nSaldoDolares = cambio == "pagado" ? Dolares() : Dolares::Centimos(278);
         } else if (cambio == "forma") p.sFormaPago = "07";
         else if (cambio == "moneda") p.cboMoneda1 = "EUROS";
         else if (cambio == "tarjeta") p.sFormaPago = "02";
@@ -183,8 +183,8 @@ private slots:
         PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "",
                                                Documento{"12", "PA1", 3});
         t.sDscFormaPago = "EFECTIVO\r\nTOTAL 0.00";
-        t.nMonto = 50;
-        t.nSaldo = 450;
+        t.abono.nSoles = Soles::Centimos(5000);
+        t.saldo.nSoles = Soles::Centimos(45000);
         t.sTipoDocTexto = "FADE";
         t.sSerieDoc = "005";
         t.sNroDoc = "000001\r\n\x1b";
@@ -347,8 +347,8 @@ private slots:
             QFile::remove(Alterna(e));
             PantallaPago p = Pago("01", "DOLARES", dolares);
             p.lblNroDocumento2 = "000002";
-            p.lblSaldoSoles = saldoSoles;
-            p.lblSaldoDolares = saldoDolares;
+            p.nSaldoSoles = Soles::DeDecimal(saldoSoles.toDouble());
+            p.nSaldoDolares = Dolares::DeDecimal(saldoDolares.toDouble());
             p.sMonedaDocumento = "DOLARES";
             GrabacionPagoAdelantado g(p);
             return g.Grabar() ? QString::fromLatin1(Leer(Alterna(e))) : QString();

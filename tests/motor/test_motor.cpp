@@ -7,6 +7,7 @@
 #include "core/Dinero.h"
 #include "core/TipoOperacion.h"
 #include "motor/Pago.h"
+#include "motor/SaldoPago.h"
 #include "motor/Venta.h"
 
 using namespace Dinero;
@@ -165,6 +166,62 @@ private slots:
         copia.tarjetas << PagoTarjeta{"01", "VISA", S(100)};
         QVERIFY(copia != p);
         QCOMPARE(copia.Tarjetas(), S(100));
+    }
+
+    // A payment on account made in one currency is credited in the other at
+    // the day's rate, once, to the cent: never its figure taken as the
+    // other currency's. What the invoice still owes is in its own currency,
+    // and a payment in the other may take no more than that balance is
+    // worth at the rate.
+    void abonosACuenta_data() {
+        QTest::addColumn<qint64>("tasa");
+        QTest::addColumn<bool>("facturaDolares");
+        QTest::addColumn<qint64>("saldo");  // in the invoice's currency
+        QTest::addColumn<bool>("pagoDolares");
+        QTest::addColumn<qint64>("monto");  // in the payment's currency
+        QTest::addColumn<qint64>("abonoSoles");
+        QTest::addColumn<qint64>("abonoDolares");
+        QTest::addColumn<qint64>("maximo");  // the most a payment in its currency may be
+        QTest::addColumn<qint64>("resta");   // owed after it, in the invoice's currency
+        QTest::newRow("dolares a factura en soles 3.999")
+            << qint64(3999) << false << qint64(10000) << true << qint64(500) << qint64(2000) << qint64(500)
+            << qint64(2500) << qint64(8000);
+        QTest::newRow("dolares a factura en soles 3.725")
+            << qint64(3725) << false << qint64(10000) << true << qint64(500) << qint64(1863) << qint64(500)
+            << qint64(2684) << qint64(8137);
+        // The whole balance in dollars leaves a cent or two to pay in soles.
+        QTest::newRow("todo en dolares 3.999") << qint64(3999) << false << qint64(10000) << true << qint64(2500)
+                                               << qint64(9998) << qint64(2500) << qint64(2500) << qint64(2);
+        QTest::newRow("soles a factura en dolares 3.725")
+            << qint64(3725) << true << qint64(20000) << false << qint64(3725) << qint64(3725) << qint64(1000)
+            << qint64(74500) << qint64(19000);
+        QTest::newRow("soles a factura en soles") << qint64(3999) << false << qint64(10000) << false << qint64(4000)
+                                                  << qint64(4000) << qint64(1000) << qint64(10000) << qint64(6000);
+    }
+    void abonosACuenta() {
+        QFETCH(qint64, tasa);
+        QFETCH(bool, facturaDolares);
+        QFETCH(qint64, saldo);
+        QFETCH(bool, pagoDolares);
+        QFETCH(qint64, monto);
+        QFETCH(qint64, abonoSoles);
+        QFETCH(qint64, abonoDolares);
+        QFETCH(qint64, maximo);
+        QFETCH(qint64, resta);
+        const TipoCambio t = TipoCambio::Milesimas(tasa);
+        Pago p;
+        p.tipo = TipoOperacion::PagoEfectivo;
+        p.tipoCambio = t;
+        if (pagoDolares) p.nEfectivoDolares = D(monto);
+        else p.nEfectivoSoles = S(monto);
+        const MotorPago::Abono a = MotorPago::AbonoCuenta(p);
+        QCOMPARE(a.bDolares, pagoDolares);
+        QCOMPARE(a.nSoles, S(abonoSoles));
+        QCOMPARE(a.nDolares, D(abonoDolares));
+        const SaldoPago::Saldo s = SaldoPago::SaldoDocumento(facturaDolares, facturaDolares ? Soles() : S(saldo),
+                                                             facturaDolares ? D(saldo) : Dolares(), t);
+        QCOMPARE(pagoDolares ? s.nDolares.centimos() : s.nSoles.centimos(), maximo);
+        QCOMPARE(facturaDolares ? s.DolaresTras(a.nDolares).centimos() : s.SolesTras(a.nSoles).centimos(), resta);
     }
 
     // The kinds are stored by the numbers the rows have always held.

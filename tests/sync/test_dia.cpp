@@ -246,8 +246,8 @@ bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     p.P_cClienteCode = "12";
     p.P_IdLocal = "1";
     p.P_DscCliente = "PEREZ ANA";
-    p.lblSaldoSoles = "2000.00";
-    p.lblSaldoDolares = "571.43";
+    p.nSaldoSoles = Soles::Centimos(200000);
+    p.nSaldoDolares = Dolares::Centimos(57143);
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = monto;
     GrabacionPagoAdelantado g(p);
