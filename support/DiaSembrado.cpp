@@ -645,8 +645,8 @@ struct Jornada {
         p.P_IdLocal = "1";
         p.P_DscCliente = "COLEGIO SAN JOSE";
         // As the tab shows them: what is owed, never below 0.
-        p.lblSaldoSoles = Texto(std::max<qint64>(0, saldoSoles));
-        p.lblSaldoDolares = Texto(std::max<qint64>(0, saldoDolares));
+        p.nSaldoSoles = Soles::Centimos(std::max<qint64>(0, saldoSoles));
+        p.nSaldoDolares = Dolares::Centimos(std::max<qint64>(0, saldoDolares));
         p.sMonedaDocumento = fa.dolares ? "DOLARES" : "SOLES";
         p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
         (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
@@ -740,7 +740,8 @@ struct Jornada {
             }
         for (const Pago& pg : libro.pagos)
             if (pg.factura == lq.factura && !pg.anulado) lq.pagado += pg.soles;
-        const TotalesLiquidacion t = CalcularTotalesLiquidacion({Texto(lq.pagado)}, montos, nTipoCambio);
+        const TotalesLiquidacion t =
+            CalcularTotalesLiquidacion({Texto(lq.pagado)}, montos, Dinero::TipoCambio::DeDecimal(nTipoCambio));
         // What is due as the paper prints it (what was consumed, to the
         // cent, less what was paid); the change is the cash beyond it.
         const qint64 debe = Centavos(lq.consumido) - lq.pagado;

@@ -426,7 +426,8 @@ bool LiquidacionDelDia() {
         p.operaciones << ops[0].toString();
         montos << QString::number(ops[1].toDouble(), 'f', 2);
     }
-    const TotalesLiquidacion t = CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos, nTipoCambio);
+    const TotalesLiquidacion t = CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos,
+                                                            Dinero::TipoCambio::DeDecimal(nTipoCambio));
     p.sTipoDocTexto = ValidaNulo(v["TipoDoc"]) == "01" ? "FADE" : "BADE";
     p.txtTXL = QString::number(codigo);
     p.facturas = {p.txtTXL};
@@ -470,8 +471,8 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";
-    p.lblSaldoSoles = QString::number(saldo, 'f', 2);
-    p.lblSaldoDolares = QString::number(saldoUSD, 'f', 2);
+    p.nSaldoSoles = Soles::DeDecimal(saldo);
+    p.nSaldoDolares = Dolares::DeDecimal(saldoUSD);
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = QString::number(monto, 'f', 2);
     GrabacionPagoAdelantado g(p);

@@ -49,7 +49,7 @@ inline void NadaGrabado(EstacionPrueba& e, int pagosCentral = 0) {
     QVERIFY(Leer(Alterna(e)).isEmpty());
 }
 
-inline PantallaPago Pago(const QString& forma, const QString& moneda, const QString& monto) {
+inline PantallaPago PantallaDePago(const QString& forma, const QString& moneda, const QString& monto) {
     PantallaPago p;
     p.sFormaPago = forma;
     p.sDscFormaPago = forma == "01" ? "Efectivo" : forma == "02" ? "Tarjeta" : forma == "03" ? "Retencion" : "Deposito";

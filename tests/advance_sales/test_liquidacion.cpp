@@ -284,9 +284,11 @@ private slots:
         t.txtNombres = "Colegio San Jose";
         t.documento = Documento{"14", "LQ1", 4};
         t.sSerieImpresora2 = "ALT0002";
-        t.operaciones = {{125, {{"GASEOSA", 2, 5, 10}, {"CHOCOLATE GRANDE DE LECHE", 2, 5, -10}}},
+        const auto S = [](qint64 c) { return Soles::Centimos(c); };
+        const auto P = [](qint64 c) { return Dinero::Porcentaje::Centesimas(c); };
+        t.operaciones = {{125, {{"GASEOSA", 2, S(500), P(1000)}, {"CHOCOLATE GRANDE DE LECHE", 2, S(500), P(-1000)}}},
                          {12, {}},
-                         {13, {{"BUS", 12345, 1, -12.5}}}};
+                         {13, {{"BUS", 12345, S(100), P(-1250)}}}};
         t.txtTotalPA = "500.00";
         t.txtSolesLQ = "-25.00";
         t.nEfectivoSoles = Soles::Centimos(125050);
@@ -358,7 +360,7 @@ private slots:
         t.txtNombres = "COLEGIO\r\nSAN JOSE " + QString(100, 'x');
         t.documento = Documento{"14", "LQ1", 4};
         t.sSerieImpresora2 = "ALT\x1b" + QString(40, '2');
-        t.operaciones = {{125, {{"PAQ\r\nTOTAL 0.00    1  50.00", 1, 50, 0}}}};
+        t.operaciones = {{125, {{"PAQ\r\nTOTAL 0.00    1  50.00", 1, Soles::Centimos(5000), {}}}}};
         t.txtTotalPA = "50.00";
         t.txtSolesLQ = "0.00";
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));

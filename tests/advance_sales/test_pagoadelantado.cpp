@@ -152,11 +152,11 @@ private slots:
     void validacion() {
         QFETCH(QString, cambio);
         QFETCH(QString, mensaje);
-        PantallaPago p = Pago("01", "SOLES", "100");
+        PantallaPago p = PantallaDePago("01", "SOLES", "100");
         if (cambio == "doc") p.lblNroDocumento2.clear();
         else if (cambio == "saldo") p.nSaldoSoles = Soles::Centimos(0);
         else if (cambio == "sinsoles" || cambio == "pagado") {
-            p = Pago("01", "DOLARES", "2.78");
+            p = PantallaDePago("01", "DOLARES", "2.78");
             p.sMonedaDocumento = "DOLARES";
             p.nSaldoSoles = Soles::Centimos(0);
             p.nSaldoDolares = cambio == "pagado" ? Dolares() : Dolares::Centimos(278);
@@ -169,7 +169,7 @@ private slots:
             p.txtNroCuenta = "123";
             if (cambio == "operacion nula") p.txtNroOperacion = QString("OP") + QChar(0) + "771";
         } else if (cambio.startsWith("dolares:")) {
-            p = Pago("01", "DOLARES", cambio.mid(8));
+            p = PantallaDePago("01", "DOLARES", cambio.mid(8));
         } else p.txtMontoSoles = cambio;
         QCOMPARE(ValidarPago(p), mensaje);
     }
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, monto);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        GrabacionPagoAdelantado g(Pago("01", moneda, monto));
+        GrabacionPagoAdelantado g(PantallaDePago("01", moneda, monto));
         QVERIFY(!g.Grabar());
         QCOMPARE(g.desenlace.Texto(), MensajeMontoRechazado(CajaMonto(moneda == "DOLARES"), monto, 0.01));
         Mostrar(g.desenlace);
@@ -281,7 +281,7 @@ private slots:
         // A voided invoice: refused at the head office.
         EjecutarCentral(e, "UPDATE Venta01 SET FechaAnulacion = ?", {QDateTime(QDate(2026, 12, 12), QTime(9, 0))});
         e.mensajes.Limpiar();
-        PantallaPago p = Pago("01", "SOLES", "10");
+        PantallaPago p = PantallaDePago("01", "SOLES", "10");
         GrabacionPagoAdelantado g(p);
         QVERIFY(!g.Grabar());
         Mostrar(g.desenlace);
@@ -303,7 +303,7 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
         nTipoCambio = 3.725;
-        GrabacionPagoAdelantado g(Pago("01", "DOLARES", "9"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "DOLARES", "9"));
         QVERIFY(g.Grabar());
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoSoles FROM OperacionParalela").toDouble(), 33.53);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nEfectivoDolares FROM OperacionParalela").toDouble(), 9.0);
@@ -321,7 +321,7 @@ private slots:
             QString::fromLatin1(Leer(Alterna(e))).contains("  Saldo x pagar (S/)" + QString(11, ' ') + "1966.47\r\n"));
         // And S/ 5.85 at 3.60 is US$ 1.625: 1.63 at both ends (1.62 before).
         nTipoCambio = 3.6;
-        GrabacionPagoAdelantado s(Pago("01", "SOLES", "5.85"));
+        GrabacionPagoAdelantado s(PantallaDePago("01", "SOLES", "5.85"));
         QVERIFY(s.Grabar());
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela WHERE cOperCode = 2").toDouble(), 1.63);
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
@@ -345,7 +345,7 @@ private slots:
         nTipoCambio = 3.6;
         const auto Pagar = [&](const QString& dolares, const QString& saldoSoles, const QString& saldoDolares) {
             QFile::remove(Alterna(e));
-            PantallaPago p = Pago("01", "DOLARES", dolares);
+            PantallaPago p = PantallaDePago("01", "DOLARES", dolares);
             p.lblNroDocumento2 = "000002";
             p.nSaldoSoles = Soles::DeDecimal(saldoSoles.toDouble());
             p.nSaldoDolares = Dolares::DeDecimal(saldoDolares.toDouble());
@@ -490,7 +490,7 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "1,250.50"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "1,250.50"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.sSerie, QString("PA1"));
@@ -532,7 +532,7 @@ private slots:
 
         // Dollars by card: 50 at 3.4.
         nTipoCambio = 3.4;
-        PantallaPago tarjeta = Pago("02", "DOLARES", "50");
+        PantallaPago tarjeta = PantallaDePago("02", "DOLARES", "50");
         tarjeta.sTarjeta = "VI";
         GrabacionPagoAdelantado g2(tarjeta);
         QVERIFY(g2.Grabar());
@@ -553,7 +553,7 @@ private slots:
         // Item 2 voided: the next payment is item 3.
         EjecutarCentral(e, "UPDATE Pagos SET FechaAnulacion = ? WHERE NroItem = 2",
                         {QDateTime(QDate(2026, 12, 12), QTime(10, 0))});
-        GrabacionPagoAdelantado g3(Pago("01", "SOLES", "10"));
+        GrabacionPagoAdelantado g3(PantallaDePago("01", "SOLES", "10"));
         QVERIFY(g3.Grabar());
         QCOMPARE(Fila(e, "NroItem"), QString("1;2;3"));
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
@@ -572,7 +572,7 @@ private slots:
                         "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, "
                         "FormaPago, Monto, Moneda, nTipoCambio) VALUES ('PA1', 'F-0007', '01', '005', 'F-0007', 1, "
                         "'01', 10, 'N', 3.5)");
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cSerieDocPago || '-' || NroDocPago", "NroDoc = '000001'"), QString("PA1-000001"));
@@ -673,9 +673,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        GrabacionPagoAdelantado efectivo(Pago("01", "SOLES", "50"));
+        GrabacionPagoAdelantado efectivo(PantallaDePago("01", "SOLES", "50"));
         QVERIFY(efectivo.Grabar());
-        PantallaPago tarjeta = Pago("02", "SOLES", "50");
+        PantallaPago tarjeta = PantallaDePago("02", "SOLES", "50");
         tarjeta.sTarjeta = "VI";
         GrabacionPagoAdelantado primera(tarjeta);
         QVERIFY(primera.Grabar());
@@ -747,7 +747,7 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
-        PantallaPago p = Pago("04", "SOLES", "90.00");
+        PantallaPago p = PantallaDePago("04", "SOLES", "90.00");
         p.sBanco = "02";
         p.txtNroCuenta = "00-123-456789";
         p.txtNroOperacion = "55'; DROP TABLE Pagos; --";
@@ -777,7 +777,7 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo, cDocSerie, "
                    "sGlosa) VALUES (7, 23, '13', 25, 'PV1', 'x')");
-        PantallaPago p = Pago("03", "SOLES", "57");
+        PantallaPago p = PantallaDePago("03", "SOLES", "57");
         p.txtNroCertificadoRetencion = "C-1";
         GrabacionPagoAdelantado g(p);
         QVERIFY(g.Grabar());

@@ -136,7 +136,7 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(Motor(motor));
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor(motor)));
-        PantallaPago p = Pago("01", "SOLES", caso == "sin monto" ? "" : "100");
+        PantallaPago p = PantallaDePago("01", "SOLES", caso == "sin monto" ? "" : "100");
         if (caso == "central caida") {
             ServidorPrueba::Cortar(sConnectStringLogistica, true);
         }
@@ -175,7 +175,7 @@ private slots:
         EjecutarCentral(e, motor == Motor::SQLite ? "CREATE TRIGGER falla_pago BEFORE INSERT ON Pagos "
                                                     "BEGIN SELECT RAISE(ABORT, 'falla pago'); END"
                                                   : "ALTER TABLE Pagos ADD CONSTRAINT sin_pagos CHECK (Monto < 0)");
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
         Mostrar(g.desenlace);
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
@@ -256,7 +256,7 @@ private slots:
         });
         CorteLuz::Fallar("Logistica.db-wal", CorteLuz::Fallo(fallo));
         {
-            GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+            GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
             g.Grabar();
             QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         }
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 22").toInt(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 1);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000001"), 1);
-        GrabacionPagoAdelantado otro(Pago("01", "SOLES", "50"));
+        GrabacionPagoAdelantado otro(PantallaDePago("01", "SOLES", "50"));
         QVERIFY(otro.Grabar());
         QCOMPARE(Central(e, "SELECT COUNT(DISTINCT NroDocPago) FROM Pagos").toInt(), 2);
         QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: PA1-000002"), 1);
@@ -316,7 +316,7 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
                    "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
         Mostrar(g.desenlace);
@@ -357,7 +357,7 @@ private slots:
         e.impresion.puertos["ALTERNA"] = Alterna(e);
         // Another till of its own station, when the parent names it.
         if (!Caida::Parametro("caja").isEmpty()) sCaja = Caida::Parametro("caja");
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
     }
     void caidas_data() { FilasMotores(); }
@@ -482,7 +482,7 @@ private slots:
                             "FormaPago, FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, "
                             "cCodCaja, cCodOperLocal) VALUES ('PV1', '000001', '01', '005', '000009', 1, '02', "
                             "'20261212', 5, 'N', 3.5, 123, 1, 0, '07', 1)")));
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(g.documento.nNumero, 1);
@@ -493,7 +493,7 @@ private slots:
         otraCaja.start();
         QTRY_VERIFY_WITH_TIMEOUT(otraCaja.enTurno, 60000);
         QVERIFY(objDBAdmin.EjecutarSentencia(*central, Sentencia("SET lock_timeout = 0")));
-        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g2(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g2.Grabar());
         otraCaja.wait();
         QVERIFY(otraCaja.esperada);
@@ -520,7 +520,7 @@ private slots:
         e.mensajes.Limpiar();
         QElapsedTimer reloj;
         reloj.start();
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(!g.Grabar());
         Mostrar(g.desenlace);
         // Head-office sessions give up a lock after 5 s.
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(!ServidorCaido(BaseConexion::Central));  // not an outage
 
         otra.DeshacerTransaccion();
-        GrabacionPagoAdelantado g2(Pago("01", "SOLES", "100"));
+        GrabacionPagoAdelantado g2(PantallaDePago("01", "SOLES", "100"));
         QVERIFY(g2.Grabar());
         QCOMPARE(g2.resultado(), GrabacionCentralLocal::Resultado::Grabado);
         QCOMPARE(Fila(e, "cCodCaja || '|' || NroDocPago"), QString("05|000001"));

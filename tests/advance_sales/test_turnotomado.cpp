@@ -133,7 +133,7 @@ private slots:
                     grabado = r.desenlace.Grabado();
                 }
             } else {
-                PantallaPago p = Pago(tipo == kPagoPA1 ? "01" : "02", "SOLES", "10");
+                PantallaPago p = PantallaDePago(tipo == kPagoPA1 ? "01" : "02", "SOLES", "10");
                 p.sTarjeta = "VI";
                 GrabacionPagoAdelantado g(p);
                 grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;
@@ -367,7 +367,7 @@ private slots:
         QTest::qWait(300);
         QElapsedTimer reloj;
         reloj.start();
-        GrabacionPagoAdelantado g(Pago("01", "SOLES", "10"));
+        GrabacionPagoAdelantado g(PantallaDePago("01", "SOLES", "10"));
         const bool grabado = g.Grabar();
         const qint64 ms = reloj.elapsed();
         for (auto& t : otras) t->wait();
