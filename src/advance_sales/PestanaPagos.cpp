@@ -27,9 +27,9 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "motor/SaldoPago.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
-#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -227,9 +227,9 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     // card type, the certificate or the bank.
     Conexion* pCentral = CentralMantenida(true);
     if (!pCentral) {
-        MsgBox(QString::fromUtf8("No se pudieron leer los pagos del documento.\n") +
-                   ReclamarCaida(BaseConexion::Central),
-               Icono::Informacion);
+        MsgBox(
+            QString::fromUtf8("No se pudieron leer los pagos del documento.\n") + ReclamarCaida(BaseConexion::Central),
+            Icono::Informacion);
         return;
     }
     Conexion& cnn = *pCentral;
@@ -336,8 +336,7 @@ void PestanaPagos::cmdBoton_Click(int Index) {
     GrabacionPagoAdelantado g(PantallaDelPago());
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
     const bool grabado = g.Grabar();
-    Mostrar(g.desenlace);
-    if (g.desenlace.Grabado()) AvisarGrabado("el pago a cuenta", g.documento);
+    Mostrar(ConAvisoGrabado(g.desenlace, "el pago a cuenta", g.documento));
     // A payment that was not stored keeps the tab as typed, with the balance
     // the head office holds now.
     if (grabado) LimpiarPagos();

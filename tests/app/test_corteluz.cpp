@@ -663,19 +663,17 @@ private slots:
             QCOMPARE(fin, Caida::Fin::Terminada);
             EstacionPrueba& est = *e;
             const QStringList dichos = Mensajes(salida);
-            const QString donde = QString("%1, disco lleno desde el evento %2: %3")
-                                      .arg(operacion)
-                                      .arg(n)
-                                      .arg(dichos.join(" / "));
+            const QString donde =
+                QString("%1, disco lleno desde el evento %2: %3").arg(operacion).arg(n).arg(dichos.join(" / "));
             // What the disk let through before it filled, as the files hold it.
             const bool enCaja = !est.Columna(cnnLocal,
                                              "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
                                              "SELECT 1 FROM OperacionParalela UNION SELECT 1 FROM GrabacionCentral")
                                      .isEmpty();
-            const bool enCentral =
-                Central(est, "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE "
-                             "cCodCaja = '05')")
-                    .toInt() > 0;
+            const bool enCentral = Central(est,
+                                           "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE "
+                                           "cCodCaja = '05')")
+                                       .toInt() > 0;
             const int puntosCliente = Cliente(est, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt();
             const bool puntosEnClientes = operacion == "anulacion" ? puntosCliente == 0 : puntosCliente > 1;
             // One box, naming the full disk.
