@@ -330,18 +330,18 @@ QString DescripcionFinal(const QString& sTipo, const QJsonObject& contenido, con
 Desenlace& AvisarSinAnotar(Desenlace& d, const QString& sDescripcion) {
     d.fin = Desenlace::Fin::Pendiente;
     const QString causa = objDBAdmin.UltimaCausa();
-    return d.Avisar(Icono::Exclamacion,
-                    "El documento " + sDescripcion +
-                        QString::fromUtf8(" quedó grabado en la central, pero la caja no pudo anotarlo ni imprimir "
-                                          "su ticket") +
-                        (causa.isEmpty() ? QString() : ": " + causa) + "." +
-                        (objDBAdmin.UltimoFalloDiscoLleno()
-                             ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
-                             : QString()) +
-                        QString::fromUtf8(
-                            " No lo vuelva a registrar: la caja lo anotará e imprimirá su ticket al iniciar el "
-                            "sistema, al abrir el módulo de Venta Futura o en la próxima sincronización o cierre "
-                            "de caja."));
+    return d.Avisar(
+        Icono::Exclamacion,
+        "El documento " + sDescripcion +
+            QString::fromUtf8(" quedó grabado en la central, pero la caja no pudo anotarlo ni imprimir "
+                              "su ticket") +
+            (causa.isEmpty() ? QString() : ": " + causa) + "." +
+            (objDBAdmin.UltimoFalloDiscoLleno()
+                 ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
+                 : QString()) +
+            QString::fromUtf8(" No lo vuelva a registrar: la caja lo anotará e imprimirá su ticket al iniciar el "
+                              "sistema, al abrir el módulo de Venta Futura o en la próxima sincronización o cierre "
+                              "de caja."));
 }
 
 // One notice: the document pending, and the failure that left it so (the
@@ -372,10 +372,9 @@ Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
     // the head office (told in it, not again on its own).
     if (!central) {
         const QString causa = ReclamarCaida(BaseConexion::Central);
-        motivo = Desenlace::No().Avisar(Icono::Informacion,
-                                        sNoGrabado.isEmpty() ? causa
-                                        : causa.isEmpty()    ? sNoGrabado
-                                                             : sNoGrabado + "\n" + causa);
+        motivo = Desenlace::No().Avisar(Icono::Informacion, sNoGrabado.isEmpty() ? causa
+                                                            : causa.isEmpty()    ? sNoGrabado
+                                                                                 : sNoGrabado + "\n" + causa);
     }
     return central;
 }

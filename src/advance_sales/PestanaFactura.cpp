@@ -24,9 +24,9 @@
 #include "core/Globales.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
-#include "ui/Avisos.h"
 
 using namespace VentaFutura;
 
@@ -311,8 +311,7 @@ void PestanaFactura::cmdGrabarFactura_Click() {
     // The recording is over (and its paper printed) before anything is told.
     const Desenlace d = g.Grabar();
     m_ventana.OlvidarAutorizacion();
-    Mostrar(d);
-    if (d.Grabado()) AvisarGrabado(g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento);
+    Mostrar(ConAvisoGrabado(d, g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento));
     // An invoice that was not stored stays on the tab, as typed.
     if (d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente) LimpiarFactura();
 }

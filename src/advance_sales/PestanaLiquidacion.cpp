@@ -278,9 +278,8 @@ void PestanaLiquidacion::cmdGrabaLiq_Click() {
         return;
     GrabacionLiquidacion g(PantallaDeLiquidacion());
     const bool grabado = g.Grabar();
-    Mostrar(g.desenlace);
+    Mostrar(ConAvisoGrabado(g.desenlace, QString::fromUtf8("la liquidación"), g.documento));
     if (!grabado) return;  // not stored: the tab keeps the liquidation
-    if (g.desenlace.Grabado()) AvisarGrabado(QString::fromUtf8("la liquidación"), g.documento);
     m_factura.txtTarjeta->setFocus();
     LimpiarLiquidacion();
 }

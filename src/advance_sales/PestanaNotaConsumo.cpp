@@ -20,8 +20,8 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
-#include "ui/Controles.h"
 #include "ui/Avisos.h"
+#include "ui/Controles.h"
 
 using namespace VentaFutura;
 
@@ -226,13 +226,12 @@ void PestanaNotaConsumo::GrabarNotaConsumo() {
     // The recording is over (and its paper printed) before anything is told.
     const Desenlace d = g.Grabar();
     m_grabandoNC = false;
-    Mostrar(d);
+    Mostrar(ConAvisoGrabado(d, "la nota de consumo", g.documento));
     // A note that was not stored stays on the tab, as typed.
     if (!d.Grabado()) {
         m_ventana.OlvidarAutorizacion();
         return;
     }
-    AvisarGrabado("la nota de consumo", g.documento);
     grilla2->Reiniciar();
     m_ventana.CargarReglaPuntos();
     m_factura.txtTarjeta->setFocus();

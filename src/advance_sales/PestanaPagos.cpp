@@ -341,8 +341,7 @@ void PestanaPagos::cmdBoton_Click(int Index) {
     GrabacionPagoAdelantado g(PantallaDelPago());
     g.Autorizar = [this](QString& supervisor) { return m_ventana.AutorizarSupervisor(supervisor); };
     const bool grabado = g.Grabar();
-    Mostrar(g.desenlace);
-    if (g.desenlace.Grabado()) AvisarGrabado("el pago a cuenta", g.documento);
+    Mostrar(ConAvisoGrabado(g.desenlace, "el pago a cuenta", g.documento));
     // A payment that was not stored keeps the tab as typed, with the balance
     // the head office holds now.
     if (grabado) LimpiarPagos();

@@ -47,8 +47,10 @@ QString CodigoElegido(const QComboBox* lista) {
     return lista->currentIndex() < 0 ? QString() : lista->currentData().toString();
 }
 
-void AvisarGrabado(const QString& sQue, const Documento& documento) {
-    MsgBox(QString::fromUtf8("Se grabó ") + sQue + " " + documento.Texto() + ".", Icono::Informacion);
+Desenlace ConAvisoGrabado(Desenlace d, const QString& sQue, const Documento& documento) {
+    if (d.Grabado())
+        d.Avisar(Icono::Informacion, QString::fromUtf8("Se grabó ") + sQue + " " + documento.Texto() + ".");
+    return d;
 }
 
 }  // namespace VentaFutura

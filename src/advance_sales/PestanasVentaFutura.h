@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "core/Desenlace.h"
 #include "core/Documento.h"
 
 // The controls the tabs are made of.
@@ -72,7 +73,9 @@ QLineEdit* CajaOculta(QWidget* padre, const QString& nombre);
 void LlenarLista(QComboBox* lista, const Recordset& rs);
 // The list's bound code; empty with nothing chosen.
 QString CodigoElegido(const QComboBox* lista);
-// Tells the cashier a document was stored: "Se grabó la factura 005-000001."
-void AvisarGrabado(const QString& sQue, const Documento& documento);
+// The outcome a tab shows: a document stored also says so, after its other
+// notices ("Se grabó la factura 005-000001."); what the recording left owed
+// (an outage met on the way) comes after it (Mostrar).
+Desenlace ConAvisoGrabado(Desenlace d, const QString& sQue, const Documento& documento);
 
 }  // namespace VentaFutura

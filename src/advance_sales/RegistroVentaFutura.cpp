@@ -8,8 +8,8 @@
 #include "advance_sales/frmAnularTransaccionCtaCte.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmConsCtaCteCliente.h"
-#include "ui/Pantallas.h"
 #include "ui/Avisos.h"
+#include "ui/Pantallas.h"
 
 void RegistrarPantallasVentaFutura() {
     Pantallas::Registrar("frmCajaFacturacionPagos", [](QWidget* padre) { frmCajaFacturacionPagos::Abrir(padre); });

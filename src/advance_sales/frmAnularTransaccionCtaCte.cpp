@@ -13,8 +13,8 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
-#include "ui/Controles.h"
 #include "ui/Avisos.h"
+#include "ui/Controles.h"
 
 QString frmAnularTransaccionCtaCte::sNroSerie;
 QString frmAnularTransaccionCtaCte::sNroDoc;

@@ -197,9 +197,9 @@ QString CausaEnPalabras(const Conexion& cnn, const QSqlError& e) {
     case Causa::Dato: return QString::fromUtf8("un dato es demasiado largo o no es válido para ") + base;
     case Causa::Duplicado: return QString::fromUtf8("ya existe un registro con la misma clave en ") + base;
     case Causa::DiscoLleno:
-        return cnn.motor() == Motor::PostgreSQL ? QString::fromUtf8("el disco del servidor de ") + base +
-                                                      QString::fromUtf8(" está lleno")
-                                                : QString::fromUtf8("el disco de la caja está lleno");
+        return cnn.motor() == Motor::PostgreSQL
+                   ? QString::fromUtf8("el disco del servidor de ") + base + QString::fromUtf8(" está lleno")
+                   : QString::fromUtf8("el disco de la caja está lleno");
     case Causa::Archivo:
         return cnn.motor() == Motor::PostgreSQL
                    ? QString::fromUtf8("el servidor de ") + base + QString::fromUtf8(" no puede guardar los datos")
@@ -866,9 +866,10 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
 void clsDBAdmin::DetenerPorDanio(const Conexion& Cnn) {
     m_baseLocalDanada = true;
     Detener(Cnn,
-            QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene y no grabará nada más en ella. Restáurela "
-                                  "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
-                                  "quedó en el archivo ") +
+            QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene y no grabará nada "
+                              "más en ella. Restáurela "
+                              "desde una copia de seguridad o avise al encargado de sistemas (el detalle "
+                              "quedó en el archivo ") +
                 ArchivoLog() + ").",
             QString::fromUtf8("La base de datos local está dañada: la caja se detiene sin grabar nada más en ella."));
 }

@@ -17,7 +17,13 @@ namespace {
 QList<Desenlace::Aviso> g_debidos;
 std::function<void()> g_alDeber;
 int g_pasos = 0;
+std::function<void()> g_antesDeCaja;
 }  // namespace
+
+void AvisosDebidos::AlMostrarCaja(std::function<void()> f) { g_antesDeCaja = std::move(f); }
+void AvisosDebidos::AntesDeUnaCaja() {
+    if (g_antesDeCaja && Hay()) g_antesDeCaja();
+}
 
 void AvisosDebidos::Deber(Icono icono, const QString& sTexto, const QString& sTitulo) {
     if (sTexto.isEmpty()) return;

@@ -65,6 +65,11 @@ void AlDeber(std::function<void()> aviso);
 // Something became owed: the form side hears of it (the outage keeper's
 // call too).
 void Avisar();
+// A notice box (one button) is about to show: what is owed is its cause, and
+// the form side shows it first (not while it shows a step's notices, nor
+// while a step is under way); empty: none. MsgBox calls it.
+void AlMostrarCaja(std::function<void()> f);
+void AntesDeUnaCaja();
 // Drops everything owed (a fresh process: tests).
 void Olvidar();
 // A step under way whose window tells what it met once it ends (a

@@ -21,6 +21,7 @@
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
+#include "core/Desenlace.h"
 #include "core/Formato.h"
 #include "core/RegistroErrores.h"
 
@@ -347,6 +348,9 @@ void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : g_procesosReales; 
 
 Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QString& titulo, int botonPorDefecto) {
     if (g_silencio) return RespuestaSinVentana(botones);
+    // What is owed (a failure met on the way) comes before the notice that
+    // follows from it.
+    if (botones == Botones::Aceptar) AvisosDebidos::AntesDeUnaCaja();
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 

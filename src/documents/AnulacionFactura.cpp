@@ -180,9 +180,11 @@ Desenlace AnulacionFactura::Anular() {
         return Desenlace::Cancelar().Avisar(Icono::Informacion, "El documento registra pagos y no puede ser anulado!",
                                             "Mensaje");
     case Pagos::Fallo:
-        return Desenlace::Cancelar().Avisar(Icono::Exclamacion,
-                                            QString::fromUtf8("No se pudo comprobar los pagos del documento en la "
-                                                              "central: el documento no se anuló."));
+        // One notice: the head office away is told in it, not again.
+        return Desenlace::Cancelar().Avisar(
+            Icono::Exclamacion,
+            QString::fromUtf8("No se pudo comprobar los pagos del documento en la central: el documento no se anuló.") +
+                (ServidorCaido(BaseConexion::Central) ? "\n" + ReclamarCaida(BaseConexion::Central) : QString()));
     case Pagos::Ninguno: break;
     }
     sSupervisor.clear();

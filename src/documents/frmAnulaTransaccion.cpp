@@ -14,8 +14,8 @@
 #include "documents/AnulacionDocumento.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ServicioPuntos.h"
-#include "ui/Controles.h"
 #include "ui/Avisos.h"
+#include "ui/Controles.h"
 
 frmAnulaTransaccion::frmAnulaTransaccion(QWidget* parent) : FormularioDocumento(PantallaDocumento::Anulacion, parent) {
     setObjectName("frmAnulaTransaccion");

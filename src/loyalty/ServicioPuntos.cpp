@@ -708,18 +708,17 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
     // of it waits (a full disk named as such).
     if (e.bSinAnotar || bExtornoSinAnotar) {
         const QString causa = objDBAdmin.UltimaCausa();
-        r.sAviso =
-            QString::fromUtf8(bExtornoSinAnotar && !e.bSinAnotar
-                                  ? "La anulación de los puntos llegó a la Base de Datos Cliente"
-                                  : "Los puntos llegaron a la Base de Datos Cliente") +
-            QString::fromUtf8(", pero la caja no pudo anotar su envío") + (causa.isEmpty() ? QString() : ": " + causa) +
-            "." +
-            (objDBAdmin.UltimoFalloDiscoLleno()
-                 ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
-                 : QString()) +
-            QString::fromUtf8(
-                " La caja lo anotará, sin volver a enviarlos, en la próxima sincronización o al iniciar el "
-                "sistema; lo que quede por enviar se enviará entonces.");
+        r.sAviso = QString::fromUtf8(bExtornoSinAnotar && !e.bSinAnotar
+                                         ? "La anulación de los puntos llegó a la Base de Datos Cliente"
+                                         : "Los puntos llegaron a la Base de Datos Cliente") +
+                   QString::fromUtf8(", pero la caja no pudo anotar su envío") +
+                   (causa.isEmpty() ? QString() : ": " + causa) + "." +
+                   (objDBAdmin.UltimoFalloDiscoLleno()
+                        ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
+                        : QString()) +
+                   QString::fromUtf8(
+                       " La caja lo anotará, sin volver a enviarlos, en la próxima sincronización o al iniciar el "
+                       "sistema; lo que quede por enviar se enviará entonces.");
         return r;
     }
     const QString causa = objDBAdmin.UltimoFalloDiscoLleno() ? ": " + objDBAdmin.UltimaCausa() : QString();
@@ -731,8 +730,7 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
                    : QString::fromUtf8(
                          "No se pudo completar el envío de los puntos a la Base de Datos "
                          "Cliente") +
-                         causa + ". " +
-                         Quedan(quedan) +
+                         causa + ". " + Quedan(quedan) +
                          QString::fromUtf8(" Si el problema sigue, avise al administrador del sistema.");
     return r;
 }

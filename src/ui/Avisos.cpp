@@ -41,8 +41,7 @@ void MostrarAvisosDebidos() {
     if (g_mostrando) return;
     g_mostrando = true;
     // A box's own event loop may leave something more owed: told too.
-    for (QList<Desenlace::Aviso> debidos = AvisosDebidos::Tomar(); !debidos.isEmpty();
-         debidos = AvisosDebidos::Tomar())
+    for (QList<Desenlace::Aviso> debidos = AvisosDebidos::Tomar(); !debidos.isEmpty(); debidos = AvisosDebidos::Tomar())
         for (const Desenlace::Aviso& a : debidos) MostrarAviso(a);
     g_mostrando = false;
 }
@@ -55,7 +54,15 @@ void Mostrar(const Desenlace& d) {
     if (!antes) MostrarAvisosDebidos();
 }
 
-void AvisosPantalla::Instalar() { AvisosDebidos::AlDeber([] { Programar(0); }); }
+void AvisosPantalla::Instalar() {
+    AvisosDebidos::AlDeber([] { Programar(0); });
+    // A window's notice box shows what its step left owed first (its
+    // cause), unless a step's notices are being shown or a step is under
+    // way.
+    AvisosDebidos::AlMostrarCaja([] {
+        if (!g_mostrando && !AvisosDebidos::Paso::EnCurso()) MostrarAvisosDebidos();
+    });
+}
 
 AvisosPantalla::CajaAbierta::CajaAbierta() { ++g_cajasAbiertas; }
 AvisosPantalla::CajaAbierta::~CajaAbierta() {

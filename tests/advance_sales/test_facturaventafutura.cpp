@@ -40,8 +40,8 @@
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/Numeracion.h"
 #include "search/frmBusquedaArticulos.h"
-#include "ui/Pantallas.h"
 #include "ui/Avisos.h"
+#include "ui/Pantallas.h"
 
 namespace {
 
@@ -622,8 +622,10 @@ private slots:
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta02").toInt(), 3);
     }
 
-    // The station's last commit fails after the head office's: the invoice
-    // stays pending, no paper yet; the next opening finishes it once.
+    // The station's last commit fails after the head office's: the head
+    // office holds the invoice and only the station's note of it waits (told
+    // so, nothing to record again), no paper yet; the next opening finishes
+    // it once.
     void confirmacionLocalFalla_data() { FilasMotores(); }
     void confirmacionLocalFalla() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -638,7 +640,9 @@ private slots:
         GrabacionFacturaVentaFutura g(f.p);
         QVERIFY(GrabarFactura(g));  // pending: the tab may be cleared
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
-        QVERIFY(e.mensajes.Ultimo().startsWith("El documento BADE 005-000001 quedó pendiente"));
+        QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8("El documento BADE 005-000001 quedó grabado en la "
+                                                                  "central, pero la caja no pudo anotarlo")),
+                 qPrintable(e.mensajes.Ultimo()));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01").toInt(), 1);
         QCOMPARE(GrabacionCentralLocal::Pendientes(), 1);
         QVERIFY(Leer(Puerto(e)).isEmpty());

@@ -193,7 +193,7 @@ private slots:
                                              << QStringList{"Debe ingresar 1 documento"};
             QTest::newRow(n + "central caida")
                 << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
-                << QStringList{QString::fromUtf8("No se pudo conectar a la BD de Logistica en …"), noGrabada};
+                << QStringList{noGrabada + QString::fromUtf8("\nNo se pudo conectar a la BD de Logistica en …")};
             QTest::newRow(n + "central rechaza")
                 << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
                 << QStringList{QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001: el documento FADE 7 ya "
@@ -906,6 +906,8 @@ private slots:
         GrabacionLiquidacion g(Pantalla());
         QVERIFY(g.Grabar());
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
+        // As the tab shows the outcome: its notices, then what is owed.
+        Mostrar(g.desenlace);
         QCOMPARE(e.mensajes.Textos().size(), 1);
         QVERIFY2(e.mensajes.Ultimo().startsWith(
                      QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "

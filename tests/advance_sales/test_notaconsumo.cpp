@@ -323,7 +323,8 @@ private slots:
         n3.Linea(1, "GASEOSA", "2", 5);  // 10.00
         GrabacionNotaConsumo g3(n3.p);
         QVERIFY(!GrabarNota(g3));
-        QVERIFY(e.mensajes.Ultimo().endsWith(QString::fromUtf8("No se grabó la nota de consumo.")));
+        QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("No se grabó la nota de consumo.")),
+                 qPrintable(e.mensajes.Ultimo()));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         bool leido = true;

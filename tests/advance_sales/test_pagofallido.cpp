@@ -120,7 +120,7 @@ private slots:
             QTest::newRow(n + "sin monto")
                 << int(m) << "sin monto" << int(Desenlace::Fin::NoGrabado) << QStringList{"Ingrese monto del pago"};
             QTest::newRow(n + "central caida") << int(m) << "central caida" << int(Desenlace::Fin::NoGrabado)
-                                               << QStringList{caida, QString::fromUtf8("No se grabó el pago.")};
+                                               << QStringList{QString::fromUtf8("No se grabó el pago.\n") + caida};
             QTest::newRow(n + "central rechaza")
                 << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
                 << QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000001: el documento 005-000001 "

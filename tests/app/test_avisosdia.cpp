@@ -333,8 +333,7 @@ private slots:
         for (int vez = 0; vez < 3; ++vez) {
             e.mensajes.Limpiar();
             bool abierta = false;
-            AlAbrirseModal<frmDocumentosPendientesPago>([](frmDocumentosPendientesPago* d) { d->close(); },
-                                                        &abierta);
+            AlAbrirseModal<frmDocumentosPendientesPago>([](frmDocumentosPendientesPago* d) { d->close(); }, &abierta);
             w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
             w.cmdBuscarDocumento->click();
             Asentar();

@@ -20,6 +20,7 @@
 #include "core/Entorno.h"
 #include "core/NativoSqlite.h"
 #include "core/VerificacionBase.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -92,6 +93,7 @@ private slots:
         EstacionPrueba e;
         QFile::remove(e.carpeta() + "/VelqaPos.db");
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
         QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
@@ -190,6 +192,7 @@ private slots:
         f.close();
         const QByteArray antes = Leer(ruta);
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema + ": " +
                              hecho + ". Restáurela desde una copia de seguridad o avise al encargado de sistemas."});
@@ -241,6 +244,7 @@ private slots:
         QVERIFY(SobrescribirPagina(base, pagina));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
     }
 
@@ -271,6 +275,7 @@ private slots:
         QVERIFY(LogErrores(e).contains(QString::fromUtf8("no pasó la verificación al cerrar")));
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{MensajeBaseDanada(base)});
         QVERIFY(Leer(base) == antes);
     }
@@ -292,6 +297,7 @@ private slots:
         const QByteArray archivo = Leer(base), registro = Leer(base + "-wal");
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{MensajeBaseDanada(base, QString::fromUtf8("se revisó sin modificarla; su registro de "
                                                                        "escritura (VelqaPos.db-wal) quedó junto a ella "
@@ -337,6 +343,7 @@ private slots:
                      QStringList{QString::fromUtf8("Apartar sin aplicar un registro de escritura VelqaPos.db-wal")});
         }
         const QString apartado = "VelqaPos.db-wal.apartado-20261212-103000";
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos().size(), 2);
         const QString pregunta = e.mensajes.Textos()[0];
         QVERIFY2(pregunta.startsWith(QString::fromUtf8(
@@ -352,6 +359,7 @@ private slots:
         QVERIFY2(pregunta.contains(QString::fromUtf8("quita 1 documento que la base de datos tiene, en total S/ 3.50:\n"
                                                      "    Documento B01-000600 del 11/12/2026 10:00, S/ 3.50\n")),
                  qPrintable(pregunta.right(2000)));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos()[1],
                  QString::fromUtf8("No se aplicó a la base de datos de la caja el registro de escritura "
                                    "(VelqaPos.db-wal) que estaba junto a ella: quedó guardado aparte como ") +
@@ -370,10 +378,12 @@ private slots:
                      QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
                  }),
                  0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(OperacionesEn(base), 2000);
         DejarRegistro(base, "DELETE FROM Operacion WHERE cOperID <= 1500");
         QCOMPARE(CorrerMain(escape), 0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(OperacionesEn(base), 1500);
         QCOMPARE(Apartados(e.carpeta()).size(), 1);
@@ -421,6 +431,7 @@ private slots:
         QVERIFY2(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }) == 0,
                  qPrintable(e.mensajes.Textos().join("\n")));
         const QString apartado = "VelqaPos.db-journal.apartado-20261212-103000";
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Junto a la base de datos de la caja (VelqaPos.db) había un diario "
                                                "de reversión (VelqaPos.db-journal) que no es de ese archivo: con él la "

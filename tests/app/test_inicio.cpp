@@ -42,6 +42,7 @@
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 #include "till/CuadreCaja.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -140,6 +141,7 @@ private slots:
         });
         QCOMPARE(r, 0);
         QVERIFY(bProgramaTerminado);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  (QStringList{"Ingresar Usuario", "Password no válido", "Password no válido", "Password no válido"}));
         QVERIFY(!cnnLocal.Abierta());
@@ -199,6 +201,7 @@ private slots:
         QCOMPARE(segunda, 0);
         QVERIFY(nuevaFirma);
         QCOMPARE(r, 0);
+        MostrarAvisosDebidos();
         QVERIFY(!e.mensajes.Textos().contains("La aplicación ya se encuentra en uso"));
     }
 
@@ -233,6 +236,7 @@ private slots:
         const QString contenido = LeerTexto(candado);
 
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"La aplicación ya se encuentra en uso"});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
         QCOMPARE(frmPassword::Existente(), nullptr);
@@ -253,6 +257,7 @@ private slots:
         QFile::remove(e.carpeta() + "/VelqaPos.db");
         e.mensajes.Limpiar();
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"Base de Datos VelqaPos.db no existe en la ruta de la aplicación"});
         QVERIFY(!QFile::exists(candado));
         QVERIFY(!QFile::exists(e.carpetaTrabajo() + "/velqapos.lock"));
@@ -321,6 +326,7 @@ private slots:
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
         QCOMPARE(r, 0);
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(operaciones, 2);  // the product line and the payment
         QFile t(ticketera);
@@ -464,6 +470,7 @@ private slots:
         EstacionPrueba e;
         e.EscribirConfig("[PARAMETROS]\r\nAlmacen=A1\r\nPorcServ=10\r\n");
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"Debe ingresar parámetro de Caja en archivo de Configuración"});
         QCOMPARE(frmPassword::Existente(), nullptr);
     }
@@ -488,6 +495,7 @@ private slots:
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
         const QString nombre = motor == Motor::SQLite ? "SQLITE" : "POSTGRESQL";
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se pudo conectar a la BD de Logistica en " + nombre +
                              QString::fromUtf8(". La caja no puede iniciar hasta que la central responda: al iniciar "
@@ -553,9 +561,11 @@ private slots:
             QVERIFY(bProgramaTerminado);
             if (esc) {
                 QVERIFY(usuario.isEmpty());  // (the form ended before CorrerMain saw it)
+                MostrarAvisosDebidos();
                 QVERIFY(e.mensajes.Textos().isEmpty());
             } else {
                 QCOMPARE(usuario, QString("cajero"));
+                MostrarAvisosDebidos();
                 QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Password no válido")});
             }
         }
@@ -573,6 +583,7 @@ private slots:
         e.EscribirConfig(texto);
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("La clave DataBase (sección INICIO de TXK.cfg) nombra la base de datos "
                                                "de esta caja (") +
@@ -604,6 +615,7 @@ private slots:
         QVERIFY(RepararEstadoCierre());
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), despues.toInt());
         QVERIFY(!e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").isNull());
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -649,6 +661,7 @@ private slots:
         }
         QCOMPARE(CorteLuz::Fallados(), 1);
         QVERIFY(bProgramaTerminado);
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se sabe si la venta 001-000001 quedó grabada")),
                  qPrintable(e.mensajes.Textos().join(" | ")));
         QVERIFY(Leer(puerto).isEmpty());
@@ -687,6 +700,7 @@ private slots:
         QCOMPARE(nIGV, 0.0);
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "nIGV"), QString("0"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nIGV FROM CONFIGURACION").toString(), QString("0"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -694,6 +708,7 @@ private slots:
         EstacionPrueba e;
         sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoExiste.db";
         SincronizarPuntosInicio();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran "
                              "temporalmente hasta que se restablesca la conexión."});
@@ -735,6 +750,7 @@ private slots:
         if (!paralela.isEmpty())
             e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, dOperFech) VALUES (1, ?)", {paralela});
         QCOMPARE(ValidarFechaSistema(), valida);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(cnnLogistica.Abierta(), central);  // the station's kept connection
     }

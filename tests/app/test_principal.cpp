@@ -17,6 +17,7 @@
 #include "app/frmPrincipal.h"
 #include "core/Globales.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -194,6 +195,7 @@ private slots:
         w.nIntentoReporte = 2;
         w.Form_Load();
         w.show();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), mensajes);
         for (const auto& m : e.mensajes.mostrados) QCOMPARE(m.icono, Icono::Ninguno);
         QCOMPARE(w.nIntentoReporte, 0);
@@ -279,6 +281,7 @@ private slots:
             e.mensajes.Limpiar();
             accion->trigger();
             QCOMPARE(Pantallas::Abiertas(), QStringList{pantalla});
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{NoDisponible(pantalla)});
         }
         // The shift change and the closing ask first; a No ends them.
@@ -287,6 +290,7 @@ private slots:
             e.mensajes.Limpiar();
             e.mensajes.respuestas.enqueue(Respuesta::No);
             w.mnuOperaciones_Hijo[item]->trigger();
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QCOMPARE(e.mensajes.mostrados[0].titulo, titulo);
             QVERIFY(e.mensajes.Ultimo().endsWith("\r Desea Continuar?"));
@@ -324,6 +328,7 @@ private slots:
             w.bCerrar = true;
             ClicBoton(w, boton);
             QCOMPARE(Pantallas::Abiertas(), abiertas);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), int(abiertas.size()));
         }
         QVERIFY(!w.bCerrar);  // the reconciliation from the menu is never stored
@@ -333,6 +338,7 @@ private slots:
             e.mensajes.Limpiar();
             e.mensajes.respuestas.enqueue(Respuesta::No);
             ClicBoton(w, boton);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QCOMPARE(e.mensajes.mostrados[0].titulo, titulo);
         }
@@ -356,6 +362,7 @@ private slots:
             e.mensajes.Limpiar();
             accion();
             QCOMPARE(Pantallas::Abiertas(), QStringList{"frmTipoCambio"});
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), pregunta);
             QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
             QCOMPARE(nTipoCambio, 0.0);
@@ -420,6 +427,7 @@ private slots:
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         w.mnu_sincronizar->trigger();
         QCOMPARE(vistos, (QList<std::pair<bool, bool>>{{false, false}, {true, false}}));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados[0].texto, QString("¿Desea Sincronizar también las tablas maestras?"));
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Seleccione"));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Pregunta);
@@ -434,6 +442,7 @@ private slots:
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         w.mnu_sincronizar_DiaAnt->trigger();
         QCOMPARE(vistos, (QList<std::pair<bool, bool>>{{false, false}}));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString("Seguro de Sincronizar Datos del dia anterior?"));
         QVERIFY(bSincronizarMaestros);
         Sincronizacion::UsarAlTerminar({});
@@ -467,6 +476,7 @@ private slots:
         QCOMPARE(w.lblConexion->text(), QString::fromUtf8("Sin conexión con la Base de Datos Cliente desde las 10:32"));
         QVERIFY(ClienteMantenida(false));
         QVERIFY(w.statusBar()->isHidden());
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -485,6 +495,7 @@ private slots:
         Pantallas::Abrir("frmPrincipal", nullptr);
         QCOMPARE(frmPrincipal::Actual(), w);
         QVERIFY(w->isVisible());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{kCajaCerrada});
         QPointer<frmPrincipal> p(w);
         w->close();
@@ -501,6 +512,7 @@ private slots:
         e.Ejecutar(cnnLocal, "ALTER TABLE CONFIGURACION RENAME TO CONFIG_VIEJA");
         frmPrincipal w;
         w.Form_Load();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(!e.mensajes.Ultimo().trimmed().isEmpty());
         QVERIFY(w.Boton(1)->isEnabled());

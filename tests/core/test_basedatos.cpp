@@ -609,7 +609,8 @@ private slots:
         QVERIFY(bProgramaTerminado);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene")));
+        QVERIFY(e.mensajes.Ultimo().startsWith(
+            QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene")));
         bProgramaTerminado = false;
 
         // A stopped station opens nothing more until it starts anew; then the

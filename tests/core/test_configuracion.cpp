@@ -17,6 +17,7 @@
 #include "core/Globales.h"
 #include "core/PuntoFallo.h"
 #include "core/cfgAdmin.h"
+#include "ui/Avisos.h"
 
 namespace {
 const char* kConfigCompleta =
@@ -154,6 +155,7 @@ private slots:
 
         // Values read back unchanged write nothing and tell nothing.
         GrabarConfiguracion();
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
 
         sCaja = "07";
@@ -161,6 +163,7 @@ private slots:
         GrabarConfiguracion();
         const QString aviso =
             " en el archivo de configuración " + e.archivoConfig() + ": " + causa + ". Avise al encargado de sistemas.";
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se guardaron los valores de Caja, cOpeB") + aviso});
         QVERIFY(!e.mensajes.Textos().first().contains("compartido"));
@@ -171,6 +174,7 @@ private slots:
 
         e.mensajes.Limpiar();
         QVERIFY(!GrabarConfig("PARAMETROS", "Almacen", e.archivoConfig(), "B2"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se guardó el valor de Almacen") + aviso});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Exclamacion);
         QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
@@ -193,6 +197,7 @@ private slots:
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
         GrabarConfiguracion();
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("02"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -225,6 +230,7 @@ private slots:
         texto.remove(QRegularExpression(clave + "=[^\\r]*\\r\\n"));
         e.EscribirConfig(texto);
         QVERIFY(!LeerConfiguracion());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
         // A key that reads empty everywhere changes nothing in the file.
@@ -238,6 +244,7 @@ private slots:
         texto.replace("PorcServ=10", "PorcServ=   ");
         e.EscribirConfig(texto);
         QVERIFY(!LeerConfiguracion());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
@@ -267,6 +274,7 @@ private slots:
         if (!enColumna.isEmpty()) e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET IdionaSQLServer = ?", {enColumna});
         QCOMPARE(LeerConfiguracion(), !formato.isEmpty());
         if (formato.isEmpty()) {
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
             QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Problemas de Configuración"));
@@ -310,6 +318,7 @@ private slots:
             QCOMPARE(LeerConfig("PARAMETROS", "PRINTER", e.archivoConfig()), QString("EPSON"));
         }
         QCOMPARE(e.Valor(cnnLocal, "SELECT PRINTER FROM CONFIGURACION").toString(), QString("EPSON"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -319,6 +328,7 @@ private slots:
         GrabarConfig("PARAMETROS", "PRINTER", e.archivoConfig(), "D'ARCY");
         QCOMPARE(e.Valor(cnnLocal, "SELECT PRINTER FROM CONFIGURACION").toString(), QString("D'ARCY"));
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "PRINTER"), QString("D'ARCY"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -328,6 +338,7 @@ private slots:
         QCOMPARE(LeerConfig("X", "NoExiste", e.archivoConfig()), QString("valor"));
         // The read and the write-back each tell the failure of their
         // statement, in Spanish; the statement goes to the error log.
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         QVERIFY(e.mensajes.mostrados[0].texto.startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
         QVERIFY(Leer(e.carpeta() + "/Err_20261212.log").contains(" - SELECT NoExiste FROM CONFIGURACION"));
@@ -374,9 +385,11 @@ private slots:
         e.EscribirConfig(texto);
         QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
         if (mensaje.isEmpty()) {
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
     }
@@ -441,12 +454,14 @@ private slots:
             GrabarConfiguracion();
             QCOMPARE(clave == "Caja" ? sCaja : sAlmacen, valor);
             QCOMPARE(e.Valor(cnnLocal, columna).toString(), valor);
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
         QVERIFY(!LeerConfiguracion());
         const QString que =
             clave == "Caja" ? QString::fromUtf8("El código de caja") : QString::fromUtf8("El código de almacén");
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("%1 (clave %2 de la sección PARAMETROS de TXK.cfg) %3. Corríjalo y "
                                                "vuelva a iniciar el sistema.")
@@ -472,6 +487,7 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = ?", {QString::fromUtf8("0\u202E5")});
         QVERIFY(LeerConfiguracion());
         GrabarConfiguracion();
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(sCaja, QString("05"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
@@ -544,9 +560,11 @@ private slots:
         QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
         QCOMPARE(Leer(otra.filePath("caja02.db")), otraCaja);
         if (mensaje.isEmpty()) {
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje.replace("@", e.carpeta()).replace("#", otra.path())});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Problemas de Configuración"));
@@ -605,6 +623,7 @@ private slots:
         QCOMPARE(leido,
                  QString(texto).replace("PorcServ=10\r\n", QString::fromUtf8("PorcServ=10\r\nPRINTER=EPSON – Ñ\r\n")));
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "PRINTER"), QString::fromUtf8("EPSON – Ñ"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 

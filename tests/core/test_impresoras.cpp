@@ -31,9 +31,9 @@
 #include "registers/quick/TicketVentaRapida.h"
 #include "reports/shift/BufferReporte.h"
 #include "reports/shift/LineasReporte.h"
+#include "ui/Avisos.h"
 #include "ui/EntornoQt.h"
 #include "ui/frmAvanceImpresion.h"
-#include "ui/Avisos.h"
 
 namespace {
 
@@ -200,6 +200,7 @@ private slots:
         QCOMPARE(Leer(puerto), esperado);
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("000123.prn")), esperado);
         QCOMPARE(sPuertoPrinter, puerto);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY2(LogDeHoy(e).contains("p:1;kPAR_IMPRESORA:TICKETERA;printer.Port:TICKETERA;psPuertoPrint:" + puerto +
                                       ";kPAR_IMPRESORA_ALTERNA:ALTERNA;NameArchivo:" +
@@ -217,6 +218,7 @@ private slots:
         QVERIFY(ImprimirTicket("TOTAL", 1, "t1"));
         QVERIFY(ImprimirTicket("OTRO", 1, "t2"));  // a port takes one print after the other
         QCOMPARE(Leer(puerto), kReset + "TOTAL\r\n" + kFinal + kReset + "OTRO\r\n" + kFinal);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -374,6 +376,7 @@ private slots:
         QCOMPARE(vistos, (QStringList{QString::fromUtf8("Imprimiendo… bloque 1 de 2"),
                                       QString::fromUtf8("Imprimiendo… bloque 2 de 2")}));
         QVERIFY(!ticket);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Espere a que termine la impresión en curso.")});
         QCOMPARE(e.impresion.colas["LPT1"], kReset + "a\r\nb\r\n" + kFinal);
         QVERIFY(!QApplication::activeModalWidget());
@@ -414,6 +417,7 @@ private slots:
         else QCOMPARE(e.impresion.colas, (QMap<QString, QByteArray>{{"LPT1", bytes}}));
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath("textfile.prn")), bytes);
         QVERIFY(!QFile::exists(puerto));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -454,6 +458,7 @@ private slots:
             "gaveta abra de nuevo.");
         programa("exec sleep 600");
         for (int n = 1; n <= 3; ++n) venta(n);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{noAbrio});
         QCOMPARE(QString::fromLatin1(Leer(puerto)).count("VENTA "), 3);
 
@@ -462,6 +467,7 @@ private slots:
         programa("echo 'lp: cola desconocida' >&2\nexit 1");
         venta(5);
         venta(6);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  (QStringList{noAbrio, QString::fromUtf8("No se abrió la gaveta de dinero (LPT1): el sistema de "
                                                          "impresión no aceptó el trabajo; revise que la cola exista y "
@@ -478,6 +484,7 @@ private slots:
         const QString noHay = QDir(e.carpeta()).filePath("no-existe/puerto.bin");
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {noHay});
         QVERIFY(!ImprimirTicket("X", 1, "t"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo imprimir en la impresora principal: "));
         QVERIFY(!e.mensajes.Ultimo().contains(e.carpeta()));
@@ -493,6 +500,7 @@ private slots:
         QVERIFY(pausas.isEmpty());
         // Which printer and what to check; the port and the file go to the
         // error log only.
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el puerto no responde. "
                                                "Revise que esté encendida, conectada y con papel.")});
@@ -502,6 +510,7 @@ private slots:
         e.mensajes.Limpiar();
         QDir(e.carpetaTrabajo()).mkdir("bloqueado.prn");
         QVERIFY(!ImprimirTicket("X", 1, "bloqueado"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo preparar la impresión: la carpeta de trabajo no guardó el "
                                                "archivo de impresión (es una carpeta). Avise al encargado de "
@@ -513,6 +522,7 @@ private slots:
         SeleccionarImpresora("ALTERNA");
         e.impresion.instaladas.removeAll("ALTERNA");
         QVERIFY(!ImprimirEnImpresoraActual({"hola"}));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{"No se pudo imprimir en la impresora ALTERNA. Verifique que esté instalada, "
                              "encendida y con papel."});
@@ -587,6 +597,7 @@ private slots:
         QTEST(nFlagCortaPapel, "esperadoFlag");
         QTEST(nFlagCortaPapelALT, "esperadoFlagAlt");
         QCOMPARE(sTurno, QString("0007"));
+        MostrarAvisosDebidos();
         QTEST(int(e.mensajes.mostrados.size()), "mensajes");
     }
 
@@ -637,6 +648,7 @@ private slots:
         // The empty names read at start-up take the current printer.
         LeerImpresoras();
         QCOMPARE(sImpresora, QString("ALTERNA"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -697,6 +709,7 @@ private slots:
             return reporte ? ImprimirReporte({"a", "b"}, 1, 1, "RptXOZ") : ImprimirTicket("X", 1, "t");
         };
         QVERIFY(!imprimir());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo imprimir en la impresora principal: el disco está lleno. "
                                                "Revise que esté encendida, conectada y con papel.")});
@@ -705,6 +718,7 @@ private slots:
         e.mensajes.Limpiar();
         QVERIFY(imprimir());
         QCOMPARE(Leer(puerto), reporte ? kReset + "a\r\nb\r\n" + kFinal : kReset + "X\r\n" + kFinal);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -757,11 +771,14 @@ private slots:
         reloj.start();
         QVERIFY(!imprimir());
         QVERIFY2(reloj.elapsed() < PlazoHolgado(Entorno::EsperaPuerto()), qPrintable(QString::number(reloj.elapsed())));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         if (via == "archivo") {
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo imprimir en la impresora TICKETERA. Verifique "
                                                             "que esté instalada, encendida y con papel."));
         } else {
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(),
                      QString::fromUtf8("No se pudo imprimir en la impresora ") +
                          (via == "alterna" ? "alterna" : "principal") + ": " +
@@ -778,6 +795,7 @@ private slots:
         QVERIFY(tubo.Leer());
         QVERIFY(imprimir());
         tubo.Parar();
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
         const QByteArray x = texto.toLatin1();
         const QByteArray esperado = via == "archivo"   ? x + "\r\n \r\n \r\n"
@@ -818,11 +836,10 @@ private slots:
         QTest::newRow("en la carpeta temporal compartida")
             << "compartida" << QString::fromUtf8("está en una carpeta que otros usuarios del equipo pueden cambiar");
         QTest::newRow("un enlace plantado") << "plantado" << QString::fromUtf8("es un enlace a otra ubicación");
-        QTest::newRow("un archivo de otra cuenta") << "ajeno"
-                                                   << QString::fromUtf8("es un archivo de otro usuario del equipo");
+        QTest::newRow("un archivo de otra cuenta")
+            << "ajeno" << QString::fromUtf8("es un archivo de otro usuario del equipo");
         QTest::newRow("un archivo que otros escriben")
-            << "escribible"
-            << QString::fromUtf8("es un archivo en el que otros usuarios del equipo pueden escribir");
+            << "escribible" << QString::fromUtf8("es un archivo en el que otros usuarios del equipo pueden escribir");
         QTest::newRow("un archivo propio fuera de la caja") << "propio"
                                                             << "";
     }
@@ -834,6 +851,8 @@ private slots:
         const QString base = e.carpeta() + "/VelqaPos.db";
         e.EscribirConfig("[PARAMETROS]\r\nCaja=01\r\n");
         RegistrarError("antes");
+        // A port the test itself put there (a name of the database).
+        const bool bPuesto = puerto == "enlace" || puerto == "duro";
         if (puerto == "enlace") {
             puerto = fuera.path() + "/lp0";
             QVERIFY(QFile::link(base, puerto));
@@ -886,17 +905,19 @@ private slots:
         QCOMPARE(Leer(e.archivoConfig()), config);
         if (!otro.isEmpty()) QCOMPARE(Leer(otro), otroAntes);
         if (impreso) {
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             if (!puerto.startsWith("/dev/")) QCOMPARE(Leer(puerto), kReset + "X\r\n" + kFinal);
         } else {
             // The printer named, why it cannot be used, no path; the path in
             // the error log.
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("No se pudo imprimir: la impresora principal no se puede usar, su "
                                                    "puerto de impresión ") +
                                  motivo + QString::fromUtf8(". Avise al encargado de sistemas.")});
             QVERIFY(LogErrores(e).contains(puerto));
-            if (otro.isEmpty() && !puerto.contains(e.carpeta())) QVERIFY(!QFile::exists(puerto));
+            if (otro.isEmpty() && !bPuesto && !puerto.contains(e.carpeta())) QVERIFY(!QFile::exists(puerto));
         }
         if (puerto.startsWith(QDir::tempPath() + "/velqapos-puerto-")) QFile::remove(puerto);
     }
@@ -916,6 +937,7 @@ private slots:
         const QString puerto = e.carpeta() + "/puerto.prn";
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {puerto});
         QVERIFY(!ImprimirTicket(QString(40000, 'x'), 1, "grande"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo preparar la impresión: la carpeta de trabajo no guardó el "
                                                "archivo de impresión (el disco está lleno). Avise al encargado de "
@@ -925,6 +947,7 @@ private slots:
         e.mensajes.Limpiar();
         Impresoras::UsarPausa([](int) {});
         QVERIFY(!ImprimirReporte({QString(9000, 'a'), QString(9000, 'b')}, 1, 1, "RptXOZ"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().contains(QString::fromUtf8("(el disco está lleno).")));
         QVERIFY(!e.mensajes.Ultimo().contains(trabajo));

@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "Prueba.h"
-#include "ui/Controles.h"
 #include "ui/Avisos.h"
+#include "ui/Controles.h"
 
 class TestUtilidades : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "Documentos.h"
 #include "app/RegistroPantallas.h"
 #include "documents/frmAnulaTransaccionSQL.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 using namespace documentos;
@@ -72,6 +73,7 @@ private slots:
         f.show();
         f.Form_Load();
         QVERIFY(!f.chkAlterno->isVisible());
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
         QCOMPARE(f.txtSerie->text(), QString("F01"));
         QCOMPARE(f.txtTransaccion->text(), QString("011"));
@@ -84,6 +86,7 @@ private slots:
         bool visto = false;
         AlAbrirseModal<frmAutorizarOperacion>([](frmAutorizarOperacion*) {}, &visto);
         QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"El documento registra pagos y no puede ser anulado!"});
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
         QTest::qWait(0);
@@ -92,6 +95,7 @@ private slots:
 
         // Another till's invoice is not found; several invoices load none.
         Buscar(f, "B02", "125");
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString("No existen coincidencias para el documento"));
         Buscar(f, "", "");
         QVERIFY(!f.cmdAnular->isEnabled());
@@ -103,6 +107,7 @@ private slots:
         QVERIFY(f.cmdAnular->isEnabled());
         AutorizarSiguiente();
         QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se anuló el documento!")});
         QCOMPARE(Anuladas(e), (QStringList{"9", "10"}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
@@ -122,6 +127,7 @@ private slots:
         f.txtTransaccion->setText("010");
         f.txtTransaccion->setFocus();
         QTest::keyClick(f.txtTransaccion, Qt::Key_Return);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.")});
         QVERIFY(!f.cmdAnular->isEnabled());
@@ -138,6 +144,7 @@ private slots:
         e.mensajes.Limpiar();
         AutorizarSiguiente();
         QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El documento ya se encuentra anulado: no se anuló otra vez.")});
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 1);
@@ -163,6 +170,7 @@ private slots:
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         e.mensajes.Limpiar();
         QTest::mouseClick(f.cmdAnular, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se pudo comprobar los pagos")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT idct FROM _Tmp1 WHERE prn = 1").toInt(), 0);
         QVERIFY(!QFile::exists(QDir(e.carpetaTrabajo()).filePath("1.prn")));

@@ -31,6 +31,7 @@
 #include "loyalty/ReconstruccionPuntos.h"
 #include "loyalty/frmCliente.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 using namespace clientes;
@@ -130,6 +131,7 @@ private slots:
         QCOMPARE(f->txtApellidos->text(), QString("DE LA"));
         Escribir(f->txtApellidos, " ");
         Escribir(f->txtNombres, " ");
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"No esta permitido dos espacios en blanco"});
         f->txtTarjeta->clear();
         Escribir(f->txtTarjeta, "12a-3 4");
@@ -253,6 +255,7 @@ private slots:
             QTest::mouseClick(f->cmdEstandar[0], Qt::LeftButton);
             ++codigo;
             const QString tarjeta = QString("%1").arg(codigo, 8, 10, QChar('0'));
+            MostrarAvisosDebidos();
             QCOMPARE(c.e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
                                                    " Se asignará el número ") +
@@ -298,6 +301,7 @@ private slots:
         Escribir(f->txtDepartamento, "madrid");
         f->dtpFNacimiento->setDate(QDate(1990, 5, 4));
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
         QCOMPARE(c.Valor("SELECT sDepaDesc FROM Cliente WHERE cClieCode = 59").toString(), QString("MADRID"));
         QCOMPARE(c.Valor("SELECT sProvDesc FROM Cliente WHERE cClieCode = 59").toString(), QString());
@@ -313,6 +317,7 @@ private slots:
         Escribir(g->txtApellidos, "ibarra");
         Escribir(g->txtNombres, "ada");
         g->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QVERIFY2(c.e.mensajes.mostrados.isEmpty(), qPrintable(c.e.mensajes.Textos().join("|")));
         QCOMPARE(c.Valor("SELECT nTarjNumb FROM Tarjeta WHERE cClieCode = 81 AND IdLocal = 2").toString(),
                  QString("00000081"));
@@ -331,6 +336,7 @@ private slots:
         Escribir(f->txtApellidos, "prado");
         Escribir(f->txtNombres, "rosa");
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QVERIFY2(c.e.mensajes.mostrados.isEmpty(), qPrintable(c.e.mensajes.Textos().join("|")));
         QCOMPARE(c.Valor("SELECT nTarjNumb FROM Tarjeta WHERE cClieCode = 1 AND IdLocal = 1").toString(),
                  QString("00000001"));
@@ -379,6 +385,7 @@ private slots:
                 QVERIFY2(caja->text() == sucio, qPrintable(donde + ": " + caja->text()));  // it reached the box
                 c.e.mensajes.Limpiar();
                 f->cmdEstandar_Click(0);
+                MostrarAvisosDebidos();
                 QCOMPARE(c.e.mensajes.Textos(), QStringList{nombre + (invisible.isSurrogate() ? mitad : formato)});
                 QCOMPARE(caja->text(), sucio);
                 QCOMPARE(c.Cuenta("Cliente"), 0);
@@ -416,6 +423,7 @@ private slots:
             QString codigo;
             const bool grabado = GrabarClienteBD(c.cli, 0, d, codigo);
             QCOMPARE(grabado, !caso.existe);
+            MostrarAvisosDebidos();
             QCOMPARE(c.e.mensajes.Textos(), caso.existe ? QStringList{"El Cliente ya existe"} : QStringList{});
             if (grabado) c.e.Ejecutar(c.cli, "DELETE FROM Cliente WHERE cClieCode = 11");
             c.e.Ejecutar(c.cli, "DELETE FROM Tarjeta");
@@ -434,6 +442,7 @@ private slots:
         c.e.mensajes.Limpiar();
         QString codigo;
         QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se grabó el cliente. Dirección") + sinControl});
         QCOMPARE(c.Cuenta("Cliente"), 2);
@@ -443,6 +452,7 @@ private slots:
         f->txtTarjeta->setText(" 123 ");
         f->activateWindow();
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Ultimo(), QString("Ingresar Apellidos"));
         QCOMPARE(f->txtTarjeta->text(), QString("00000123"));
         QTRY_VERIFY(f->txtApellidos->hasFocus());
@@ -450,6 +460,7 @@ private slots:
         // The text rule names the box and leaves the focus in it.
         f->txtEMail->setText(QChar(0) + QString("ana@correo.pe"));
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Ultimo(), "E-Mail" + sinControl);
         QTRY_VERIFY(f->txtEMail->hasFocus());
         f->txtEMail->clear();
@@ -469,6 +480,7 @@ private slots:
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, c.e.carpeta());
         c.e.mensajes.Limpiar();
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Ultimo(),
                  QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente. No se grabó el cliente."));
         QCOMPARE(c.Cuenta("Cliente"), 2);
@@ -476,6 +488,7 @@ private slots:
         // Unreachable at load: the connection's message only, no mode set.
         c.e.mensajes.Limpiar();
         auto g = Abrir();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos().size(), 1);
         QVERIFY(c.e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
         QCOMPARE(g->windowTitle(), QString("Cliente"));
@@ -504,6 +517,7 @@ private slots:
         if (caso == "consulta") {
             c.e.Ejecutar(c.cli, "ALTER TABLE Cliente RENAME COLUMN sClieName TO sClieNombre");
             QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
+            MostrarAvisosDebidos();
             QCOMPARE(c.e.mensajes.mostrados.size(), 1);
             QVERIFY2(c.e.mensajes.Ultimo().startsWith(
                          QString::fromUtf8("No se grabó el cliente. No se pudo leer la base de datos de clientes")),
@@ -512,6 +526,7 @@ private slots:
         } else {
             c.e.Ejecutar(c.cli, "DELETE FROM Cliente");
             QVERIFY(!GrabarClienteBD(c.cli, 1, d, codigo));
+            MostrarAvisosDebidos();
             QCOMPARE(c.e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("No se grabó el cliente: el cliente 56 ya no está en la base de "
                                                    "datos de clientes. Búsquelo de nuevo.")});
@@ -571,6 +586,7 @@ private slots:
         }
         f->txtTarjeta->setText("00000001");
         f->cmdEstandar_Click(0);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList());
         QCOMPARE(c.Valor("SELECT sClieAddr FROM Cliente WHERE sClieApel = 'LARGA'").toString(), direccion.left(200));
     }
@@ -682,6 +698,7 @@ private slots:
         {
             auto f = Abrir();
             QTest::keyClick(f.get(), Qt::Key_Escape);
+            MostrarAvisosDebidos();
             QVERIFY(c.e.mensajes.mostrados.isEmpty());
             QVERIFY(!f->isVisible());
         }
@@ -689,6 +706,7 @@ private slots:
         QTest::keyClicks(f->txtApellidos, "rojas");
         c.e.mensajes.respuestas.enqueue(Respuesta::No);
         QTest::keyClick(f.get(), Qt::Key_Escape);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{pregunta});
         QVERIFY(f->isVisible());
         QCOMPARE(f->txtApellidos->text(), QString("ROJAS"));
@@ -699,10 +717,12 @@ private slots:
         c.e.mensajes.Limpiar();
         auto g = Abrir(1, "7", 2);
         QTest::keyClick(g.get(), Qt::Key_Escape);
+        MostrarAvisosDebidos();
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
         auto h = Abrir(1, "7", 2);
         QTest::keyClicks(h->txtDireccion, " 2");
         QTest::keyClick(h.get(), Qt::Key_Escape);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{pregunta});
     }
 
@@ -725,6 +745,7 @@ private slots:
 
         c.e.mensajes.respuestas.enqueue(Respuesta::Si);
         auto f = Abrir(1, "3", 1);
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"La tarjeta del cliente ha caducado \nDesea Renovarla?"});
         QCOMPARE(c.e.mensajes.mostrados[0].titulo, QString("Advertencia"));
         QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:1", "00000003:2"}));
@@ -742,6 +763,7 @@ private slots:
         QCOMPARE(f->cmdActivar->text(), QString("Ac&tivar"));
         c.e.mensajes.Limpiar();
         f->cmdActivar_Click();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Se procederá a Renovar a la tarjeta Nro: 00000003. Desea continuar?")});
         QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:2", "00000003:1"}));
@@ -762,12 +784,14 @@ private slots:
         c.e.mensajes.Limpiar();
         c.e.mensajes.respuestas.enqueue(Respuesta::No);
         f->cmdRenovar_Click();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos().size(), 1);
         QCOMPARE(Iconos(f->lvwTarjeta), (QStringList{"00000103:2", "00000003:2"}));
         QCOMPARE(c.Valor("SELECT SUM(cTarjActi) FROM Tarjeta WHERE IdLocal = 1").toInt(), 0);
         QCOMPARE(f->cmdRenovar->text(), QString("Renovar"));
         c.e.mensajes.Limpiar();
         f->cmdAcumulacion_Click();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"Cliente no tiene tarjetas activas"});
 
         // An active card without expiry is due.
@@ -775,14 +799,17 @@ private slots:
         c.e.mensajes.Limpiar();
         c.e.mensajes.respuestas.enqueue(Respuesta::No);
         f->LlenarListaTarjeta();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"La tarjeta del cliente ha caducado \nDesea Renovarla?"});
         // An active, valid card asks only through "Desactivar".
         c.e.Ejecutar(c.cli, "UPDATE Tarjeta SET cTarjActi = 1, dCaduDate = ? WHERE IdLocal = 1", {QDate(2027, 1, 1)});
         c.e.mensajes.Limpiar();
         f->LlenarListaTarjeta();
+        MostrarAvisosDebidos();
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
         c.e.mensajes.respuestas.enqueue(Respuesta::Si);
         f->cmdRenovar_Click();
+        MostrarAvisosDebidos();
         QCOMPARE(c.e.mensajes.Textos(), QStringList{"Desea Desactivar la tarjeta de Cliente?"});
         QCOMPARE(c.Valor("SELECT SUM(cTarjActi) FROM Tarjeta WHERE IdLocal = 1").toInt(), 0);
 
@@ -875,6 +902,7 @@ private slots:
         QVERIFY(!f->cmdedit->isEnabledTo(f->LvwCumple->parentWidget()) &&
                 !f->cmddel->isEnabledTo(f->LvwCumple->parentWidget()) &&
                 !f->cmdver->isEnabledTo(f->LvwCumple->parentWidget()));
+        MostrarAvisosDebidos();
         QVERIFY(c.e.mensajes.mostrados.isEmpty());
     }
 
@@ -905,6 +933,7 @@ private slots:
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             c.e.mensajes.Limpiar();
             QVERIFY(ReconstruirPuntos());
+            MostrarAvisosDebidos();
             QCOMPARE(c.e.mensajes.Textos(), (QStringList{"Proceso terminado", "Proceso terminado"}));
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 1").toInt(), 70);
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 2").toInt(), 999);

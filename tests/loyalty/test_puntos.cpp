@@ -9,6 +9,7 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "loyalty/ServicioPuntos.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ private slots:
         BuscarClientePorTarjeta("00000007", "1", codigo, nombre, tipo);
         QCOMPARE(codigo, QString("2"));
         QCOMPARE(tipo, 2);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
 
         // Many at once, each pair as alone, in the order asked, over more
@@ -127,6 +129,7 @@ private slots:
         QCOMPARE(clientes[2].sNombre, QString("Público en General"));
         QCOMPARE(clientes[kTarjetasPorConsulta + 55].sNombre, QString("COLEGIO SAN JOSE "));
         QCOMPARE(clientes[kTarjetasPorConsulta + 55].iTipo, 2);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
 
         // Unreachable from the start: defaults, and the cashier is told.
@@ -137,6 +140,7 @@ private slots:
         QCOMPARE(codigo, QString("0"));
         QCOMPARE(nombre, QString("Público en General"));
         QCOMPARE(tipo, 0);
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.e.mensajes.mostrados[0].icono, Icono::Ninguno);
         QVERIFY(bModoFueraLinea);
@@ -144,6 +148,7 @@ private slots:
         QCOMPARE(ConsultarPuntos("00000001", "1"), QString("-1"));
         qlonglong cliente = 0;
         QVERIFY(BuscarClienteConPuntos("00000001", 1, cliente) == ClientePuntos::Desconocido);
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
     }
 
@@ -189,12 +194,14 @@ private slots:
         } else QSqlDatabase::database(nombre, false).close();
         QCOMPARE(ConsultarPuntos("00000001", "1"), QString("109"));
         QVERIFY(ClienteMantenida(false)->Nombre() != nombre);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
 
         // Unreachable: none, offline, the cashier told; back when it answers.
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
         QVERIFY(!ClienteMantenida(true));
         QVERIFY(bModoFueraLinea && !bConectadoCliente);
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         sConnectStringCliente = f.cadena;
         c = ClienteMantenida(true);
@@ -263,11 +270,13 @@ private slots:
         AcumularPuntos("00000002", "VNTA", "02", "005", 300, 500, 0, 1);
         AcumularPuntos("00000099", "VNTA", "02", "005", 301, 500, 0, 1);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         // A rule without an amount per step (in memory and in the station's
         // copy) earns nothing, and says nothing: the error log tells.
         nPuntImpo = 0;
         AcumularPuntos("00000001", "VNTA", "02", "005", 302, 500, 0, 1);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
         QVERIFY(Leer(QDir(f.e.carpeta()).filePath("Err_20261212.log")).contains("no acumula puntos"));
@@ -298,6 +307,7 @@ private slots:
         f.ConectadoYLuegoApagado(motor);
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         // One message: the customer database away, and what waits for it.
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         QVERIFY(f.e.mensajes.Ultimo().startsWith(kSinConexion));
         QVERIFY(f.e.mensajes.Ultimo().contains("1 registro de puntos"));
@@ -331,6 +341,7 @@ private slots:
         sConnectStringCliente = f.cadena;
         for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
         QVERIFY(!bConectadoCliente);
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);  // the two offline notices only
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 4);
         Recordset rs;
@@ -386,6 +397,7 @@ private slots:
         AcumularPuntos("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
         AcumularPuntos("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
         AcumularPuntos("00000099", "VNTA", "02", "005", 13, 30, 0, 1);
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode IS NULL AND cSincroFlag = 0").toInt(),
                  3);
@@ -401,6 +413,7 @@ private slots:
         };
         // The start-up's delivery: one message for both cards.
         SincronizarPuntos();
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         const QString aviso = f.e.mensajes.Ultimo();
         QVERIFY2(
@@ -422,8 +435,10 @@ private slots:
         // synchronisation tells it again, and only it.
         f.e.mensajes.Limpiar();
         EntregarPuntosTrasGrabar(0);
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         SincronizarPuntos();
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         QVERIFY(f.e.mensajes.Ultimo().startsWith(
             QString::fromUtf8("No se pudieron enviar a la Base de Datos Cliente los puntos de un documento: la "
@@ -435,6 +450,7 @@ private slots:
                      "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000099', 1, 1)");
         f.e.mensajes.Limpiar();
         for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
+        MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(filas(), (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1", "13:1:1:3"}));
         QCOMPARE(f.e.Columna(f.cliente,
@@ -503,6 +519,7 @@ private slots:
         // Each row committed there, its mark refused here: one message for
         // the cashier, in Spanish, the statement in the error log only.
         SincronizarPuntos();
+        MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         QVERIFY(f.e.mensajes.Ultimo().contains("2 registros de puntos"));
         QVERIFY(!f.e.mensajes.Ultimo().contains("UPDATE"));

@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "masters/frmCabeceraImpresion.h"
 #include "masters/frmCabeceraImpresionLista.h"
+#include "ui/Avisos.h"
 
 namespace {
 QStringList Tabla(EstacionPrueba& e) {
@@ -71,6 +72,7 @@ private slots:
             QVERIFY(!b.f.txtDescripcion->isEnabled() && !b.f.txtLinea->isEnabled());
             b.Aceptar();
         }
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         {
             Edicion n(lista, 0);
@@ -122,6 +124,7 @@ private slots:
         Edicion n(lista, 0);
         n.f.txtDescripcion->setText("LINEA");
         n.Aceptar();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("rechazado"));

@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "masters/frmDepurarTablas.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Avisos.h"
 
 namespace {
 const QDate kDia(2026, 12, 10);
@@ -122,6 +123,7 @@ private slots:
         QVERIFY(visto);
         QCOMPARE(f.txtsupervisor->text(), QString("super"));
         QCOMPARE(Estado(e), (QStringList{"1,4,5,6", "21,22", "21,22", "09", "11", "11", "2", "2", "1900-01-01"}));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  (QStringList{kPregunta,
                               QString::fromUtf8("Se conservaron 3 operaciones del rango que aún no se enviaron a la "
@@ -153,6 +155,7 @@ private slots:
         despues[7] = "0";
         despues[8] = "1900-01-01";
         QCOMPARE(Estado(e), despues);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), (QStringList{kPregunta, kExito}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM ConfiguracionTeclado").toInt(), 24);
         objDBAdmin.CerrarBD(cnnLogistica);
@@ -178,6 +181,7 @@ private slots:
         e.mensajes.Limpiar();
         e.mensajes.respuestas.enqueue(Respuesta::No);
         QTest::mouseClick(f.cmdDepurar, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{kPregunta});
         QVERIFY(!f.isVisible());
         QVERIFY(cnnLogistica.Abierta());
@@ -198,9 +202,11 @@ private slots:
         f.chkProducto->setChecked(true);
         Autorizar("super", "s1", nullptr);
         QTest::mouseClick(f.cmdDepurar, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("canje_ticket", Qt::CaseInsensitive));
+        MostrarAvisosDebidos();
         QVERIFY(!e.mensajes.Textos().contains(kExito));
         e.Ejecutar(cnnLocal, "ALTER TABLE Canje_Ticket_Viejo RENAME TO Canje_Ticket");
         QCOMPARE(Estado(e), kAntes);

@@ -10,6 +10,7 @@
 #include "core/Globales.h"
 #include "masters/frmProducto.h"
 #include "masters/frmProductoLista.h"
+#include "ui/Avisos.h"
 
 namespace {
 void CrearProducto(EstacionPrueba& e, const QString& almacen, int codigo, const QString& nombre, double precio,
@@ -146,6 +147,7 @@ private slots:
         QCOMPARE(lvw->topLevelItemCount(), 2);
         QCOMPARE(Fila(lvw, 1)[0], QString("3"));
         QVERIFY(lista.cmdEditar[1]->isEnabled());
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // A double click edits the row.
@@ -290,6 +292,7 @@ private slots:
         n.f.cmdEstandar[1]->setFocus();
         QTest::mouseClick(n.f.cmdEstandar[0], Qt::LeftButton);
         if (mensaje.isEmpty()) {
+            MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             QVERIFY(!n.f.isVisible());
             QCOMPARE(Filas(e), 1);
@@ -297,6 +300,7 @@ private slots:
             QCOMPARE(p[2].toDouble(), canje ? 0.0 : 2.5);
             QCOMPARE(p.mid(4), (QVariantList{1, fichas.trimmed().toInt(), canje ? 1 : 0, 0}));
         } else {
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QCOMPARE(int(e.mensajes.mostrados[0].icono), icono);
             QVERIFY(n.f.isVisible());
@@ -351,6 +355,7 @@ private slots:
         {
             Edicion b(2, &lista);
             QTest::mouseClick(b.f.cmdEstandar[0], Qt::LeftButton);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("Debe indicar el número de fichas equivalentes")});
             QVERIFY(b.f.isVisible());
@@ -397,6 +402,7 @@ private slots:
         QCOMPARE(lista.cmdActivar->text(), QString("Ac&tivar"));
         e.mensajes.respuestas.enqueue(Respuesta(respuesta));
         lista.cmdActivar->click();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Se procederá a activar a 27. Desea continuar?")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Pregunta);
         QCOMPARE(e.mensajes.mostrados[0].botones, Botones::SiNo);
@@ -407,6 +413,7 @@ private slots:
         if (!estado) return;
         e.mensajes.Limpiar();
         lista.cmdActivar->click();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("Se procederá a desactivar a 27. Desea continuar?"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT cProdEstd FROM Producto WHERE cProdCode = 27").toInt(), 0);
     }
@@ -425,6 +432,7 @@ private slots:
         n.f.txtCorta->setText("A");
         n.f.txtPUnitario->setText("1");
         QTest::mouseClick(n.f.cmdEstandar[0], Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("rechazado"));

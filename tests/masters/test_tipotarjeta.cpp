@@ -14,6 +14,7 @@
 #include "masters/DatosMaestros.h"
 #include "masters/FrmTablas.h"
 #include "masters/FrmTablas_sub.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -63,6 +64,7 @@ private slots:
         QVERIFY(!t.cmdEditar[2]->isVisible());
         t.cmdModificar->click();
         t.CmdVer->click();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), (QStringList{"No Existen registros.....", "No Existen registros....."}));
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Informacion);
@@ -102,6 +104,7 @@ private slots:
             QCOMPARE(f->txtcod->text(), QString("013"));
             Teclear(f->txtDes, "otra");
             f->cmdGrabar->click();
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(), QString("Se Registro Anteriormente"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Si Found"));
             QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Critico);
@@ -110,6 +113,7 @@ private slots:
             Teclear(f->txtcod, "014");
             f->txtDes->clear();
             f->cmdGrabar->click();
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(), QString("Debe ingresar Descripcion"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString::fromUtf8("Atención"));
             QVERIFY(f->isVisible());
@@ -122,6 +126,7 @@ private slots:
         t.cmdAdicionar->click();
         QCOMPARE(Tabla(e), (QStringList{"001 VISA", "012 AMEX", "014 D'ONOFRIO CLUB"}));
         QCOMPARE(Filas(t.grddatos).last(), QString("014 D'ONOFRIO CLUB"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
 
         // Change the description of AMEX; the code stays locked.
@@ -183,6 +188,7 @@ private slots:
         f.txtDes->setText("NUEVA");
         f.cmdGrabar->click();
         QVERIFY(f.isVisible());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         if (!mensaje.isEmpty()) QCOMPARE(e.mensajes.Ultimo(), mensaje);
         QCOMPARE(Tabla(e), QStringList{"001 VISA"});

@@ -5,6 +5,7 @@
 #include "core/Globales.h"
 #include "sync/Historico.h"
 #include "sync/frmUpdt.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ private slots:
                      "BEGIN SELECT RAISE(ABORT, 'historia cerrada'); END");
         frmUpdt w;
         QVERIFY(!Historico::PasarAHistorico(w));
+        MostrarAvisosDebidos();
         QCOMPARE(d.e.mensajes.Ultimo(), AvisoEscritura(d.e, "local (VelqaPos.db)"));
         QVERIFY(LogErrores(d.e).contains("historia cerrada"));
         QCOMPARE(d.Codigos("OperacionParalela_Historico"), (QStringList{"90", "91"}));

@@ -18,6 +18,7 @@
 #include "sync/Sincronizacion.h"
 #include "sync/SubidaTurnos.h"
 #include "sync/frmUpdt.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -940,6 +941,7 @@ private slots:
             QVERIFY(t.vista.bExito);
             t.VerificarUnaVez();
             QCOMPARE(clientesEnCentral(), todos);
+            MostrarAvisosDebidos();
             QVERIFY2(t.e.mensajes.mostrados.isEmpty(), qPrintable(t.e.mensajes.Textos().join("\n")));
             return;
         }
@@ -957,6 +959,7 @@ private slots:
             QString::fromUtf8("No se pudo leer los clientes de las tarjetas en la Base de Datos Cliente: las filas ") +
             (entreLotes ? "de Operación Paralela" : "de Operación") +
             QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización.")));
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
                                                "guardaran temporalmente hasta que se restablesca la conexión.")});
@@ -971,6 +974,7 @@ private slots:
         QVERIFY(t.vista.bExito);
         t.VerificarUnaVez();
         QCOMPARE(clientesEnCentral(), todos);
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.Textos(), QStringList{QString::fromUtf8(kVueltaClientes)});
     }
 
@@ -983,11 +987,13 @@ private slots:
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, t.e.carpeta());
         SincronizarDatos(false);
         QVERIFY(!t.vista.terminada);
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.mostrados.size(), 1);
         QVERIFY(t.e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQLITE."));
         QVERIFY(t.e.mensajes.Ultimo().contains(QString::fromUtf8("Quedan pendientes de envío a la central: ")));
         UsarPausaReintento(0);
         for (int vez = 0; vez < 3; ++vez) SincronizarDatos(false);
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.mostrados.size(), 1);
         QVERIFY(ServidorCaido(BaseConexion::Central));
         QCOMPARE(t.Flags(), QStringList(5, "0"));

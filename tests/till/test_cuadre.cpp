@@ -22,6 +22,7 @@
 #include "core/Version.h"
 #include "till/CuadreCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -164,18 +165,21 @@ private slots:
             f.cmdCuadraProductos->setFocus();
             QCOMPARE(f.txtProductosFS->text(), faltsob);
         }
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QString rango = QString::fromUtf8("Inventario Inicial: ingrese un número entero entre 0 y 9,999,999.");
         for (const char* malo : {"-5", "1a", "1.5"}) {
             e.mensajes.Limpiar();
             Teclear(f.txtProductosII, malo);
             f.cmdCuadraProductos->setFocus();
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{rango});
             QCOMPARE(f.txtProductosII->text(), QString(malo));
             QCOMPARE(f.txtProductosFS->text(), QString("4"));
             // "Aceptar" refuses it too and leaves the list as it was.
             e.mensajes.Limpiar();
             f.cmdCuadraProductos->click();
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{rango});
             QCOMPARE(Fila(l, 0), (QStringList{"11", "C1", "HELADO", "0", "0", "3", "-3", "0"}));
         }
@@ -337,6 +341,7 @@ private slots:
         EstacionPrueba e;
         Cierre c(e);
         QVERIFY(CerrarConContado(e, "1234.5"));
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
         QCOMPARE(c.Estado(), 5);
         const QStringList lineas{QString(27, '-'),
@@ -412,6 +417,7 @@ private slots:
         f.show();
         QTest::mouseClick(f.Command1, Qt::LeftButton);
         QVERIFY(!f.bCuadreGrabado);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{AvisoEscritura(e, "local (VelqaPos.db)")});
         QVERIFY(LogErrores(e).contains("falla forzada"));
         QVERIFY(c.Guardadas().isEmpty());
@@ -444,6 +450,7 @@ private slots:
         QCOMPARE(c.Estado(), estado);
         QVERIFY(Leer(c.alterna).isEmpty() && Leer(c.principal).isEmpty());
         QCOMPARE(e.Valor(cnnLocal, "SELECT SUM(idct) FROM _tmp1").toInt(), 0);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -484,6 +491,7 @@ private slots:
                     Escribir(caja, malo, entrada);
                     QTest::mouseClick(f.Command1, Qt::LeftButton);
                     const QString mensaje = MensajeMontoRechazado(caja == f.txtCaja[0] ? soles : dolares, malo);
+                    MostrarAvisosDebidos();
                     QVERIFY2(e.mensajes.Textos() == QStringList{mensaje},
                              qPrintable(malo + " " + NombreEntrada(entrada) + ": " + e.mensajes.Textos().join("|")));
                     QCOMPARE(caja->text(), malo);
@@ -496,6 +504,7 @@ private slots:
         e.mensajes.Limpiar();
         f.close();
         QVERIFY(!f.isVisible());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("El cuadre de caja no se guardó.")));
         QVERIFY(c.Guardadas().isEmpty());

@@ -31,9 +31,9 @@
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/ListaProductosBusqueda.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
-#include "ui/Avisos.h"
 
 namespace {
 

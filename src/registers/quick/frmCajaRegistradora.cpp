@@ -29,9 +29,9 @@
 #include "registers/quick/frmVuelto.h"
 #include "search/ListaProductosBusqueda.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
-#include "ui/Avisos.h"
 
 std::function<bool()> frmCajaRegistradora::ValidarFecha = [] { return ValidarFechaSistema(); };
 std::function<void()> frmCajaRegistradora::FinalizarPrograma = [] { QCoreApplication::exit(0); };

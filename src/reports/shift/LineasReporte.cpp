@@ -170,13 +170,17 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
         QString sAvisoBD;
         {
             // A database's failure is held: told once, below, not by each
-            // statement of the attempt.
+            // statement of the attempt. So is the paper's: told as the
+            // attempt ends, before the next one, so the cashier can mend the
+            // printer in between.
             AvisosBDRetenidos avisos;
+            const Impresoras::AvisoRetenido papel;
             try {
                 PunteroEspera();
                 const FinIntento fin = intento();
                 PunteroNormal();
                 avisos.Entregar();
+                if (!papel.Texto().isEmpty()) MsgBox(papel.Texto(), Icono::Informacion);
                 return fin == FinIntento::Impreso;
             } catch (const ErrorReporte& e) {
                 sDescripcion = e.Descripcion();
@@ -184,6 +188,7 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
                 sDescripcion = QString::fromUtf8(e.what());
             }
             PunteroNormal();
+            if (!papel.Texto().isEmpty()) MsgBox(papel.Texto(), Icono::Informacion);
             sAvisoBD = avisos.Aviso();
             if (!sAvisoBD.isEmpty()) {
                 // The database failed, not the paper: the attempt is not run

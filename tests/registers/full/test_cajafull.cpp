@@ -32,6 +32,7 @@
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
 #include "till/MenuOperaciones.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -339,6 +340,7 @@ private slots:
         // A percentage over 100 is refused and the cell keeps its value
         // (the catalogue scan left the sign and percentage as they were).
         Celda(&f, 1, C::ColPorcentaje, "100.01");
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString("(+/-) %: ingrese un porcentaje entre 0 y 100."));
         QCOMPARE(f.Filas().Texto(1, C::ColPorcentaje), QString());
         // Tab moves on through the cells.
@@ -440,6 +442,7 @@ private slots:
                 ->setText(tecleado);
             Control<QTableView>(&f, "TDBGrid1")->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QCOMPARE(QApplication::focusWidget(), caja == "pade" ? Control<QLineEdit>(&f, "txtPagoAdelantado")
                                                                  : Control<QLineEdit>(&f, "txtPADEDolares"));
@@ -449,10 +452,12 @@ private slots:
                 ->setText(tecleado);  // pasted
             Control<QTableView>(&f, "TDBGrid1")->setFocus();
             Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         } else {
             Celda(&f, 0, C::ColCodigo, "12");
             Celda(&f, 0, caja.toInt(), tecleado);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
             QCOMPARE(f.Filas().Texto(0, C::ColCantidad), QString("1.00"));
             QCOMPARE(f.Filas().Texto(0, C::ColPrecio), QString("10.00"));
@@ -499,6 +504,7 @@ private slots:
         const QString nombre = caja == "txtEfectivoSoles"     ? "Efectivo (S/.)"
                                : caja == "txtEfectivoDolares" ? "Efectivo (U$)"
                                                               : "Vuelto (U$)";
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.Textos() == QStringList{MensajeMontoRechazado(nombre, texto)},
                  qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(c->text(), texto);
@@ -546,9 +552,9 @@ private slots:
             QCoreApplication::processEvents();
         }
         if (mensaje.isEmpty()) QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join(" | ")));
-        else
-            QVERIFY2(!e.mensajes.Textos().isEmpty() && e.mensajes.Textos().count(mensaje) == e.mensajes.Textos().size(),
-                     qPrintable(e.mensajes.Textos().join(" | ")));
+        else MostrarAvisosDebidos();
+        QVERIFY2(!e.mensajes.Textos().isEmpty() && e.mensajes.Textos().count(mensaje) == e.mensajes.Textos().size(),
+                 qPrintable(e.mensajes.Textos().join(" | ")));
         QStringList textos;
         for (const QString& n : nombres) textos << Control<QLineEdit>(&f, n)->text();
         QCOMPARE(textos, cajas);
@@ -587,6 +593,7 @@ private slots:
         FullPrueba f;
         f.Inicio();
         f.Inicio();
+        MostrarAvisosDebidos();
         int avisos = 0;
         for (const QString& t : e.mensajes.Textos())
             if (t.startsWith("No se pudo conectar a la Base de Datos Cliente.")) ++avisos;
@@ -760,6 +767,7 @@ private slots:
         QCOMPARE(respondidos, conVoucher ? QStringList{"FrmCajaVoucher"}
                               : busqueda ? QStringList{"frmBusquedaArticulos"}
                                          : QStringList());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
         if (!emisor.isEmpty())
             QCOMPARE(e.Columna(cnnLocal, "SELECT DISTINCT cEmisor FROM " + tabla), QStringList{emisor});
@@ -825,6 +833,7 @@ private slots:
         Teclear(&f, "40");
         Pulsar(&f, Qt::Key_Tab);
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
         const QString liq = f.Liquidacion();
         QVERIFY(!liq.isEmpty());
@@ -848,6 +857,7 @@ private slots:
 
         Control<QTableView>(&f, "TDBGrid1")->setFocus();
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(m.vistos, QStringList{"frmBusquedaArticulos"});
         QCOMPARE(e.Columna(cnnLocal,

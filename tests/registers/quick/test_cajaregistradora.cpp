@@ -19,6 +19,7 @@
 #include "registers/quick/VentaRapida.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -169,6 +170,7 @@ private slots:
         QVERIFY(!f.txtCantidad->isEnabled());
         QVERIFY(!f.bVentaIniciada);
         QCOMPARE(f.iTipoVenta, 5);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.windowTitle(), QString("Caja Registradora"));
         QCOMPARE(f.lblTecla[13]->text(), QString("SHFT+F1"));
@@ -239,6 +241,7 @@ private slots:
         QCOMPARE(f.lblSubtotal->text(), QString("Sub:          2.00"));
         QCOMPARE(f.lblProducto->text(), QString("FICHA             2.00"));
         QCOMPARE(f.txtCantidad->text(), QString("1"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // The quantity box emptied and left: the last line keeps 0 and stays.
@@ -309,6 +312,7 @@ private slots:
         if (paso == "grabar") Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         else if (paso == "enter") Pulsar(&f, Qt::Key_Return);
         else Pulsar(&f, Qt::Key_F1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(int(f.aDetalle.size()), 1);
@@ -360,6 +364,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
 
         Pulsar(&f, Qt::Key_F5);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("Este botón no tiene un producto asignado")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
         QCOMPARE(e.mensajes.mostrados[0].botones, Botones::Aceptar);
@@ -371,6 +376,7 @@ private slots:
         e.Ejecutar(cnnLocal, "DELETE FROM Producto WHERE cProdCode = 11");
         Pulsar(&f, Qt::Key_F1);
         Pulsar(&f, Qt::Key_F2);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{
                      QString::fromUtf8("El producto asignado no existe. Actualice la configuración de este botón.")});
@@ -384,6 +390,7 @@ private slots:
         f.txtCantidad->selectAll();
         Teclear(&f, "99999999999");
         Pulsar(&f, Qt::Key_F1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.")});
         QCOMPARE(int(f.aDetalle.size()), 1);
@@ -393,6 +400,7 @@ private slots:
         f.txtCantidad->selectAll();
         Teclear(&f, "3000000");
         Pulsar(&f, Qt::Key_F1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Cantidad: con ese valor el importe pasa de 9,999,999.99. Ingrese un "
                                                "valor menor.")});
@@ -423,6 +431,7 @@ private slots:
         e.mensajes.Limpiar();
         QTest::mouseClick(f.cmdTecla[42], Qt::LeftButton);
         QCOMPARE(Pantallas::Abiertas(), (QStringList{"frmAnulaTransaccion", "frmPago"}));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"No hay un ticket grabado para volver a imprimir."});
         // Once the reprint screen is part of the station, the key opens it.
         Pantallas::Registrar("frmReimpresion", [](QWidget*) {});
@@ -442,10 +451,12 @@ private slots:
         f.txtRUC->setFocus();
         Teclear(&f, "2012345678");
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("El RUC debe poseer 11 dígitos")});
         f.txtRUC->setFocus();
         Teclear(&f, "9");
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("El RUC 20123456789 no es válido: su último dígito no "
                                                         "corresponde a los anteriores. Revise el número."));
         QCOMPARE(f.grabaciones, 0);
@@ -457,6 +468,7 @@ private slots:
         f.txtRUC->clear();
         Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(f.grabaciones, 2);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
 
         // Ctrl+Z cancels: boxes and labels emptied, keys back, type 5.
@@ -531,6 +543,7 @@ private slots:
             QCOMPARE(f.iTipoVenta, paso.first);
             QCOMPARE(f.lblTipo->text(), paso.second);
         }
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Para registrar ventas en dólares debe registrar el tipo de cambio")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -540,6 +553,7 @@ private slots:
         Pulsar(&f, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(f.iTipoVenta, 5);
         QCOMPARE(f.lblTipo->text(), QString("C/VUELTO"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
@@ -666,6 +680,7 @@ private slots:
         QVERIFY(Pantallas::Abrir("frmCajaRegistradora"));
         QVERIFY(!mostrada);
         QCOMPARE(control.finales, 1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(e.mensajes.mostrados[0].texto,
                  QString("La fecha del sistema no puede ser posterior a al ultima operacion realizada...Verifique!!"));
@@ -687,10 +702,12 @@ private slots:
         const int antes = control.comprobaciones;
         Pulsar(&f, Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(control.comprobaciones, antes + 1);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         control.fechaValida = false;
         Pulsar(&f, Qt::Key_F1);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{"La fecha del sistema no puede ser posterior a al ultima operacion "
                                                   "realizada...Verifique!!\nEl sistema se cerrara!!!"});
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString("Mensaje"));
@@ -765,6 +782,7 @@ private slots:
         f.txtLocal->setFocus();
         Teclear(&f, "1");
         Pulsar(&f, Qt::Key_Return);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.txtTarjeta->text(), QString("00000123"));
         QCOMPARE(f.txtCliente->text(), QString("00000123 - PEREZ LOPEZ JUAN"));
@@ -778,6 +796,7 @@ private slots:
         f.txtLocal->selectAll();
         Teclear(&f, "2");
         Pulsar(&f, Qt::Key_Return);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("El Código de cliente no existe o la Tarjeta se encuentra Inactiva ")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -794,6 +813,7 @@ private slots:
             f.txtTarjeta->setText(tarjeta);
             f.txtTarjeta->setFocus();
             Pulsar(&f, Qt::Key_Return);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QVERIFY(f.txtTarjeta->text().isEmpty());
         }
@@ -805,6 +825,7 @@ private slots:
         f.txtTarjeta->setText("000");
         f.txtTarjeta->setFocus();
         Pulsar(&f, Qt::Key_Return);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(f.txtCliente->isEnabled());
         QVERIFY(f.txtCliente->text().isEmpty());
@@ -836,6 +857,7 @@ private slots:
         listados.sort();
         QCOMPARE(listados, (QStringList{"ROJAS ANA", "ROJAS PEDRO"}));
         QVERIFY(!f.bBusquedaVisible);
+        MostrarAvisosDebidos();
         QVERIFY(!e.mensajes.Ultimo().startsWith(QString::fromUtf8("El Código de cliente")));
         QVERIFY(f.dcbLocal->isVisible());
         QVERIFY(f.lblLocal->isVisible());
@@ -889,6 +911,7 @@ private slots:
         CajaPrueba f;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
         QVERIFY(bModoFueraLinea);
@@ -903,6 +926,7 @@ private slots:
         Pulsar(&f, Qt::Key_Return);
         // Offline: no new connection attempt and no second message (the
         // opening told it), no statement shown to the cashier.
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.txtTarjeta->text(), QString("00000123"));
         QVERIFY(f.txtCliente->isEnabled());
@@ -911,6 +935,7 @@ private slots:
         Pulsar(&f, Qt::Key_F1);
         QCOMPARE(int(f.aDetalle.size()), 1);
         QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
@@ -923,6 +948,7 @@ private slots:
         QVERIFY(e.CrearCentrales(m));
         nPuntImpo = 7;
         QVERIFY(!CargarReglaPuntos());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos")});
         QCOMPARE(nPuntImpo, 7.0);
@@ -932,6 +958,7 @@ private slots:
         ServidorPrueba::Cortar(sConnectStringCliente, true);
         QVERIFY(CargarReglaPuntos());
         QCOMPARE(nPuntImpo, 0.0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
                                                "guardaran temporalmente hasta que se restablesca la conexión.")});
@@ -973,6 +1000,7 @@ private slots:
         QFETCH(QString, mensaje);
         EstacionPrueba e;
         QCOMPARE(ValidarRUC(ruc), mensaje.isEmpty());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
     }
 

@@ -903,8 +903,8 @@ private slots:
             QVERIFY(!GrabarComoFormulario(g));
         }
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("La base de datos local ") + base +
-                             QString::fromUtf8(" está dañada: la caja se detiene y no grabará nada más en ella. "
+                 QStringList{QString::fromUtf8("La base de datos local (VelqaPos.db) está dañada: la caja se detiene "
+                                               "y no grabará nada más en ella. "
                                                "Restáurela desde una copia de seguridad o avise al encargado de "
                                                "sistemas (el detalle quedó en el archivo Err_20261212.log).")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);

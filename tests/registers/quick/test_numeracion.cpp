@@ -142,6 +142,15 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(r.sAviso, archivo.isEmpty() ? QString() : kMensaje.arg(esperado));
         QVERIFY(AvisarRevision(r));
+        // The head office away is told once, after the numbering's own
+        // notice: the document goes to it later.
+        const QStringList caida =
+            apagada ? e.mensajes.Textos().filter("No se pudo conectar a la BD de Logistica") : QStringList();
+        QCOMPARE(int(caida.size()), apagada ? 1 : 0);
+        if (apagada) {
+            QVERIFY2(e.mensajes.Ultimo() == caida[0], qPrintable(e.mensajes.Ultimo()));
+            e.mensajes.mostrados.removeLast();
+        }
 
         const QStringList archivos = QDir(e.carpetaTrabajo()).entryList({"*.log"}, QDir::Files);
         if (archivo.isEmpty()) {
@@ -156,7 +165,7 @@ private slots:
             "Codigo generado " + anterior + "\rNuevo Codigo " + QString::number(esperado) + "\r12/12/2026 10:30:00";
         QCOMPARE(log, linea);
         QCOMPARE(Leer(QDir(e.carpetaTrabajo()).filePath(archivo)), (linea + "\r\n").toUtf8());
-        // The numbering message is the only one: an unreachable head office says nothing.
+        // The numbering message is the only one of its own.
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(e.mensajes.Ultimo(), kMensaje.arg(esperado));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -192,6 +201,7 @@ private slots:
     void filasDePrimerUso() {
         EstacionPrueba e;
         PrepararCaja();
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
         Documento doc;
         const QDate hoy = e.reloj.ahora.date();
 
@@ -340,6 +350,7 @@ private slots:
     void fallos() {
         EstacionPrueba e;
         PrepararCaja();
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
         QString log;
         Documento doc;
         e.Ejecutar(cnnLocal, "INSERT INTO Config_Documento (cTipoDoc, cSerieDoc) VALUES ('02', 'B01')");

@@ -12,6 +12,7 @@
 #include "core/Globales.h"
 #include "registers/quick/RetiroCaja.h"
 #include "registers/quick/frmPago.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -104,11 +105,13 @@ private slots:
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
 
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
         const MensajeMostrado& q = e.mensajes.mostrados[0];
         QCOMPARE(q.texto, QString::fromUtf8("Se registrará un retiro de 1,234.50\n ¿Desea continuar?"));
         QCOMPARE(q.icono, Icono::Critico);
         QCOMPARE(q.botones, Botones::SiNo);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados[1].texto, QString("Se ha registrado un retiro por 1,234.50."));
         QCOMPARE(e.mensajes.mostrados[1].icono, Icono::Ninguno);
         QCOMPARE(f.result(), int(QDialog::Accepted));
@@ -203,6 +206,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Teclear(f, "50");
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("0.00")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
@@ -216,6 +220,7 @@ private slots:
             Teclear(f, "100");
             QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
         }
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("0.00")});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 1);
         QCOMPARE(e.impresion.impresos.size(), 1);
@@ -229,6 +234,7 @@ private slots:
         Cobro(e, 1, 300, 20);
         int nCodigo = 0;
         QVERIFY(!RegistrarRetiro(280.01, Ahora(), nCodigo));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("280.00")});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);
         QVERIFY(RegistrarRetiro(280, Ahora(), nCodigo));
@@ -273,6 +279,7 @@ private slots:
             Escribir(f.txtMonto, texto, Entrada(entrada));
         }
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);
         QVERIFY(e.impresion.impresos.isEmpty());
@@ -291,6 +298,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         Teclear(f, "5");
         QTest::mouseClick(f.cmdAceptar, Qt::LeftButton);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.mostrados[1].texto.startsWith("No se pudo imprimir"));
         QCOMPARE(e.mensajes.Ultimo(), QString("Se ha registrado un retiro por 5.00."));
@@ -307,6 +315,7 @@ private slots:
         QVERIFY(Pantallas::Abrir("frmPago"));
         QVERIFY(visto);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 };

@@ -10,6 +10,7 @@
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "reports/other/ExportacionX1.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ private slots:
         t.e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(18, 5, 9));
         const QString ruta = ExportaX1aExcel();
         QCOMPARE(ruta, QDir(t.e.carpetaTrabajo()).filePath("ReporteX1_20261212_180509.xlsx"));
+        MostrarAvisosDebidos();
         QVERIFY(t.e.mensajes.mostrados.isEmpty());
         QCOMPARE(t.e.procesos.urls, QStringList{QUrl::fromLocalFile(ruta).toString()});
 
@@ -235,18 +237,21 @@ private slots:
         QCOMPARE(vacio.consolidado.Celda(5, 1), T("TOTALES "));
         QCOMPARE(vacio.consolidado.Celda(6, 3), T("0000000"));
         QCOMPARE(vacio.consolidado.Celda(12, 3), N(0));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         Turno t;
         t.e.Ejecutar(cnnLocal, "ALTER TABLE OperacionParalela RENAME COLUMN cOperCodeRela TO cOperCodeRelacion");
         LibroX1 sinBloque2;
         QVERIFY(ConstruirLibroX1(sinBloque2));
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.mostrados.size(), 2);  // the two "Dias anteriores" blocks told and skipped
         QCOMPARE(sinBloque2.consolidado.Celda(15, 1), T("TOTALES "));
 
         t.e.mensajes.Limpiar();
         t.e.Ejecutar(cnnLocal, "DROP TABLE ConfiguracionTeclado");
         QCOMPARE(ExportaX1aExcel(), QString());
+        MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.mostrados.size(), 3);
         QVERIFY(QDir(t.e.carpetaTrabajo()).entryList({"*.xlsx"}).isEmpty());
         QVERIFY(t.e.procesos.urls.isEmpty());

@@ -12,6 +12,7 @@
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "reports/other/ReportesFecha.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ private slots:
         e.mensajes.entradas << "10/12/2026";
         EstadoReportes ctx;
         QVERIFY(ReportesEspecialesFecha(ctx, "Z", false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.preguntasEntrada, QStringList{"Ingrese una fecha"});
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
@@ -176,9 +178,11 @@ private slots:
             QFile::remove(Puerto(e));
             EstadoReportes ctx;
             QCOMPARE(ReportesEspecialesFecha(ctx, "Z", false), c.impreso);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), c.mensajes);
             QCOMPARE(QFile::exists(Puerto(e)), c.impreso);
             if (!c.impreso) {
+                MostrarAvisosDebidos();
                 QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Critico);
                 continue;
             }
@@ -197,6 +201,7 @@ private slots:
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes ctx;
         QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.preguntasEntrada.isEmpty());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         sConnectStringLogistica = central;
@@ -204,6 +209,7 @@ private slots:
         e.mensajes.Limpiar();
         sPerfilUsuario = "2";
         QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.preguntasEntrada.isEmpty());
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         sPerfilUsuario = "1";
@@ -216,6 +222,7 @@ private slots:
         QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
         // The head office answering again, then the query's own message
         // alone: a database that failed is not told as a printer.
+        MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local"),
                  qPrintable(e.mensajes.Textos().join(" | ")));
         QCOMPARE(e.mensajes.Textos().first(), QString::fromUtf8(kVueltaCentral));
@@ -252,6 +259,7 @@ private slots:
         e.mensajes.entradas << "10/12/2026";
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
         QCOMPARE(l.mid(0, 6),

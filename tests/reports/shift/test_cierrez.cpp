@@ -18,6 +18,7 @@
 #include "reports/shift/PapelCierre.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
+#include "ui/Avisos.h"
 
 using namespace TurnoXZ;
 
@@ -133,6 +134,7 @@ private slots:
             QCOMPARE(papel.count("Correlativo: 000001"), 1);
         } else {
             QVERIFY(papel.isEmpty());
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
             QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
         }
@@ -242,6 +244,7 @@ private slots:
             e.Ejecutar(cnnLocal, "INSERT OR IGNORE INTO OperacionParalela (cOperCode, cOperTipo) VALUES (1, 22)");
             e.mensajes.Limpiar();
             QCOMPARE(VerificaOperaciones(), c.respuesta);
+            MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.Textos(), c.respuesta ? QStringList{} : QStringList{"Debe registrar operaciones."});
         }
     }
@@ -251,6 +254,7 @@ private slots:
         Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}});
         e.Ejecutar(cnnLocal, "ALTER TABLE Operacion RENAME TO OperacionVieja");
         QVERIFY(!VerificaOperaciones());
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("SELECT count(*) AS TOTAL FROM Operacion"));

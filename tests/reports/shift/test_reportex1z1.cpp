@@ -20,6 +20,7 @@
 #include "reports/shift/ReporteX1Z1.h"
 #include "reports/shift/ReporteX1Z1Filas.h"
 #include "till/CuadreCaja.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ private slots:
                     if (pasada[1] != "0") ++conCifras;
                 }
         QVERIFY(filas == "vacio" ? conCifras == 0 : conCifras > 0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), mensajes);
     }
 
@@ -335,8 +337,10 @@ private slots:
         QCOMPARE(texto(leido), texto(pasada));
         // Without its summary's row nothing is stored, and it is told.
         QVERIFY(!ReporteX1Z1Filas::Grabar(p.operacion, p.paralela, 2, "05"));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos().size(), 1);
         e.mensajes.Limpiar();
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 
@@ -396,6 +400,7 @@ private slots:
 
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
         // 01: sale 2 x 5 and O/C 1.5 x 4; the listing adds the N/C, in
@@ -539,6 +544,7 @@ private slots:
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
         QVERIFY(!ReportesEspeciales1(otra, TipoOperacion::ReporteX, "X", true, false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
@@ -579,6 +585,7 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
         QVERIFY(Lineas(cierre.buffer).join("\n").contains("Código Rep. Z1: 000042"));
         QVERIFY(!Lineas(cierre.buffer).join("\n").contains("IGV FACTURA"));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 

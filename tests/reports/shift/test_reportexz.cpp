@@ -28,6 +28,7 @@
 #include "reports/shift/ReporteConsolidado.h"
 #include "reports/shift/ReporteXZ.h"
 #include "reports/shift/VerificacionOperaciones.h"
+#include "ui/Avisos.h"
 #include "ui/frmAutorizarOperacion.h"
 
 using namespace TurnoXZ;
@@ -215,6 +216,7 @@ private slots:
         Turno(e);
         EstadoReportes ctx;
         QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(ctx.bCerrar);
 
@@ -354,6 +356,7 @@ private slots:
         const PeriodoReporte p = LeerPeriodoReporte();
         CifrasXZ c;
         c.nTipoCambio = TipoCambioPeriodo(p.operacion);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{kSinCambio});
         LeerCifrasXZ(p.operacion, ClausulaTurno(true), c);
         BufferReporte b;
@@ -396,6 +399,7 @@ private slots:
         e.Ejecutar(cnnLocal, "UPDATE OperacionParalelaProducto SET nDscto = NULL WHERE cOperCode = 4");
         BufferReporte b;
         ReportesConsolidado(b, true, 2);
+        MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QStringList l = Lineas(b);
         QCOMPARE(l.size(), 22);
@@ -449,6 +453,7 @@ private slots:
         BufferReporte b;
         ReportesConsolidado(b, false, 2);
         QCOMPARE(b.iBloque() + b.iLineaBloque(), 0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica en SQLITE. \n"));
         QVERIFY(e.mensajes.Ultimo().size() > 58);
@@ -465,6 +470,7 @@ private slots:
         QVERIFY(!ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo FROM Operacion"), QStringList{"1|10"});
         QVERIFY(!QFile::exists(Puerto(e)));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QCOMPARE(ctx.nIntentoReporte, 0);
     }
@@ -492,6 +498,7 @@ private slots:
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
         QVERIFY(!ReportesEspeciales(otra, TipoOperacion::ReporteX, "X", true, false));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
@@ -634,6 +641,7 @@ private slots:
                 }
         // The comparison saw figures wherever the fixture has sales.
         QVERIFY(turno == "vacio" ? conFiguras == 0 : conFiguras > 0);
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), mensajes);
     }
 
@@ -741,6 +749,7 @@ private slots:
         QVERIFY(w.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion"), QStringList{"10"});
         QVERIFY(!Leer(Puerto(e)).isEmpty());
+        MostrarAvisosDebidos();
         QVERIFY(!e.mensajes.Textos().join("\n").contains("no está disponible"));
     }
 };
