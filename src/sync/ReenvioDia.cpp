@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
@@ -11,6 +12,7 @@
 #include "core/Grabacion.h"
 #include "core/ProcedimientosCentral.h"
 #include "sync/FilasSubida.h"
+#include "sync/ResumenesCierre.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SubidaTurnos.h"
 
@@ -96,7 +98,10 @@ private:
     // transaction is then void: the whole day waits for another try).
     bool Detenido() const { return Cortada() || objDBAdmin.UltimoFalloOcupada(); }
     QVariantList DelDia() const { return {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))}; }
+    // The message: how it ended (MensajeFin), then the closing summaries it
+    // leaves owed.
     void Mensaje();
+    void MensajeFin();
 
     QDate dia;
     QString texto;
@@ -493,11 +498,30 @@ Resultado Reenvio::Ejecutar() {
         return fin();
     }
     r.fin = Resultado::Fin::Enviado;
+    // The closing summaries still owed, now that the head office answers.
+    const ResumenesCierre::Entrega resumenes = ResumenesCierre::Entregar();
+    r.resumenes = resumenes.nEnviados;
+    if (!resumenes.sLinea.isEmpty()) RegistrarError("Reenvio del dia " + texto + ": " + resumenes.sLinea);
     Mensaje();
     return r;
 }
 
 void Reenvio::Mensaje() {
+    MensajeFin();
+    // The closing summaries it leaves owed, named, and when they go.
+    r.resumenesPendientes = std::max(0, ResumenesCierre::Pendientes());
+    if (r.resumenesPendientes > 0)
+        r.mensaje += "\n" +
+                     QString::fromUtf8(r.resumenesPendientes == 1 ? "Queda pendiente de envío a la central "
+                                                                  : "Quedan pendientes de envío a la central ") +
+                     Sincronizacion::Cuenta(r.resumenesPendientes, "resumen de cierre", "resúmenes de cierre") +
+                     QString::fromUtf8(
+                         r.fin == Resultado::Fin::Enviado
+                             ? ": se enviará en la próxima sincronización o cierre de caja."
+                             : ": se enviará en la próxima sincronización o cierre de caja con la central disponible.");
+}
+
+void Reenvio::MensajeFin() {
     using Sincronizacion::Cuenta;
     const QString fecha = texto;
     const QString caja = sCaja;
@@ -557,6 +581,11 @@ void Reenvio::Mensaje() {
                             : QString::fromUtf8("No se envió nada: la caja no tiene ventas ni operaciones de venta "
                                                 "futura de ese día."));
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
+    if (r.resumenes)
+        partes << QString::fromUtf8(r.resumenes == 1 ? "Se envió también " : "Se enviaron también ") +
+                      Cuenta(r.resumenes, "resumen de cierre que estaba pendiente",
+                             "resúmenes de cierre que estaban pendientes") +
+                      ".";
     if (r.retiradas)
         partes << QString::fromUtf8("Se quitaron de la central ") +
                       Cuenta(r.retiradas, "operación de venta futura anulada", "operaciones de venta futura anuladas") +
