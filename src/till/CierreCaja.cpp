@@ -117,8 +117,11 @@ void CierreDeCaja(VentanaCaja& principal) {
 
 bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) {
-        MsgBox("Error", Icono::Ninguno);
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs, false)) {
+        // Nothing done yet: what failed, and that nothing changed.
+        MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + objDBAdmin.UltimoAviso() +
+                   QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
+               Icono::Exclamacion);
         return false;
     }
     int nEstado = rs.Eof() || rs["iCierreCaja"].isNull() ? 0 : rs["iCierreCaja"].toInt();
