@@ -35,8 +35,7 @@ inline void EnHija() {
     sqlite3* db = nullptr;
     QVERIFY(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK);
     sqlite3_busy_timeout(db, 60000);
-    QCOMPARE(sqlite3_exec(db,
-                          "BEGIN IMMEDIATE; INSERT INTO parametro (cCodParam, nmonto1) VALUES ('RETENIDO', 1);",
+    QCOMPARE(sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO parametro (cCodParam, nmonto1) VALUES ('RETENIDO', 1);",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     {
@@ -80,10 +79,14 @@ public:
         }
         return true;
     }
-    // Lets it go: it rolls back and ends.
+    // Lets it go: it rolls back and ends (Terminado waits for that).
     void Soltar() {
         QFile f(Marca(m_archivo, "soltar"));
         f.open(QIODevice::WriteOnly);
+    }
+    bool Terminado() {
+        Soltar();
+        return m_p->waitForFinished(120000) && m_p->exitStatus() == QProcess::NormalExit;
     }
     // Kills it where it stands (its lock goes with it).
     void Matar() {

@@ -244,13 +244,13 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     // beyond the wait: a till frozen inside a write): told once, with what
     // stays owed (in a closing, by the closing's own words); the window says
     // which step.
-    if (!bExito && objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica)) {
-        if (g_enCierre) {
-            g_finCierre.bOcupada = true;
-        } else {
-            const QString debido = Sincronizacion::TextoPendientesCentral();
-            MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
-        }
+    const bool bOcupada = objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica);
+    if (g_enCierre) {
+        // (In a closing, also when a step that only leaves its line met it.)
+        g_finCierre.bOcupada = bOcupada && (!bExito || w->LineasConError() > 0);
+    } else if (!bExito && bOcupada) {
+        const QString debido = Sincronizacion::TextoPendientesCentral();
+        MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
     }
 
     const bool bLimpia = bExito && w->LineasConError() == 0;

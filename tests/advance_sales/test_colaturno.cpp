@@ -56,8 +56,8 @@ class PruebaColaTurno : public QObject {
 private slots:
     void init() { ReiniciarGlobales(); }
 
-    // A till that takes the PA1 turn, writes its payment and stays there
-    // (killed by the parent): its mark "tomado" once it holds the turn.
+    // A till that takes the PA1 turn, writes a row and stays there (killed
+    // by the parent): its mark "tomado" once it holds the turn.
     void tomadorHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
@@ -67,11 +67,7 @@ private slots:
         PasoNumeracion paso(central);
         QVERIFY(paso.Iniciar());
         QVERIFY(GrabacionCentralLocal::TurnoSerie(paso, "PAGO", "PA1"));
-        e.Ejecutar(central,
-                   "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
-                   "FechaPago, Monto, Moneda, nTipoCambio, cClieCode, idLocal, bEsPagoDetraccion, cCodCaja, "
-                   "cCodOperLocal) VALUES ('PA1', '000001', '01', '005', '000001', 1, '01', '20261212', 5, 'N', "
-                   "3.5, 123, 1, 0, '09', 1)");
+        e.Ejecutar(central, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('TOMADOR', 1)");
         Anotar(Caida::Parametro("tomado"), "1");
         QThread::sleep(300);
     }
@@ -90,11 +86,10 @@ private slots:
         GrabacionPagoAdelantado g = PagoEnEfectivo();
         const bool grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;
         Mostrar(g.desenlace);  // as the payments tab shows it
-        Anotar(QDir(e.carpeta()).filePath("pago.txt"),
-               QString("%1\t%2\t%3")
-                   .arg(grabado ? 1 : 0)
-                   .arg(grabado ? g.documento.Texto() : QString())
-                   .arg(e.mensajes.Textos().join(" | ")));
+        Anotar(QDir(e.carpeta()).filePath("pago.txt"), QString("%1\t%2\t%3")
+                                                           .arg(grabado ? 1 : 0)
+                                                           .arg(grabado ? g.documento.Texto() : QString())
+                                                           .arg(e.mensajes.Textos().join(" | ")));
     }
 
     void colaTrasCajaMatada_data() { FilasMotores(); }
@@ -160,13 +155,12 @@ private slots:
     }
 
     // The other tills: threads of this process on connections of their own,
-    // each taking the PA1 turn (on SQLite, the file's write lock) and
-    // committing after 1.5 s, one after another, for about 24 s: longer
-    // than the whole wait (kEsperaCentralSQLiteMs). On PostgreSQL they are
-    // all queued before this till, and the server hands the turn over in
-    // order; on SQLite one of them takes the file again as soon as it
-    // commits (a till could win it in that instant: the scenario is then
-    // run again).
+    // taking the PA1 turn (on SQLite, the file's write lock) and committing
+    // after 1.5 s, one turn after another, for about 24 s: longer than the
+    // whole wait (kEsperaCentralSQLiteMs). On PostgreSQL sixteen tills, all
+    // queued before this one, the server handing the turn over in order; on
+    // SQLite one till that takes the file again as soon as it commits (this
+    // till could win it in that instant: the scenario is then run again).
     void colaMasLargaQueLaEspera_data() { FilasMotores(); }
     void colaMasLargaQueLaEspera() {
         const Motor m = MOTOR_DE_LA_FILA();
@@ -180,22 +174,28 @@ private slots:
         bool refusado = false;
         for (int vez = 0; vez < 3 && !refusado; ++vez) {
             std::atomic<int> tomados{0}, hechos{0};
-            std::vector<std::unique_ptr<QThread>> otras;
-            auto turnoPg = [&](int k) {
-                return QThread::create([k, vez, cadena, clave, &tomados, &hechos] {
+            // Another till: `veces` turns one after another on a connection
+            // of its own.
+            auto otra = [&](int k, int veces) {
+                return QThread::create([k, veces, vez, cadena, clave, &tomados, &hechos] {
                     const QString nombre = QString("cola%1-%2").arg(vez).arg(k);
                     {
                         QSqlDatabase db = ConexionDirecta(cadena, nombre);
-                        if (db.open()) {
-                            QSqlQuery q(db);
-                            q.exec("BEGIN");
-                            q.prepare("SELECT pg_advisory_xact_lock(?)");
-                            q.addBindValue(clave);
-                            q.exec();
+                        const bool abierta = db.open();
+                        QSqlQuery q(db);
+                        const bool pg = db.driverName() == "QPSQL";
+                        for (int n = 0; abierta && n < veces; ++n) {
+                            if (!q.exec(pg ? "BEGIN" : "BEGIN IMMEDIATE")) break;
+                            if (pg) {
+                                q.prepare("SELECT pg_advisory_xact_lock(?)");
+                                q.addBindValue(clave);
+                                q.exec();
+                            }
                             ++tomados;
-                            q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1-%2', %2)")
+                            q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1-%2-%3', %3)")
                                        .arg(vez)
-                                       .arg(k));
+                                       .arg(k)
+                                       .arg(n));
                             QThread::msleep(kTurnoMs);
                             if (q.exec("COMMIT")) ++hechos;
                         }
@@ -203,41 +203,14 @@ private slots:
                     QSqlDatabase::removeDatabase(nombre);
                 });
             };
-            auto turnosSqlite = [&] {
-                return QThread::create([vez, cadena, &tomados, &hechos] {
-                    const QString nombre = QString("cola%1").arg(vez);
-                    {
-                        QSqlDatabase db = ConexionDirecta(cadena, nombre);
-                        if (db.open()) {
-                            QSqlQuery q(db);
-                            for (int k = 0; k < kTurnos; ++k) {
-                                if (!q.exec("BEGIN IMMEDIATE")) break;
-                                ++tomados;
-                                q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1-%2', %2)")
-                                           .arg(vez)
-                                           .arg(k));
-                                QThread::msleep(kTurnoMs);
-                                if (q.exec("COMMIT")) ++hechos;
-                            }
-                        }
-                    }
-                    QSqlDatabase::removeDatabase(nombre);
-                });
-            };
-            if (m == Motor::PostgreSQL) {
-                otras.emplace_back(turnoPg(0));
+            std::vector<std::unique_ptr<QThread>> otras;
+            const int tills = m == Motor::PostgreSQL ? kTurnos : 1;
+            for (int k = 0; k < tills; ++k) {
+                otras.emplace_back(otra(k, kTurnos / tills));
                 otras.back()->start();
-                QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
-                for (int k = 1; k < kTurnos; ++k) {
-                    otras.emplace_back(turnoPg(k));
-                    otras.back()->start();
-                }
-                QTest::qWait(500);  // all of them queued
-            } else {
-                otras.emplace_back(turnosSqlite());
-                otras.back()->start();
-                QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
+                if (k == 0) QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
             }
+            QTest::qWait(500);  // (PostgreSQL) all of them queued
             e.mensajes.Limpiar();
             GrabacionPagoAdelantado g = PagoEnEfectivo();
             const bool grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;

@@ -160,6 +160,33 @@ QStringList FilasZ1() {
     return filas;
 }
 
+// A central database (its connection string) stopped while the closing
+// prints its Z (ServidorPrueba::Cortar), answering again at Volver or at
+// the end.
+struct CorteEnZ {
+    EstacionPrueba& e;
+    QString cadena;
+    bool cortada = false;
+    CorteEnZ(EstacionPrueba& est, const QString& c) : e(est), cadena(c) {
+        e.impresion.alImprimir = [this] {
+            if (!cortada && e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4) {
+                ServidorPrueba::Cortar(cadena, true);
+                cortada = true;
+            }
+        };
+    }
+    void Volver() {
+        e.impresion.alImprimir = {};
+        if (cortada) ServidorPrueba::Cortar(cadena, false);
+        cortada = false;
+        UsarPausaReintento(0);
+    }
+    ~CorteEnZ() {
+        Volver();
+        UsarPausaReintento(5000);
+    }
+};
+
 // What the cashier is told of a write the station's disk refused (full).
 QString AvisoDiscoLleno(EstacionPrueba& e) {
     return QString::fromUtf8(
@@ -769,7 +796,7 @@ private slots:
                      "envío a la central: 1 ticket, 1 resumen de cierre y 1 detalle Z1. Se enviarán")),
                  qPrintable(t.join(" | ")));
 
-        escritor.Soltar();
+        QVERIFY(escritor.Terminado());
         e.mensajes.Limpiar();
         QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
         QCOMPARE(Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
@@ -807,22 +834,11 @@ private slots:
                        "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
             objDBAdmin.CerrarBD(cli);
         }
-        bool cortada = false;
-        auto volver = qScopeGuard([&] {
-            if (cortada) ServidorPrueba::Cortar(sConnectStringCliente, false);
-            UsarPausaReintento(5000);
-        });
         RespondedorCierre r;
         frmPrincipal w;
         w.Form_Load();
         w.show();
-        // Stopped while the closing prints its Z.
-        e.impresion.alImprimir = [&] {
-            if (!cortada && e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4) {
-                ServidorPrueba::Cortar(sConnectStringCliente, true);
-                cortada = true;
-            }
-        };
+        CorteEnZ corte(e, sConnectStringCliente);
         e.mensajes.Limpiar();
         w.mnuOperaciones_Hijo[8]->trigger();
         e.impresion.alImprimir = {};
@@ -840,9 +856,7 @@ private slots:
                  qPrintable(palabras));
         for (const QString& m : t) QVERIFY2(!m.contains("con la central disponible"), qPrintable(m));
 
-        ServidorPrueba::Cortar(sConnectStringCliente, false);
-        cortada = false;
-        UsarPausaReintento(0);
+        corte.Volver();
         QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
         QCOMPARE(Central("SELECT cCodiCLie FROM Operacion WHERE nTarjNumb = '00000012'").toString(), QString("12"));
         QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
@@ -861,31 +875,17 @@ private slots:
             EstacionPrueba e;
             QVERIFY(Preparar(e, motor));
             Ventas(e);
-            bool cortada = false;
-            auto volver = qScopeGuard([&] {
-                if (cortada) ServidorPrueba::Cortar(sConnectStringLogistica, false);
-                UsarPausaReintento(5000);
-            });
             RespondedorCierre r;
+            CorteEnZ corte(e, sConnectStringLogistica);
             {
                 frmPrincipal w;
                 w.Form_Load();
                 w.show();
-                // Stopped while the closing prints its Z.
-                e.impresion.alImprimir = [&] {
-                    if (!cortada && e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4) {
-                        ServidorPrueba::Cortar(sConnectStringLogistica, true);
-                        cortada = true;
-                    }
-                };
                 w.mnuOperaciones_Hijo[8]->trigger();
-                e.impresion.alImprimir = {};
             }
             QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
             QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 1);
-            ServidorPrueba::Cortar(sConnectStringLogistica, false);
-            cortada = false;
-            UsarPausaReintento(0);
+            corte.Volver();
             if (rechazado) EjecutarCentral(e, "ALTER TABLE DetalleZ RENAME TO DetalleZAparte");
 
             const ReenvioDia::Resultado re = ReenvioDia::Reenviar(QDate(2026, 12, 12), "12/12/2026");
