@@ -111,11 +111,11 @@ void Sincronizacion::CompletarDocumentosPendientes(const LineaDocumento& linea) 
     g_documentos(linea);
 }
 
-QString Sincronizacion::TextoPendientesCentral() {
+QString Sincronizacion::TextoPendientesCentral(bool bSinClientes) {
     const QString pendientes = PendientesCentral();
     if (pendientes.isEmpty()) return QString();
     return QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes + ". " +
-           QString::fromUtf8(kCuandoSeEnvia);
+           CuandoSeEnvia(bSinClientes);
 }
 
 QString Sincronizacion::PendientesCentral() {
@@ -286,7 +286,7 @@ QString SincronizarCierreCaja() {
     bOmitirZ1Servidor = false;
 
     // The closing's words: all done only when nothing is owed.
-    const QString debido = Sincronizacion::PendientesCentral();
+    const QString debido = Sincronizacion::TextoPendientesCentral(g_finCierre.bSinClientes);
     const QString puntos = g_finCierre.sAvisoPuntos;
     if (debido.isEmpty() && puntos.isEmpty()) return QString::fromUtf8(kCierreCompleto);
     QString texto = QString::fromUtf8("Se cerraron las operaciones del turno");
@@ -314,8 +314,7 @@ QString SincronizarCierreCaja() {
         } else {
             texto += QString::fromUtf8(", pero la central sigue sin responder");
         }
-        texto += ". " + QString::fromUtf8("Quedan pendientes de envío a la central: ") + debido + ". " +
-                 CuandoSeEnvia(g_finCierre.bSinClientes);
+        texto += ". " + debido;
     } else {
         texto += ".";
     }

@@ -71,8 +71,10 @@ void CompletarDocumentosPendientes(const LineaDocumento& linea);
 QString PendientesCentral();
 // That list with when it goes: "Quedan pendientes de envío a la central:
 // ... Se enviarán en la próxima sincronización o cierre de caja con la
-// central disponible."; empty when nothing is owed.
-QString TextoPendientesCentral();
+// central disponible."; empty when nothing is owed. With bSinClientes (the
+// upload stopped for want of the customer database) it goes "con la Base de
+// Datos Cliente disponible".
+QString TextoPendientesCentral(bool bSinClientes = false);
 // A count and its noun, singular or plural, for the messages ("1 ticket",
 // "3 tickets").
 QString Cuenta(qlonglong n, const char* singular, const char* plural);
