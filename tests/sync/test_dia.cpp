@@ -25,6 +25,7 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
+#include "VentaFuturaPrueba.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
@@ -193,33 +194,7 @@ bool Anular(qint64 nCodigo) {
 }
 
 // An advance-sale invoice: the head office writes it first.
-bool FacturaVentaFutura() {
-    ModeloGrillaVentaFutura filas;
-    GrillaVentaFutura grilla{&filas};
-    const int f = grilla.AgregarLinea();
-    filas.FijarCelda(f, colCodigo, "000101");
-    filas.FijarCelda(f, colDescripcion, "GASEOSA");
-    filas.FijarCelda(f, colCantidad, "2.00");
-    filas.FijarCelda(f, colPrecio, "5.00");
-    filas.FijarCelda(f, colSigno, "-");
-    filas.FijarCelda(f, colPorcentaje, "0.00");
-    filas.FijarCelda(f, colMarcaServicio, "NO");
-    grilla.CalculaTotales();
-    PantallaFacturaVentaFutura p;
-    p.iTipoDocumento = 1;
-    p.iMoneda = 0;
-    p.txtTarjeta = "00000012";
-    p.txtLocal = "1";
-    p.txtNombres = "PEREZ ANA";
-    p.sTipoCredito = "01";
-    p.dFechaEmision = kNoche.date();
-    p.gfax = &filas;
-    GrabacionFacturaVentaFutura g(p);
-    // As the tab: the notices shown once it is over; stored or pending.
-    const Desenlace d = g.Grabar();
-    Mostrar(d);
-    return d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente;
-}
+bool FacturaVentaFutura() { return ventafutura::Factura(kNoche.date()); }
 
 // The head office's factura 005-000001, paid on account and consumed.
 void FacturaCentral(EstacionPrueba& e) {
@@ -234,52 +209,11 @@ void FacturaCentral(EstacionPrueba& e) {
 // factura 005-000001 (inserted the first time).
 bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     FacturaCentral(e);
-    PantallaPago p;
-    p.sFormaPago = "01";
-    p.sDscFormaPago = "Efectivo";
-    p.dFechaPago = kNoche.date();
-    p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
-    p.P_cSerieDoc = "005";
-    p.lblNroDocumento2 = "000001";
-    p.P_cClienteCode = "12";
-    p.P_IdLocal = "1";
-    p.P_DscCliente = "PEREZ ANA";
-    p.lblSaldoSoles = "2000.00";
-    p.lblSaldoDolares = "571.43";
-    p.cboMoneda1 = "SOLES";
-    p.txtMontoSoles = monto;
-    GrabacionPagoAdelantado g(p);
-    return g.Grabar();
+    return ventafutura::PagoEnEfectivo(Documento{"01", "005", 1}, kNoche.date(), monto);
 }
 
 // A consumption note against factura 005-000001: `cantidad` GASEOSA at 5.00.
-bool NotaConsumo(int cantidad) {
-    ModeloGrillaVentaFutura filas;
-    GrillaVentaFutura grilla{&filas};
-    grilla.Reiniciar();
-    const int f = filas.RecordCount() > 0 && grilla.Codigo(0).isEmpty() ? 0 : grilla.AgregarLinea();
-    filas.FijarCelda(f, colCodigo, "000101");
-    filas.FijarCelda(f, colDescripcion, "GASEOSA");
-    filas.FijarCelda(f, colCantidad, QString::number(cantidad));
-    filas.FijarCelda(f, colPrecio, "5.00");
-    filas.FijarCelda(f, colSigno, "-");
-    filas.FijarCelda(f, colPorcentaje, "0.00");
-    filas.FijarCelda(f, colMarcaServicio, "NO");
-    grilla.CalculaTotales();
-    PantallaNotaConsumo p;
-    p.gfax2 = &filas;
-    p.NC_cCodVta = "1";
-    p.NC_DscCliente = "PEREZ ANA";
-    p.NC_cClienteCode = "12";
-    p.NC_IdLocal = "1";
-    p.NC_TotVta = Soles::DeDecimal(2000);
-    p.txtNombres = "PEREZ ANA";
-    GrabacionNotaConsumo g(p);
-    const Desenlace d = g.Grabar();
-    Mostrar(d);
-    return d.Grabado();
-}
+bool NotaConsumo(int cantidad) { return ventafutura::NotaConsumo(1, Soles::DeDecimal(2000), cantidad); }
 
 // A full-register consumption note (N/C, numbered NC1) of one product,
 // its ticket in *sTicket.
