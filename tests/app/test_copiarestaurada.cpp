@@ -17,6 +17,8 @@
 #include "VentaFuturaPrueba.h"
 #include "VentaRapidaPrueba.h"
 #include "app/frmPrincipal.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "registers/quick/GrabacionVentaRapida.h"
@@ -248,19 +250,21 @@ private slots:
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
         QCOMPARE(r, 0);
-        QVERIFY2(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty(),
-                 qPrintable(e.mensajes.Textos().join("\n")));
 
         // Each next document past every number the head office held of its
         // series; the factura's and the boleta's series is one.
         QCOMPARE(despues.size(), antes.size());
+        const QStringList repetidos = Repetidos(e);
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
         const qint64 serieCaja = std::max(mayores[0], mayores[4]);
         QCOMPARE(despues[0], (Documento{"01", antes[0].sSerie, serieCaja + 1}));
         QCOMPARE(despues[1], (Documento{"12", "PA1", mayores[1] + 1}));
         QCOMPARE(despues[2], (Documento{"11", "NC1", mayores[2] + 1}));
         QCOMPARE(despues[3], (Documento{"14", "LQ1", mayores[3] + 1}));
         QCOMPARE(despues[4], (Documento{"02", antes[0].sSerie, serieCaja + 2}));
-        QCOMPARE(Repetidos(e), QStringList());
+        // Nothing needed a correction.
+        QVERIFY2(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty(),
+                 qPrintable(e.mensajes.Textos().join("\n")));
     }
 };
 
