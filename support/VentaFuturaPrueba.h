@@ -1,22 +1,88 @@
 #pragma once
-// The advance-sale recordings as their tabs run them, for the tests that
-// drive a till's day: an invoice (the head office writes it first), a
-// payment on account in cash, a consumption note and a liquidation, on
-// GASEOSA (product 101) at 5.00 for customer 12 of premises 1 ("PEREZ ANA",
-// card 00000012). Each tells what it told the cashier (Mostrar) and says
-// whether it was stored.
+// Till 05's day for the tests that drive one: what the station and the
+// central databases hold for it, the station's values in memory, and the
+// advance-sale recordings as their tabs run them: an invoice (the head
+// office writes it first), a payment on account in cash, a consumption note
+// and a liquidation, on GASEOSA (product 101) at 5.00 for customer 12 of
+// premises 1 ("PEREZ ANA", card 00000012). Each recording tells what it
+// told the cashier (Mostrar) and says whether it was stored.
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QStringList>
+
+#include "Prueba.h"
 
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Documento.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
 
 namespace ventafutura {
+
+// What the day needs at both ends: credit type '01'; customer 12 of
+// premises 1 with card 00000012 and `puntos` points; the points rule (a
+// point each 10 soles) in the customer database and the station's copy;
+// the rate of 12/12/2026 (3.5); supervisor "super" (password "s1"); the
+// main printer's port, a file of the work folder (principal.bin); GASEOSA
+// (101) at 5.00 in warehouse 01. False when the customer database does not
+// open.
+inline bool PrepararDia(EstacionPrueba& e, int puntos) {
+    EjecutarCentral(e, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
+    Conexion cli;
+    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
+    e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+    e.Ejecutar(cli,
+               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
+               "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, ?, 0)",
+               {puntos});
+    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+    objDBAdmin.CerrarBD(cli);
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?",
+               {QDir(e.carpetaTrabajo()).filePath("principal.bin")});
+    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
+    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+               {"super", ClaveGuardada("s1")});
+    e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
+               "nActivo, cCodCatalogo) VALUES ('01', 101, 'GASEOSA', 'GASEOSA', 5, 1, 1, 'C101')");
+    return true;
+}
+
+// The station's values in memory at `momento` (also set in a crash test's
+// child): till 05 of warehouse 01, cashier, rates and points rule, both
+// printers printing files (the alternate one to alterna.bin of the work
+// folder) with no pause between blocks, a synchronisation that ends without
+// waiting, and the shift the station holds.
+inline void Valores(EstacionPrueba& e, const QDateTime& momento) {
+    sCaja = "05";
+    sAlmacen = "01";
+    sUsuario = "cajero";
+    sPorcServ = "10";
+    nIGV = 0.18;
+    nTipoCambio = 3.5;
+    nPuntImpo = 10;
+    nPuntCant = 1;
+    sImpresora = "TICKETERA";
+    sImpresoraAlterna = "ALTERNA";
+    nFlagCortaPapel = 1;
+    nFlagCortaPapelALT = 1;
+    sNroSerieImpresora1 = "MQ0001";
+    e.reloj.ahora = momento;
+    e.impresion.puertos["ALTERNA"] = QDir(e.carpetaTrabajo()).filePath("alterna.bin");
+    Impresoras::UsarPausa([](int) {});
+    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+    sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
+}
 
 // A tab's grid holding `cantidad` GASEOSA at 5.00.
 inline void Gaseosas(ModeloGrillaVentaFutura& filas, int cantidad) {

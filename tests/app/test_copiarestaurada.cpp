@@ -33,55 +33,16 @@ const QDateTime kNoche(QDate(2026, 12, 12), QTime(20, 30));
 QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
 QString Base(EstacionPrueba& e) { return QDir(e.carpeta()).filePath("VelqaPos.db"); }
 
-// What the sign-in and the day leave in memory for the recordings (the
-// start-up reads the till, warehouse, shift and IGV itself).
-void Valores(EstacionPrueba& e) {
-    sUsuario = "cajero";
-    sPerfilUsuario = "1";
-    nTipoCambio = 3.5;
-    nPuntImpo = 10;
-    nPuntCant = 1;
-    sImpresora = "TICKETERA";
-    sImpresoraAlterna = "ALTERNA";
-    nFlagCortaPapel = 1;
-    nFlagCortaPapelALT = 1;
-    sNroSerieImpresora1 = "MQ0001";
-    sNroSerieImpresora2 = "ALT0002";
-    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
-    Impresoras::UsarPausa([](int) {});
-    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
-}
-
 // Till 05 of warehouse 01, its TXK.cfg over the fixture's central
-// databases; customer 12 with card 00000012; GASEOSA (101) at 5.00.
+// databases, its day (ventafutura::PrepararDia), the IGV at the head
+// office; the main printer printing files too.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
     EscribirConfiguracion(e, "05", "01");
     EjecutarCentral(e, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
-    EjecutarCentral(e, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
-    Conexion cli;
-    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-    e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-    e.Ejecutar(cli,
-               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
-               "VALUES (12, 1, 'PEREZ', 'ANA', 1, 0, 0)");
-    e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
-    objDBAdmin.CerrarBD(cli);
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, sImpresora = 'TICKETERA', nFlagCortaPapel = 1",
-               {Archivo(e, "principal.bin")});
-    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
-    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", ClaveGuardada("s1")});
-    e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-               "nActivo, cCodCatalogo) VALUES ('01', 101, 'GASEOSA', 'GASEOSA', 5, 1, 1, 'C101')");
-    sCaja = "05";
-    sAlmacen = "01";
-    sPorcServ = "10";
-    nIGV = 0.18;
-    e.reloj.ahora = kNoche;
-    Valores(e);
+    if (!ventafutura::PrepararDia(e, 0)) return false;
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET sImpresora = 'TICKETERA', nFlagCortaPapel = 1");
+    ventafutura::Valores(e, kNoche);
     return true;
 }
 
@@ -243,7 +204,7 @@ private slots:
         QList<Documento> despues;
         QList<qint64> mayores;
         const int r = CorrerMain([&](frmPassword* f) {
-            Valores(e);
+            ventafutura::Valores(e, kNoche.addSecs(3600));
             for (const Documento& d : antes) mayores << MayorCentral(e, d);
             despues = UnoDeCada(e);
             Cerrar();

@@ -101,26 +101,7 @@ void ResumenesEnFormaAnterior(EstacionPrueba& e) {
 }
 
 // The station's in-memory values (also set in a crash test's child).
-void Valores(EstacionPrueba& e) {
-    sCaja = "05";
-    sAlmacen = "01";
-    sUsuario = "cajero";
-    sPorcServ = "10";
-    nIGV = 0.18;
-    nTipoCambio = 3.5;
-    nPuntImpo = 10;
-    nPuntCant = 1;
-    sImpresora = "TICKETERA";
-    sImpresoraAlterna = "ALTERNA";
-    nFlagCortaPapel = 1;
-    nFlagCortaPapelALT = 1;
-    sNroSerieImpresora1 = "MQ0001";
-    e.reloj.ahora = kNoche;
-    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
-    Impresoras::UsarPausa([](int) {});
-    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
-    sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
-}
+void Valores(EstacionPrueba& e) { ventafutura::Valores(e, kNoche); }
 
 // A quick sale of (product, quantity, price) lines.
 bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
@@ -276,24 +257,10 @@ struct Dia {
             const QString base = sCentral.section("Initial Catalog=", 1).section(';', 0, 0);
             EjecutarCentral(e, "ALTER DATABASE " + base + " SET timezone TO 'UTC'");
         }
-        EjecutarCentral(e, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
-        Conexion cli;
-        if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-        e.Ejecutar(cli,
-                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
-                   "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
-        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
-        objDBAdmin.CerrarBD(cli);
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "principal.bin")});
-        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-                   {"super", ClaveGuardada("s1")});
-        e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+        if (!ventafutura::PrepararDia(e, 120)) return false;
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                   "nActivo, cCodCatalogo) VALUES ('01', 101, 'GASEOSA', 'GASEOSA', 5, 1, 1, 'C101'), "
-                   "('01', 102, 'PAN', 'PAN', 2, 1, 1, 'C102')");
+                   "nActivo, cCodCatalogo) VALUES ('01', 102, 'PAN', 'PAN', 2, 1, 1, 'C102')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                    "observacion) VALUES ('02', 0, 122, 'B05', '', '2026-12-01', '')");
