@@ -44,10 +44,7 @@ std::optional<Documento> LeerContador(const QString& sTipoDoc, const QString& sF
     anterior.nNumero = ValidaNulo(rs["nDocCodigo"]).toLongLong();
     anterior.nOperCode = ValidaNulo(rs["cOperCode"]).toLongLong();
     anterior.sUsuario = ValidaNulo(rs["cUserDesc"]);
-    // One past the bound is refused by the number's check (VerificarNumeracion).
-    qint64 siguiente = TopeNumeracion::kTope;
-    TopeNumeracion::Siguiente(anterior.nNumero, &siguiente);
-    return Documento{sTipoDoc, anterior.sSerie, siguiente};
+    return Documento{sTipoDoc, anterior.sSerie, TopeNumeracion::SiguienteOTope(anterior.nNumero)};
 }
 
 bool EscribirContador(const QString& sFila, const Documento& doc) {
@@ -62,10 +59,6 @@ bool EscribirContador(const QString& sFila, const Documento& doc) {
 ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio) {
     return anterior ? *anterior : propio;
 }
-
-}  // namespace
-
-namespace {
 
 // What a check found, told in a box or added to the recording's notices.
 bool Avisar(const RevisionNumero& r, Desenlace* avisos) {

@@ -14,6 +14,12 @@ bool Siguiente(qint64 ultimo, qint64* siguiente) {
     return true;
 }
 
+qint64 SiguienteOTope(qint64 ultimo) {
+    qint64 siguiente = kTope;
+    Siguiente(ultimo, &siguiente);
+    return siguiente;
+}
+
 QString Miles(qint64 n) { return FormatoUnidades(n, 0, QStringLiteral("###,###,###,##0")); }
 
 QString MotivoDocumento(const QString& sSerie) {

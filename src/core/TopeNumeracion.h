@@ -34,6 +34,10 @@ constexpr bool Cabe(qint64 n) { return n >= 0 && n <= kMayor; }
 
 // The number after `ultimo` (1 after none or a negative one), when it fits.
 bool Siguiente(qint64 ultimo, qint64* siguiente);
+// The same, or kTope itself when it does not fit: for a numbering that
+// hands its number to the check every document's number goes through
+// (CorregirNumeroDocumento), which refuses it with its reason.
+qint64 SiguienteOTope(qint64 ultimo);
 
 // A number with its thousands ("2,147,483,646"), as the messages give it.
 QString Miles(qint64 n);

@@ -88,10 +88,8 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
     const qint64 nUltimo = ultimo.toLongLong(&ok);
-    // One past the bound is refused by the number's check.
-    qint64 nSiguiente = TopeNumeracion::kTope;
-    TopeNumeracion::Siguiente(nUltimo, &nSiguiente);
-    documento = Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), nSiguiente};
+    documento =
+        Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), TopeNumeracion::SiguienteOTope(nUltimo)};
     if (!ok) {
         d.Avisar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
                                                        "configuración (") +

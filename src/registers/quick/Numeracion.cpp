@@ -140,8 +140,7 @@ RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& 
                                        bool bNumeroNuevo) {
     RevisionNumero r;
     const bool corregir = nMaximo > 0 && nMaximo != doc.nNumero - 1;
-    qint64 nuevo = doc.nNumero;
-    if (corregir && !TopeNumeracion::Siguiente(nMaximo, &nuevo)) nuevo = TopeNumeracion::kTope;
+    const qint64 nuevo = corregir ? TopeNumeracion::SiguienteOTope(nMaximo) : doc.nNumero;
     if (!TopeNumeracion::Cabe(nuevo)) {
         r.bBien = false;
         r.sMotivo = TopeNumeracion::MotivoDocumento(doc.sSerie);
