@@ -12,6 +12,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/TipoOperacion.h"
+#include "core/TopeNumeracion.h"
 
 namespace AnulacionCtaCte {
 
@@ -129,7 +130,7 @@ bool ExtornarOperacion(const QJsonObject& c) {
     const QVariant vTipo = rs["cOperTipo"];
     const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
     qint64 nNuevo = 0;
-    if (!PasosVentaFutura::SiguienteOperacion(&nNuevo)) return false;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(true, &nNuevo, nullptr)) return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "

@@ -15,6 +15,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 
 namespace GrabacionCentralLocal {
 
@@ -375,7 +376,10 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
             return Desenlace::No().Avisar(Icono::Informacion,
                                           QString::fromUtf8("No se grabó el documento: no se pudo consultar la "
                                                             "central. Vuelva a intentarlo."));
-        doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
+        // The local code is kept at the head office beside the document:
+        // within the one bound of the station's numbers.
+        if (!TopeNumeracion::Siguiente(std::max<qint64>(rs["maximo"].toLongLong(), nCentral), &doc.nCodigo))
+            return Desenlace::No().Avisar(Icono::Informacion, TopeNumeracion::MotivoOperacion());
         Desenlace motivo = Desenlace::No();
         if (!parteLocal(doc, deshacer, motivo)) {
             motivo.fin = Desenlace::Fin::NoGrabado;

@@ -209,7 +209,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
             return false;
         }
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, FilaContadorVentaFutura(sTipoDoc));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, FilaNumeracion(sTipoDoc));
 
         // The print correlative is taken with the recording, and put back
         // with it when the document is not stored (no paper was printed),

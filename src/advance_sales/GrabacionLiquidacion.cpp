@@ -15,6 +15,7 @@
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -310,7 +311,11 @@ Desenlace GrabacionLiquidacion::Recorrer() {
             motivo.Avisar(Icono::Informacion, sNoGrabado);
             return false;
         };
-        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
+        if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
+            if (tope.isEmpty()) return noGrabado();
+            motivo.Avisar(Icono::Informacion, tope);
+            return false;
+        }
 
         ContadorAnterior anterior;
         QString sLog;

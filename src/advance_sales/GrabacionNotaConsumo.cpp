@@ -14,6 +14,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "registers/quick/Numeracion.h"
@@ -76,8 +77,11 @@ Desenlace GrabacionNotaConsumo::Grabar() {
 
     {
         const AvisosBDRetenidos avisos;
-        if (!Escribir(nCodVta))
+        QString motivo;
+        if (!Escribir(nCodVta, &motivo)) {
+            if (!motivo.isEmpty()) return d.Avisar(Icono::Informacion, motivo);
             return d.Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, kNoGrabada);
+        }
     }
 
     // Stored: the drawer, then the paper.
@@ -87,11 +91,11 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     d.fin = Desenlace::Fin::Grabado;
     return d;
 }
-bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
+bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
 
-    if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return false;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, sMotivo)) return false;
 
     // The number: the counter checked against the stored notes, and checked
     // once more before anything is written or printed, so paper and rows

@@ -67,7 +67,10 @@ public:
     Dolares nTotalDolares;               // its total at the station's rate
 
 private:
-    bool Escribir(qint64 nCodVta);
+    // The local transaction. False when it stopped: *sMotivo, when set,
+    // says why (the operation codes at their bound); else the database
+    // object's failure is held by the caller.
+    bool Escribir(qint64 nCodVta, QString* sMotivo);
 
     PantallaNotaConsumo m_p;
 };

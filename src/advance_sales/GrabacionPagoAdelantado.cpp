@@ -17,6 +17,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "motor/SaldoPago.h"
@@ -347,7 +348,11 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
             motivo.avisos += GrabacionCentralLocal::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos).avisos;
             return false;
         };
-        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
+        if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
+            if (tope.isEmpty()) return noGrabado();
+            motivo.Avisar(Icono::Informacion, tope);
+            return false;
+        }
 
         // A PADV that repeats the operation recorded just before it (same
         // type, minute, card, amounts) is a double press: nothing is stored.

@@ -11,6 +11,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::optional<Documento> LeerContador(const QString& sTipoDoc, const QString& sF
     anterior.nNumero = ValidaNulo(rs["nDocCodigo"]).toLongLong();
     anterior.nOperCode = ValidaNulo(rs["cOperCode"]).toLongLong();
     anterior.sUsuario = ValidaNulo(rs["cUserDesc"]);
-    return Documento{sTipoDoc, anterior.sSerie, anterior.nNumero + 1};
+    return Documento{sTipoDoc, anterior.sSerie, TopeNumeracion::SiguienteOTope(anterior.nNumero)};
 }
 
 bool EscribirContador(const QString& sFila, const Documento& doc) {
@@ -59,24 +60,22 @@ ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio)
     return anterior ? *anterior : propio;
 }
 
+// What a check found, told in a box or added to the recording's notices.
+bool Avisar(const RevisionNumero& r, Desenlace* avisos) {
+    return avisos ? AvisarRevision(r, *avisos) : AvisarRevision(r);
+}
+
 }  // namespace
 
-QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
-
 bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace* avisos) {
-    const RevisionNumero r = CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo);
-    if (!avisos) return AvisarRevision(r);
-    // As AvisarRevision tells them: the correction, then why it stops.
-    avisos->Avisar(Icono::Ninguno, r.sAviso);
-    if (!r.bBien) avisos->Avisar(Icono::Informacion, r.sMotivo);
-    return r.bBien;
+    return Avisar(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo), avisos);
 }
 
 std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
                                                    ContadorAnterior* anterior, Desenlace* avisos) {
     ContadorAnterior propio;
     ContadorAnterior& a = Anterior(anterior, propio);
-    const QString fila = FilaContadorVentaFutura(sTipoDoc);
+    const QString fila = FilaNumeracion(sTipoDoc);
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
     auto doc = LeerContador(sTipoDoc, fila, serieCaja, a);
     if (!doc) return std::nullopt;
@@ -124,7 +123,10 @@ std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion
     // reads it as issued.
     qint64 serie = 0;
     if (!MaximoPagoCentral(central, doc->sSerie, &serie)) return std::nullopt;
-    if (serie >= doc->nNumero) doc->nNumero = serie + 1;
+    if (serie >= doc->nNumero && !TopeNumeracion::Siguiente(serie, &doc->nNumero)) {
+        Avisar(RevisionNumero{false, {}, TopeNumeracion::MotivoDocumento(doc->sSerie)}, avisos);
+        return std::nullopt;
+    }
     if (!EscribirContador(sTipoDoc, *doc)) return std::nullopt;
     return doc;
 }

@@ -35,10 +35,6 @@ struct ContadorAnterior {
     QString sUsuario;
 };
 
-// The counter row of a document type: '02' for facturas and boletas, the
-// type itself for the others.
-QString FilaContadorVentaFutura(const QString& sTipoDoc);
-
 // Each numbering gives the document it numbered (type, series and number),
 // none when a statement failed (the database object told it) or a check
 // stopped the recording; *anterior, when given, gets the counter row as it

@@ -29,14 +29,6 @@ bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)
     return true;
 }
 
-bool SiguienteOperacion(qint64* nOperCode) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"), rs))
-        return false;
-    *nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
-    return true;
-}
-
 Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
                              bool bConOperacion) {
     if (anterior.bFilaNueva)

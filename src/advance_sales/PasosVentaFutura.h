@@ -37,11 +37,6 @@ namespace PasosVentaFutura {
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor, Desenlace& d);
 
-// The next code of the station's OperacionParalela rows: one above the
-// highest, 1 on an empty table. False when it cannot be read (told by the
-// database object).
-bool SiguienteOperacion(qint64* nOperCode);
-
 // The statement that puts the numbering row `sFila` back as it was before a
 // number was taken: deleted when the numbering created it, else its series
 // and number (and with bConOperacion its operation and user) restored; only

@@ -1,5 +1,6 @@
 #include "core/Documento.h"
 
+#include <QStringList>
 #include <cmath>
 
 QString Documento::Texto(int nDigitos) const { return TextoDocumento(sSerie, nNumero, nDigitos); }
@@ -28,4 +29,11 @@ QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos) {
 
 QString TextoDocumento(const QString& sSerie, qint64 nNumero, int nDigitos) {
     return sSerie.trimmed() + QLatin1Char('-') + NumeroDocumentoTexto(nNumero, nDigitos);
+}
+
+QString FilaNumeracion(const QString& sTipo) { return sTipo == "01" ? QStringLiteral("02") : sTipo; }
+
+bool TipoNumerado(const QString& sTipo) {
+    static const QStringList tipos{"01", "02", "10", "11", "12", "13", "14"};
+    return tipos.contains(sTipo);
 }

@@ -49,3 +49,11 @@ struct Documento {
 QString TextoDocumento(const QString& sSerie, qint64 nNumero, int nDigitos = 6);
 // The number alone, so written ("000123", "1000000").
 QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos = 6);
+
+// The numbering row of Config_Documento a document type takes its number
+// from: facturas ('01') share the boletas' row '02'; every other type has
+// its own.
+QString FilaNumeracion(const QString& sTipo);
+// The document types the station numbers: '01' factura, '02' boleta and the
+// advance-sale documents '10' to '14' (O/C, N/C, PADE, PADV, LIQPAD).
+bool TipoNumerado(const QString& sTipo);

@@ -19,6 +19,7 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/Formato.h"
+#include "core/TopeNumeracion.h"
 
 namespace LecturaDiario {
 
@@ -297,10 +298,10 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, const ImporteFila& importe, Lec
     // The highest number of each series, wherever the copy keeps it, with
     // the highest operation code of its table.
     QMap<QString, Serie> series;
-    // A number past what the registers can issue was never issued: noted
-    // as such, never reserved.
+    // A number past what the station can issue (core/TopeNumeracion.h) was
+    // never issued: noted as such, never reserved.
     auto emitible = [&r](qint64 n) {
-        if (n <= kMayorNumero) return true;
+        if (n <= TopeNumeracion::kMayor) return true;
         r.nFueraDeRango = std::max(r.nFueraDeRango, n);
         return false;
     };

@@ -25,6 +25,10 @@ enum class TipoOperacion : int {
     ReporteX = 10,      // the X report's marker
     ReporteZ = 11,      // the Z report's marker
     // OperacionParalela.
+    // A numbering placeholder (masters/RecuperacionNumeracion.h): it holds a
+    // number and a code, is no operation (TipoOperacionDe reads it as none)
+    // and is never delivered.
+    Numeracion = 0,
     OrdenConsumo = 20,     // O/C
     NotaConsumo = 21,      // N/C
     PagoEfectivo = 22,     // PADE: an advance payment in cash

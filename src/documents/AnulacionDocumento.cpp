@@ -10,6 +10,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/TipoOperacion.h"
+#include "core/TopeNumeracion.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ExtornoPuntos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -110,10 +111,7 @@ Desenlace AnulacionDocumento::Anular() {
         };
         TransaccionLocal t;
         if (!t.Abierta()) return noGrabada();
-        const QString tabla = m_doc.bAlterno ? "OperacionParalela" : "Operacion";
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM " + tabla, rs))
-            return noGrabada();
-        nCodigoNuevo = Codigo(rs["maximo"]) + 1;
+        if (!TopeNumeracion::SiguienteCodigoOperacion(m_doc.bAlterno, &nCodigoNuevo, &m_sMotivo)) return noGrabada();
 
         bool ok = m_doc.bAlterno ? EscribirParalela(sFecha) : EscribirVenta(sFecha);
         if (ok && (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) ||

@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 
 namespace {
 
@@ -189,13 +190,9 @@ Desenlace AnulacionFactura::Anular() {
     if (!Autorizar || !Autorizar(sSupervisor)) return Desenlace::Cancelar();
     SeleccionarImpresora(sImpresora);
 
-    Recordset rs;
     // A query that failed has told its own message.
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion", rs))
-        return Desenlace::No();
-    qint64 maximo = 0;
-    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), maximo);
-    nCodigoNuevo = maximo + 1;
+    if (QString motivo; !TopeNumeracion::SiguienteCodigoOperacion(false, &nCodigoNuevo, &motivo))
+        return Desenlace::No().Avisar(Icono::Informacion, motivo);
 
     // The head office first: only an invoice it voided gets a void ticket.
     const QString kSigueVigente = QString::fromUtf8("El documento no se anuló en la central: sigue vigente.");

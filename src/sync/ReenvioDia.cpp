@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TipoOperacion.h"
 #include "sync/FilasSubida.h"
 #include "sync/ResumenesCierre.h"
 #include "sync/Sincronizacion.h"
@@ -135,16 +136,17 @@ bool Reenvio::LeerDia() {
                                      lineas))
         return false;
     // Every operation of the day, marked valid or voided (voided, or the row
-    // that voids another).
+    // that voids another); a numbering placeholder is none.
     auto delDia = [&](const QString& tabla, int historica) {
         return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + QString(kAnuladoras) +
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
-               tabla + " WHERE date(dOperFech) = ?";
+               tabla + " WHERE date(dOperFech) = ? AND cOperTipo IS NOT ?";
     };
+    const QVariant marcador = Valor(TipoOperacion::Numeracion);
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " +
                                                    delDia("OperacionParalela_Historico", 1) + " ORDER BY cOperCode",
-                                               {d, d}),
+                                               {d, marcador, d, marcador}),
                                      paralelas))
         return false;
     // The product lines of each operation, from its own table.

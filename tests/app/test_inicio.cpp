@@ -172,16 +172,19 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(local, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
         QCOMPARE(e.Valor(local, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 0);
         QCOMPARE(e.Valor(local, "SELECT Caja FROM CONFIGURACION").toString(), QString("01"));
+        // The numbering brought up with a placeholder of a code of its own,
+        // past the station's highest (81) and the head office's; the
+        // advance-sale one at the head office's highest code of the till (3).
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '02'")
                      .toString(),
-                 QString("12/70"));
+                 QString("12/82"));
         QCOMPARE(e.Columna(local,
                            "SELECT cOperCode || '|' || cOperFlagAbierto FROM Operacion WHERE cProdCode = 101 "
                            "ORDER BY cOperCode"),
                  (QStringList{"80|0", "81|1"}));
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '12'")
                      .toString(),
-                 QString("4/1"));
+                 QString("4/3"));
         objDBAdmin.CerrarBD(local);
     }
 

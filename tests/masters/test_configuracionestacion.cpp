@@ -49,7 +49,7 @@ void Operacion(EstacionPrueba& e, int codigo) {
 
 int Siguiente() {
     int n = 0;
-    return SiguienteCodigoOperacion(TipoOperacion::Efectivo, n) ? n : -1;
+    return SiguienteCodigoOperacion(TipoOperacion::Efectivo, n, nullptr) ? n : -1;
 }
 
 int Operaciones(EstacionPrueba& e) { return e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(); }

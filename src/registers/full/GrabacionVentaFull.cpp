@@ -156,7 +156,8 @@ Desenlace GrabacionVentaFull::Grabar() {
     if (const QString m = CalculoVuelto::MotivoRecibido(pago.nEfectivoSoles, pago.nEfectivoDolares, tasa); !m.isEmpty())
         return Desenlace::No().Avisar(Icono::Ninguno, m);
     // A database that failed has told its own message.
-    if (!SiguienteCodigoOperacion(tipo, nCodigo)) return Desenlace::No();
+    if (QString motivo; !SiguienteCodigoOperacion(tipo, nCodigo, &motivo))
+        return Desenlace::No().Avisar(Icono::Informacion, motivo);
     if (!(tipo == T::Tarjeta || m_p.bVoucher)) {
         rsPagoTarjeta.reset();
         pago.tarjetas.clear();

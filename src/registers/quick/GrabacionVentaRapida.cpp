@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -86,7 +87,9 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     const bool factura = sTipoDoc == "01";
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
-    documento = Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), ultimo.toLongLong(&ok) + 1};
+    const qint64 nUltimo = ultimo.toLongLong(&ok);
+    documento =
+        Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), TopeNumeracion::SiguienteOTope(nUltimo)};
     if (!ok) {
         d.Avisar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
                                                        "configuración (") +
@@ -191,7 +194,10 @@ Desenlace GrabacionVentaRapida::Grabar() {
         }
     }
 
-    if (!SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo)) return d;
+    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo, &motivo)) {
+        d.Avisar(Icono::Informacion, motivo);
+        return d;
+    }
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);

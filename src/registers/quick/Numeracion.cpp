@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <limits>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -12,6 +11,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 
 namespace {
 
@@ -39,18 +39,10 @@ bool EsDocumentoAdelanto(const QString& sTipoDoc) {
     return tipos.contains(sTipoDoc);
 }
 
-QString FilaNumeracion(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
-
-bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo) {
-    const bool paralela = EsOperacionParalela(tipo);
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     paralela ? "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"
-                                              : "SELECT MAX(cOperCode) AS maximo FROM Operacion",
-                                     rs))
-        return false;
-    const QVariant maximo = rs["maximo"];
-    nCodigo = (maximo.isNull() || ValidaNulo(maximo).isEmpty()) ? 1 : maximo.toInt() + 1;
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo) {
+    qint64 n = 0;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(EsOperacionParalela(tipo), &n, sMotivo)) return false;
+    nCodigo = int(n);  // below the bound: an int holds it
     return true;
 }
 
@@ -89,7 +81,13 @@ std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc
             ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos");
         return std::nullopt;
     }
-    return Documento{sTipoDoc, ValidaNulo(rs["cSerieDoc"]), n + 1};
+    const QString serie = ValidaNulo(rs["cSerieDoc"]);
+    qint64 siguiente = 0;
+    if (!TopeNumeracion::Siguiente(n, &siguiente)) {
+        *sMotivo = TopeNumeracion::MotivoDocumento(serie);
+        return std::nullopt;
+    }
+    return Documento{sTipoDoc, serie, siguiente};
 }
 
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
@@ -141,14 +139,14 @@ bool AvisarRevision(const RevisionNumero& r) {
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog, const QString& sPrefijoLog,
                                        bool bNumeroNuevo) {
     RevisionNumero r;
-    if (nMaximo <= 0 || nMaximo + 1 == doc.nNumero) return r;
-    if (nMaximo >= std::numeric_limits<int>::max()) {
+    const bool corregir = nMaximo > 0 && nMaximo != doc.nNumero - 1;
+    const qint64 nuevo = corregir ? TopeNumeracion::SiguienteOTope(nMaximo) : doc.nNumero;
+    if (!TopeNumeracion::Cabe(nuevo)) {
         r.bBien = false;
-        r.sMotivo = QString::fromUtf8("La numeración de documentos llegó a su límite (") + QString::number(nMaximo) +
-                    QString::fromUtf8("): cambie la serie antes de seguir.");
+        r.sMotivo = TopeNumeracion::MotivoDocumento(doc.sSerie);
         return r;
     }
-    const qint64 nuevo = nMaximo + 1;
+    if (!corregir) return r;
     const qint64 nEnLog = bNumeroNuevo ? nuevo : doc.nNumero;
     sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
     QString causa;

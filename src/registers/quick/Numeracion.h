@@ -43,21 +43,21 @@ bool AvisarRevision(const RevisionNumero& r, Desenlace& d);
 // Advance-sale documents: '10' O/C, '11' N/C, '12' PADE, '13' PADV, '14' LIQPAD.
 bool EsDocumentoAdelanto(const QString& sTipoDoc);
 
-// The numbering row of a document type: facturas use the boletas' row '02'.
-QString FilaNumeracion(const QString& sTipoDoc);
-
 // Next operation code: highest cOperCode plus one (1 on an empty table), of
-// OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion.
-bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo);
+// OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion
+// (core/TopeNumeracion.h). A code past the bound is refused with its reason
+// in *sMotivo, untold.
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo);
 
 // The next document of a type (its type, series and number) from
 // Config_Documento; creates the numbering row on first use (number 1; a
 // factura's is the boletas' row '02'). bRuc: the sale carries a RUC
 // (factura rules). None when the recording must stop; when the numbering
 // row could not be read at all, *bLecturaFallida is set (callers with a
-// fallback in the configuration use it). A row that holds no number is
-// refused with its reason in *sMotivo, untold (the recording's outcome
-// carries it); a database's failure is told by the database object.
+// fallback in the configuration use it). A row that holds no number, or
+// one at the bound of the numbers (core/TopeNumeracion.h), is refused with
+// its reason in *sMotivo, untold (the recording's outcome carries it); a
+// database's failure is told by the database object.
 std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString* sMotivo,
                                               bool* bLecturaFallida = nullptr);
 
@@ -111,6 +111,8 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // number past 999,999 is written with all its digits (core/Documento.h).
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
+// Every numbering ends here: a number past the bound of the numbers
+// (core/TopeNumeracion.h), corrected or not, is refused with its reason.
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog,
                                        const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
                                        bool bNumeroNuevo = false);

@@ -7,6 +7,7 @@
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
@@ -46,9 +47,9 @@ private slots:
     void codigosDeOperacion() {
         EstacionPrueba e;
         int codigo = 0;
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 1);
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::OrdenConsumo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::OrdenConsumo, codigo, nullptr));
         QCOMPARE(codigo, 1);
 
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '02')");
@@ -56,17 +57,17 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '14')");
         using T = TipoOperacion;
         for (T tipo : {T::Efectivo, T::Tarjeta, T::Retiro, T::ReporteX, T::ReporteZ}) {
-            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, nullptr));
             QCOMPARE(codigo, 38);
         }
         for (T tipo : {T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos}) {
-            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, nullptr));
             QCOMPARE(codigo, 1);
         }
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (5, 22)");
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::LiquidacionPagos, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::LiquidacionPagos, codigo, nullptr));
         QCOMPARE(codigo, 6);
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 38);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -306,7 +307,7 @@ private slots:
         int codigo = 0;
         Documento doc;
         QString log;
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 5);
         QVERIFY(Tomar("02", false, doc));
         QCOMPARE(doc.nNumero, 11);
@@ -334,6 +335,64 @@ private slots:
                          "Config_Documento WHERE cTipoDoc = '02'")
                      .toString(),
                  QString("13|5|cajero"));
+    }
+
+    // Nothing is issued past the one bound of the numbers: neither the
+    // number a row gives, nor the one a check raises it to, nor an
+    // operation code; each is refused with its reason, none wraps.
+    void tope() {
+        EstacionPrueba e;
+        PrepararCaja();
+        const qint64 mayor = TopeNumeracion::kMayor;
+        QCOMPARE(mayor, 2147483646);
+        const QString motivoSerie = QString::fromUtf8(
+            "La numeración de la serie B07 llegó al mayor número que la caja puede emitir (2,147,483,646): el "
+            "documento no se grabó. Avise al encargado de sistemas.");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) VALUES ('02', 0, ?, "
+                   "'B07')",
+                   {mayor - 1});
+        Documento doc;
+        QString log, motivo;
+        QVERIFY(Tomar("02", false, doc));
+        QCOMPARE(doc.nNumero, mayor);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, mayor);
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = ?", {mayor});
+        QVERIFY(!Tomar("02", false, doc, &motivo));
+        QCOMPARE(motivo, motivoSerie);
+        // A check that would raise the number past it.
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 4");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', ?)", {mayor});
+        QVERIFY(Tomar("02", false, doc));
+        const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
+        QVERIFY(!r);
+        QCOMPARE(r.sMotivo, motivoSerie);
+        QCOMPARE(doc.nNumero, 5);
+        QVERIFY(log.isEmpty());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+
+        // Operation codes, of each table.
+        const QString motivoCodigo = QString::fromUtf8(
+            "Los códigos de operación de la caja llegaron al mayor que puede emitir (2,147,483,646): la operación "
+            "no se grabó. Avise al encargado de sistemas.");
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCode = ?", {mayor - 1});
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (?, 22)", {mayor - 1});
+        for (TipoOperacion tipo : {TipoOperacion::Efectivo, TipoOperacion::NotaConsumo}) {
+            int codigo = 0;
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, &motivo));
+            QCOMPARE(codigo, int(mayor));
+        }
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCode = ?", {mayor});
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cOperCode = ?", {mayor});
+        for (TipoOperacion tipo : {TipoOperacion::Efectivo, TipoOperacion::NotaConsumo}) {
+            int codigo = 0;
+            motivo.clear();
+            QVERIFY(!SiguienteCodigoOperacion(tipo, codigo, &motivo));
+            QCOMPARE(motivo, motivoCodigo);
+            QCOMPARE(codigo, 0);
+        }
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // What cannot be read or written stops the recording with a message.
