@@ -617,13 +617,13 @@ private slots:
         e.EscribirConfig(texto);
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
+        // The file's path is the error log's.
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("La clave DataBase (sección INICIO de TXK.cfg) nombra la base de datos "
-                                               "de esta caja (") +
-                             e.carpeta() +
-                             QString::fromUtf8("/VelqaPos.db) como la base de datos central (Logística): indique en "
+                                               "de esta caja como la base de datos central (Logística): indique en "
                                                "ella el archivo de la base de datos central (Logística) y vuelva a "
                                                "iniciar el sistema.")});
+        QVERIFY(LogErrores(e).contains(e.carpeta() + "/VelqaPos.db"));
         QCOMPARE(nIGV, 0.18);
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('parametro', 'EsquemaVelqaPos')")
