@@ -101,7 +101,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     if (!numerado) return false;
     documento = *numerado;
     qint64 nMaximo = 0;
-    if (!MaximoDocumentoLocal("11", nMaximo)) return false;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, nMaximo)) return false;
     if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
 
     const QDateTime ahora = Ahora();
@@ -120,8 +120,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = '11'",
-                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario}),
+                      "WHERE cTipoDoc = ?",
+                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario, Valor(TipoDocumento::NotaConsumo)}),
             true))
         return false;
 
@@ -143,7 +143,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
                 Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                           "nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
                           {l.sAlmacen, nOperCode, l.nProdCode, l.nCantidad, l.nPrecio.Valor(), l.nDscto.Decimal(),
-                           (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal()}),
+                           (l.ConServicio() ? venta.tasas.servicio : Dinero::Porcentaje()).Decimal()}),
                 true))
             return false;
 

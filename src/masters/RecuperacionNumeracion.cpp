@@ -6,6 +6,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TipoDocumento.h"
 
 namespace {
 
@@ -74,15 +75,17 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
     return true;
 }
 
-// The facturas and boletas of the till share one numbering (row '02'),
+// The facturas and boletas of the till share one numbering (the boletas' row),
 // which the head office also holds in its advance-sale invoices (Venta01):
 // written there first, they are not in a local database put back from a
 // copy, nor among the tickets the head office got. The series of that row
 // counts from the higher of both, as the registers' check does.
 bool SumarFacturasCentral(QList<std::pair<QString, QString>>& series, QString* error) {
     Recordset rsFila;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'", rsFila,
-                                     false))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {Valor(TipoDocumento::Boleta)}),
+            rsFila, false))
         return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
                                 objDBAdmin.UltimoAviso());
     const QString serie = rsFila.Eof() ? QString() : ValidaNulo(rsFila["cSerieDoc"]).trimmed();

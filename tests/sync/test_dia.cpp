@@ -171,15 +171,15 @@ bool Anular(qint64 nCodigo) {
         rs);
     DatosAnulacion d;
     d.nCodigo = nCodigo;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = ValidaNulo(rs["cDocSerie"]);
     d.sNumero = ValidaNulo(rs["cDocCodigo"]);
     DocumentoAnular doc;
     doc.nCodigo = nCodigo;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.tipo = c.tipo;
+    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
     doc.cDocSerie = d.sSerie;
     doc.cDocCodigo = d.sNumero;
     doc.aLineas = c.aLineas;
@@ -239,7 +239,7 @@ bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = kNoche.date();
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
     p.lblNroDocumento2 = "000001";
     p.P_cClienteCode = "12";
