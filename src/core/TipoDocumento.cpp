@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr TipoDocumento kTodos[] = {TipoDocumento::Factura,      TipoDocumento::Boleta,
-                                    TipoDocumento::OrdenConsumo, TipoDocumento::NotaConsumo,
-                                    TipoDocumento::PagoEfectivo, TipoDocumento::PagoOtraForma,
+constexpr TipoDocumento kTodos[] = {TipoDocumento::Factura,         TipoDocumento::Boleta,
+                                    TipoDocumento::OrdenConsumo,    TipoDocumento::NotaConsumo,
+                                    TipoDocumento::PagoEfectivo,    TipoDocumento::PagoOtraForma,
                                     TipoDocumento::LiquidacionPagos};
 
 }  // namespace

@@ -27,11 +27,11 @@ bool Departamentos(Recordset& rs) {
 }
 
 bool Provincias(const QString& sDepartamento, Recordset& rs) {
-    return Consultar(Sentencia("SELECT * FROM Localidad WHERE " + Dialecto::TextoRecortado("cDepaCode") + " = " +
-                                   Dialecto::TextoRecortado("?") + " AND cProvCode <> 0 AND cDistCode = 0" +
-                                   kLugarFuera,
-                               {sDepartamento}),
-                     rs);
+    return Consultar(
+        Sentencia("SELECT * FROM Localidad WHERE " + Dialecto::TextoRecortado("cDepaCode") + " = " +
+                      Dialecto::TextoRecortado("?") + " AND cProvCode <> 0 AND cDistCode = 0" + kLugarFuera,
+                  {sDepartamento}),
+        rs);
 }
 
 bool Distritos(const QString& sDepartamento, const QString& sProvincia, Recordset& rs) {
