@@ -172,7 +172,7 @@ constexpr const char* kFilasTurno =
     "? AND ? AND +o.cOperFlagAbierto = 1 AND o.cOperID > ?";
 
 bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 hasta, qint64 marca, bool bZ,
-                Dinero::Porcentaje tasa, SumasXZ& s) {
+                const MotorVenta::Tasas& tasa, SumasXZ& s) {
     Medicion::SqliteDirecto::Enlazar(q, 1, turno);
     Medicion::SqliteDirecto::Enlazar(q, 2, turno);
     sqlite3_bind_int64(q, 3, desde);
@@ -301,7 +301,7 @@ public:
         const qint64 filas = ultimo - primero + 1;
         const int partes = int(std::max<qint64>(1, std::min<qint64>(4, (filas + 39999) / 40000)));
         const QVariant deTurno = bZ ? QVariant() : QVariant(turno);
-        const Dinero::Porcentaje tasa = Dinero::Porcentaje::DeDecimal(18);
+        const MotorVenta::Tasas tasa{Dinero::Porcentaje::DeDecimal(18), {}};
         auto sumas = std::vector<SumasXZ>(size_t(partes));
         std::vector<char> bien(size_t(partes), 0);
         const auto parte = [&](int i, sqlite3* db, Medicion::PisoEscrito* piso) {

@@ -205,7 +205,7 @@ constexpr const char* kFilas =
     "v.cOperFlagAnula = 1 AND v.cOperCode > o.cOperCode) ELSE 0 END FROM Operacion o WHERE o.cOperId > ?2 AND "
     "o.cOperFlagAbierto = 1";
 
-bool SumarFilas(sqlite3_stmt* q, bool bZ, Dinero::Porcentaje tasa, SumasX1Z1& s) {
+bool SumarFilas(sqlite3_stmt* q, bool bZ, const MotorVenta::Tasas& tasa, SumasX1Z1& s) {
     int rc;
     while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
         const qint64 codigo = sqlite3_column_int64(q, 0);
@@ -347,7 +347,7 @@ public:
         p.Linea("\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + TextoImprimible(sNroSerieImpresora1));
 
         // The period's rows, once.
-        const Dinero::Porcentaje tasa = Dinero::Porcentaje::DeDecimal(18);
+        const MotorVenta::Tasas tasa{Dinero::Porcentaje::DeDecimal(18), {}};
         SumasX1Z1 s;
         sqlite3_stmt* filas = m_piso.Leer(kFilas, {deTurno, marca});
         if (!filas || !SumarFilas(filas, bZ, tasa, s)) return PisoEscrito::Fallo("pasada", local.Error());

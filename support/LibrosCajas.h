@@ -720,8 +720,9 @@ inline void Comparar(const Dia& d, Resultado& r) {
             const QString doc = rv[1].toString() + "/" + rv[2].toString() + "/" + QString::number(rv[3].toInt());
             bool vigente = false;
             double saldo = 0, saldoUSD = 0;
-            if (!ProcedimientosCentral::SaldoDocumento(l, rv[1].toString(), rv[2].toString(), rv[3].toInt(), &vigente,
-                                                       &saldo, &saldoUSD)) {
+            const std::optional<TipoDocumento> tipo = TipoDocumentoDe(rv[1]);
+            if (!tipo || !ProcedimientosCentral::SaldoDocumento(l, *tipo, rv[2].toString(), rv[3].toInt(), &vigente,
+                                                                &saldo, &saldoUSD)) {
                 r.fallas << "no se leyó el saldo del documento " + doc;
                 continue;
             }

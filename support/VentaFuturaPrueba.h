@@ -129,8 +129,8 @@ inline bool PagoEnEfectivo(const Documento& doc, const QDate& fecha, const QStri
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = fecha;
-    p.sTipoDocTexto = doc.sTipo == "01" ? "FADE" : "BADE";
-    p.P_TipoDoc = doc.sTipo;
+    p.sTipoDocTexto = doc.tipo == TipoDocumento::Factura ? "FADE" : "BADE";
+    p.P_TipoDoc = doc.tipo;
     p.P_cSerieDoc = doc.sSerie;
     p.lblNroDocumento2 = doc.NumeroTexto();
     p.P_cClienteCode = "12";
@@ -169,7 +169,7 @@ inline bool NotaConsumo(qint64 nCodVta, Soles total, int cantidad, qint64* nOper
 // notes (their local operation codes), nothing taken in cash.
 inline bool Liquidacion(const Documento& factura, qint64 nCodVta, const QList<qint64>& notas) {
     PantallaLiquidacion p;
-    p.sTipoDocTexto = factura.sTipo == "01" ? "FADE" : "BADE";
+    p.sTipoDocTexto = factura.tipo == TipoDocumento::Factura ? "FADE" : "BADE";
     p.txtTXL = QString::number(nCodVta);
     p.facturas = {p.txtTXL};
     for (const qint64 n : notas) p.operaciones << QString::number(n);

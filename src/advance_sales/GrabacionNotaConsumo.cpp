@@ -105,7 +105,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     if (!numerado) return false;
     documento = *numerado;
     qint64 nMaximo = 0;
-    if (!MaximoDocumentoLocal("11", nMaximo)) return false;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, nMaximo)) return false;
     if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
 
     const QDateTime ahora = Ahora();
@@ -124,8 +124,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = '11'",
-                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario}),
+                      "WHERE cTipoDoc = ?",
+                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario, Valor(TipoDocumento::NotaConsumo)}),
             true))
         return false;
 
@@ -147,7 +147,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
                 Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                           "nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
                           {l.sAlmacen, nOperCode, l.nProdCode, l.nCantidad, l.nPrecio.Valor(), l.nDscto.Decimal(),
-                           (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal()}),
+                           (l.ConServicio() ? venta.tasas.servicio : Dinero::Porcentaje()).Decimal()}),
                 true))
             return false;
 

@@ -331,8 +331,8 @@ Nota LeerNota() {
         nota.series << r;
         // The previous version noted the series alone: each one's numbering
         // row is that of its type, raised or made as a row of the note.
-        if (bAnterior && TipoNumerado(r.sTipo))
-            nota.filas << FilaReservada{FilaNumeracion(r.sTipo), r.sSerie, r.nNumero, r.nCodigo};
+        if (const std::optional<TipoDocumento> tipo = TipoDocumentoDe(r.sTipo); bAnterior && tipo)
+            nota.filas << FilaReservada{Codigo(FilaNumeracion(*tipo)), r.sSerie, r.nNumero, r.nCodigo};
     }
     for (const QJsonValue& v : o.value(QStringLiteral("filas")).toArray()) {
         const QJsonObject f = v.toObject();

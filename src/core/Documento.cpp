@@ -18,8 +18,8 @@ qint64 Documento::LeerNumero(const QVariant& numero) {
     return ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15 ? qint64(d) : 0;
 }
 
-Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, const QString& sTipo) {
-    return Documento{sTipo, serie.isNull() ? QString() : serie.toString().trimmed(), LeerNumero(numero)};
+Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, std::optional<TipoDocumento> tipo) {
+    return Documento{tipo, serie.isNull() ? QString() : serie.toString().trimmed(), LeerNumero(numero)};
 }
 
 QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos) {
@@ -31,9 +31,3 @@ QString TextoDocumento(const QString& sSerie, qint64 nNumero, int nDigitos) {
     return sSerie.trimmed() + QLatin1Char('-') + NumeroDocumentoTexto(nNumero, nDigitos);
 }
 
-QString FilaNumeracion(const QString& sTipo) { return sTipo == "01" ? QStringLiteral("02") : sTipo; }
-
-bool TipoNumerado(const QString& sTipo) {
-    static const QStringList tipos{"01", "02", "10", "11", "12", "13", "14"};
-    return tipos.contains(sTipo);
-}

@@ -16,10 +16,13 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <optional>
+
+#include "core/TipoDocumento.h"
 
 struct Documento {
-    QString sTipo;   // "01" factura, "02" boleta, "10" O/C, "11" N/C, "12" PADE...
-    QString sSerie;  // as the numbering row keeps it ("B01")
+    std::optional<TipoDocumento> tipo;  // none where only its text is wanted
+    QString sSerie;                     // as the numbering row keeps it ("B01")
     qint64 nNumero = 0;
 
     // "B01-000123", "B01-1000000"; the lists that show the number as stored,
@@ -34,12 +37,13 @@ struct Documento {
 
     // A document as a row stores it: the series trimmed, the number from a
     // number column or a text of digits ("000123"), 0 when there is none.
-    static Documento DeFila(const QVariant& serie, const QVariant& numero, const QString& sTipo = QString());
+    static Documento DeFila(const QVariant& serie, const QVariant& numero,
+                            std::optional<TipoDocumento> tipo = std::nullopt);
     // A stored number: a number column or a text of digits; 0 when empty or
     // not a whole number.
     static qint64 LeerNumero(const QVariant& numero);
 
-    bool operator==(const Documento& o) const { return sTipo == o.sTipo && sSerie == o.sSerie && nNumero == o.nNumero; }
+    bool operator==(const Documento& o) const { return tipo == o.tipo && sSerie == o.sSerie && nNumero == o.nNumero; }
     bool operator!=(const Documento& o) const { return !(*this == o); }
 };
 
@@ -49,11 +53,3 @@ struct Documento {
 QString TextoDocumento(const QString& sSerie, qint64 nNumero, int nDigitos = 6);
 // The number alone, so written ("000123", "1000000").
 QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos = 6);
-
-// The numbering row of Config_Documento a document type takes its number
-// from: facturas ('01') share the boletas' row '02'; every other type has
-// its own.
-QString FilaNumeracion(const QString& sTipo);
-// The document types the station numbers: '01' factura, '02' boleta and the
-// advance-sale documents '10' to '14' (O/C, N/C, PADE, PADV, LIQPAD).
-bool TipoNumerado(const QString& sTipo);

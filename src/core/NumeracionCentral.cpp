@@ -18,18 +18,20 @@ const char* const kColaNumeracionLarga =
 bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje) {
     maximo = Documento();
     // Answered by the head office's index of the till's numbers (its first
-    // entry from the top).
+    // entry from the top), whose condition the statement repeats word for
+    // word for the index to serve it: the types are written, not bound.
     const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnn,
-                                     Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
-                                                   " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
-                                                   "('01','02') AND " +
-                                                   numero + " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
-                                               {sCaja}),
-                                     rs, bMensaje))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
+                          " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN (" +
+                          CodigosEnTexto({TipoDocumento::Factura, TipoDocumento::Boleta}) + ") AND " + numero +
+                          " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
+                      {sCaja}),
+            rs, bMensaje))
         return false;
-    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], ValidaNulo(rs["TipoDoc"]));
+    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], TipoDocumentoDe(rs["TipoDoc"]));
     // A number that reads as none or below it counts as none, as MAX did.
     if (maximo.nNumero < 0) maximo = Documento();
     return true;

@@ -50,10 +50,8 @@ QString Marcas(std::initializer_list<TipoOperacion> tipos);
 // A stored kind (cOperTipo read from a row: a number or its text); none when
 // the value names no kind.
 std::optional<TipoOperacion> TipoOperacionDe(const QVariant& valor);
-// Whether a stored value is that kind (a column's value, or the number a
-// document read from its row keeps).
+// Whether a stored value (a column's) is that kind.
 bool EsTipo(const QVariant& valor, TipoOperacion t);
-constexpr bool EsTipo(int n, TipoOperacion t) { return n == int(t); }
 
 // The kinds OperacionParalela stores (O/C to LIQPAD): an operation of the
 // advance-sale table, its code taken there.

@@ -30,7 +30,7 @@ double Numero(const QVariant& v) {
 }
 
 void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
-    doc.cDocTipo = ValidaNulo(rs["TipoDoc"]);
+    doc.tipoDoc = TipoDocumentoDe(rs["TipoDoc"]);
     doc.cDocSerie = ValidaNulo(rs["cSerieDoc"]);
     doc.cDocCodigo = ValidaNulo(rs["NroDoc"]);
     ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["cCodVta"]), doc.cOperCode);
@@ -66,10 +66,10 @@ bool UltimaFactura(DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             *central,
-            Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
+            Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN (?, ?) "
                       "AND FechaAnulacion IS NULL AND" +
                           kDeLaCaja,
-                      {PatronSerie()}),
+                      {Valor(TipoDocumento::Boleta), Valor(TipoDocumento::Factura), PatronSerie()}),
             rs) ||
         rs.Eof())
         return false;
@@ -135,7 +135,8 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
     // A voided invoice is shown by no search; loaded by its code, it is
     // still not one to void again.
     if (!rs["FechaAnulacion"].isNull()) return Carga::YaAnulado;
-    doc.iTipoOper = 1;
+    // Shown as a sale in cash.
+    doc.tipo = TipoOperacion::Efectivo;
     doc.dFechaOper = LeerFechaBD(rs["FECHA"]);
     doc.aLineas.clear();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {

@@ -164,3 +164,11 @@ bool GrabarPorcentajeServicio(const QString& sTexto) {
     sPorcServ = t;
     return true;
 }
+
+void GrabarImpresoras() {
+    objDBAdmin.EjecutarSentencia(cnnLocal,
+                                 Sentencia("UPDATE Configuracion SET sImpresora = ?, sImpresoraAlterna = ?, "
+                                           "nFlagCortaPapel = ?, nFlagCortaPapelALT = ?",
+                                           {sImpresora, sImpresoraAlterna, nFlagCortaPapel, nFlagCortaPapelALT}),
+                                 true);
+}

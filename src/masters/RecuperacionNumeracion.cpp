@@ -11,6 +11,7 @@
 #include "core/NumeracionCentral.h"
 #include "core/RegistroErrores.h"
 #include "core/TipoOperacion.h"
+#include "core/TipoDocumento.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
     if (tabla == Tabla::Operacion) {
         Documento maximo;
         if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false)) return falloLectura();
-        if (maximo.Numerado()) tenidas << Tenida{maximo.sSerie, maximo.sTipo, maximo.nNumero};
+        if (maximo.Numerado()) tenidas << Tenida{maximo.sSerie, maximo.tipo ? Codigo(*maximo.tipo) : QString(), maximo.nNumero};
     }
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
@@ -154,7 +155,8 @@ bool Reconciliar(Tabla tabla, QString* error) {
     // of no type the station numbers, carried by none of its rows, is no
     // numbering of the station's: nothing it issues takes its numbers.
     for (const Tenida& t : std::as_const(tenidas)) {
-        const QString tipo = TipoNumerado(t.sTipo) ? FilaNumeracion(t.sTipo) : QString();
+        const std::optional<TipoDocumento> numerado = TipoDocumentoDe(t.sTipo);
+        const QString tipo = numerado ? Codigo(FilaNumeracion(*numerado)) : QString();
         Fila* f = nullptr;
         if (auto it = filas.find(tipo); it != filas.end() && it->bExiste && it->sSerie == t.sSerie) f = &*it;
         for (auto it = filas.begin(); !f && it != filas.end(); ++it)

@@ -274,15 +274,15 @@ bool AnulacionDelDia() {
         return false;
     DatosAnulacion d;
     d.nCodigo = h.cOperCode;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = h.cDocSerie;
     d.sNumero = h.cDocCodigo;
     DocumentoAnular doc;
     doc.nCodigo = h.cOperCode;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = h.cDocTipo;
+    doc.tipo = c.tipo;
+    doc.tipoDoc = h.tipoDoc;
     doc.cDocSerie = h.cDocSerie;
     doc.cDocCodigo = h.cDocCodigo;
     doc.aLineas = c.aLineas;
@@ -426,7 +426,7 @@ bool LiquidacionDelDia() {
         montos << QString::number(ops[1].toDouble(), 'f', 2);
     }
     const TotalesLiquidacion t = CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos, nTipoCambio);
-    p.sTipoDocTexto = ValidaNulo(v["TipoDoc"]) == "01" ? "FADE" : "BADE";
+    p.sTipoDocTexto = EsTipo(v["TipoDoc"], TipoDocumento::Factura) ? "FADE" : "BADE";
     p.txtTXL = QString::number(codigo);
     p.facturas = {p.txtTXL};
     p.sDocFactura = ValidaNulo(v["cSerieDoc"]) + "-" + ValidaNulo(v["NroDoc"]);
@@ -455,7 +455,8 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     if (!central) return true;
     bool vigente = false;
     double saldo = 0, saldoUSD = 0;
-    if (!ProcedimientosCentral::SaldoDocumento(*central, "01", "900", n, &vigente, &saldo, &saldoUSD)) return true;
+    if (!ProcedimientosCentral::SaldoDocumento(*central, TipoDocumento::Factura, "900", n, &vigente, &saldo, &saldoUSD))
+        return true;
     if (!vigente || saldo < 0.01) return false;
     const double monto = std::min(saldo, 5.0 + azar.bounded(60));
     PantallaPago p;
@@ -463,7 +464,7 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = Ahora().date();
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "900";
     p.lblNroDocumento2 = nro;
     p.P_cClienteCode = "123";

@@ -377,7 +377,7 @@ private slots:
         QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
         AbrirGaveta("EPSON");
         QString sLog;
-        Documento numero{"02", "B01", 30};
+        Documento numero{TipoDocumento::Boleta, "B01", 30};
         QVERIFY(CorregirNumeroDocumento(numero, 40, sLog, "NUM", false));
         QString error;
         QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));

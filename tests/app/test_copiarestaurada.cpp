@@ -63,7 +63,7 @@ std::pair<qint64, Documento> UltimaFactura(EstacionPrueba& e) {
     Recordset rs;
     objDBAdmin.EjecutarConsulta(
         c, Sentencia("SELECT TipoDoc, cSerieDoc, NroDoc FROM Venta01 WHERE cCodVta = ?", {codigo}), rs);
-    const Documento doc = Documento::DeFila(rs["cSerieDoc"], rs["NroDoc"], ValidaNulo(rs["TipoDoc"]));
+    const Documento doc = Documento::DeFila(rs["cSerieDoc"], rs["NroDoc"], TipoDocumentoDe(rs["TipoDoc"]));
     objDBAdmin.CerrarBD(c);
     return {codigo, doc};
 }
@@ -76,11 +76,11 @@ Documento Operacion(qint64 nOperCode) {
         cnnLocal,
         Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM OperacionParalela WHERE cOperCode = ?", {nOperCode}),
         rs);
-    return Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"], ValidaNulo(rs["cDocTipo"]));
+    return Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"], TipoDocumentoDe(rs["cDocTipo"]));
 }
-Documento UltimaOperacion(EstacionPrueba& e, const QString& sTipo) {
+Documento UltimaOperacion(EstacionPrueba& e, TipoDocumento tipo) {
     return Operacion(
-        e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {sTipo}).toLongLong());
+        e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)}).toLongLong());
 }
 
 // One of each document, the head office answering: an advance-sale
@@ -92,15 +92,15 @@ QList<Documento> UnoDeCada(EstacionPrueba& e) {
     const auto [nCodVta, factura] = UltimaFactura(e);
     hechos << factura;
     if (!ventafutura::PagoEnEfectivo(factura, kNoche.date(), "4.00", "10.00", "2.86")) return hechos;
-    hechos << UltimaOperacion(e, "12");
+    hechos << UltimaOperacion(e, TipoDocumento::PagoEfectivo);
     qint64 nNota = 0;
     if (!ventafutura::NotaConsumo(nCodVta, Soles::DeDecimal(10), 1, &nNota)) return hechos;
     hechos << Operacion(nNota);
     if (!ventafutura::Liquidacion(factura, nCodVta, {nNota})) return hechos;
-    hechos << UltimaOperacion(e, "14");
+    hechos << UltimaOperacion(e, TipoDocumento::LiquidacionPagos);
     const qint64 boleta = Boleta();
     if (boleta == 0) return hechos;
-    hechos << Documento{"02", factura.sSerie, boleta};
+    hechos << Documento{TipoDocumento::Boleta, factura.sSerie, boleta};
     return hechos;
 }
 
@@ -218,11 +218,11 @@ private slots:
         const QStringList repetidos = Repetidos(e);
         QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
         const qint64 serieCaja = std::max(mayores[0], mayores[4]);
-        QCOMPARE(despues[0], (Documento{"01", antes[0].sSerie, serieCaja + 1}));
-        QCOMPARE(despues[1], (Documento{"12", "PA1", mayores[1] + 1}));
-        QCOMPARE(despues[2], (Documento{"11", "NC1", mayores[2] + 1}));
-        QCOMPARE(despues[3], (Documento{"14", "LQ1", mayores[3] + 1}));
-        QCOMPARE(despues[4], (Documento{"02", antes[0].sSerie, serieCaja + 2}));
+        QCOMPARE(despues[0], (Documento{TipoDocumento::Factura, antes[0].sSerie, serieCaja + 1}));
+        QCOMPARE(despues[1], (Documento{TipoDocumento::PagoEfectivo, "PA1", mayores[1] + 1}));
+        QCOMPARE(despues[2], (Documento{TipoDocumento::NotaConsumo, "NC1", mayores[2] + 1}));
+        QCOMPARE(despues[3], (Documento{TipoDocumento::LiquidacionPagos, "LQ1", mayores[3] + 1}));
+        QCOMPARE(despues[4], (Documento{TipoDocumento::Boleta, antes[0].sSerie, serieCaja + 2}));
         // Nothing needed a correction.
         QVERIFY2(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty(),
                  qPrintable(e.mensajes.Textos().join("\n")));

@@ -170,7 +170,7 @@ private slots:
                          .toString(),
                      "02|" + e.reloj.ahora.date().toString("yyyy-MM-dd") + "|Recuperado de la central");
         QString motivo;
-        const auto siguiente = TomarNumeroDocumento("02", false, &motivo);
+        const auto siguiente = TomarNumeroDocumento(TipoDocumento::Boleta, false, &motivo);
         QVERIFY(siguiente);
         QCOMPARE(siguiente->Texto(), QString("001-000015"));
     }

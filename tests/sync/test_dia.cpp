@@ -153,15 +153,15 @@ bool Anular(qint64 nCodigo) {
         rs);
     DatosAnulacion d;
     d.nCodigo = nCodigo;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = ValidaNulo(rs["cDocSerie"]);
     d.sNumero = ValidaNulo(rs["cDocCodigo"]);
     DocumentoAnular doc;
     doc.nCodigo = nCodigo;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.tipo = c.tipo;
+    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
     doc.cDocSerie = d.sSerie;
     doc.cDocCodigo = d.sNumero;
     doc.aLineas = c.aLineas;
@@ -190,7 +190,7 @@ void FacturaCentral(EstacionPrueba& e) {
 // factura 005-000001 (inserted the first time).
 bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     FacturaCentral(e);
-    return ventafutura::PagoEnEfectivo(Documento{"01", "005", 1}, kNoche.date(), monto);
+    return ventafutura::PagoEnEfectivo(Documento{TipoDocumento::Factura, "005", 1}, kNoche.date(), monto);
 }
 
 // A consumption note against factura 005-000001: `cantidad` GASEOSA at 5.00.

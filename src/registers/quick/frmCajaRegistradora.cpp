@@ -25,6 +25,7 @@
 #include "core/Puntero.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/TeclasProducto.h"
 #include "registers/quick/TraspasoVenta.h"
 #include "registers/quick/frmVuelto.h"
 #include "search/ListaProductosBusqueda.h"
@@ -297,27 +298,11 @@ void frmCajaRegistradora::Form_Load() {
         cmdTecla[n]->setText(QString());
         aProductoTecla[n] = 0;
     }
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT C.cTeclCode, C.sTeclDesc, C.sTeclRapd, C.cTeclFlagAsig, C.cProdCode,"
-                      " P.sProdDescCrta"
-                      " FROM ConfiguracionTeclado AS C LEFT JOIN Producto AS P ON C.cProdCode = P.cProdCode"
-                      " where P.cAlmaCode = ?",
-                      {sAlmacen}),
-            rs))
-        return;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const int n = ValidaNulo(rs["cTeclCode"]).toInt();
-        if (n < 1 || n > 24) continue;
-        const QString producto = ValidaNulo(rs["cProdCode"]);
-        if (!producto.isEmpty()) {
-            cmdTecla[n]->setText(CaptionTecla(ValidaNulo(rs["sProdDescCrta"])));
-            aProductoTecla[n] = producto.toInt();
-        } else {
-            cmdTecla[n]->setText(CaptionTecla(ValidaNulo(rs["sTeclDesc"])));
-            aProductoTecla[n] = 0;
-        }
+    QMap<int, TeclaRegistro> teclas;
+    if (!LeerTeclasRegistro(teclas)) return;
+    for (auto t = teclas.cbegin(); t != teclas.cend(); ++t) {
+        cmdTecla[t.key()]->setText(CaptionTecla(t->sTexto));
+        aProductoTecla[t.key()] = t->nProducto;
     }
     bVentaIniciada = false;
     iTipoVenta = VentaConVuelto;

@@ -27,7 +27,7 @@ void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QS
 // (`doc` left as it was, and its reason in *motivo when given).
 bool Tomar(const QString& tipo, bool ruc, Documento& doc, QString* motivo = nullptr) {
     QString sMotivo;
-    const auto tomado = TomarNumeroDocumento(tipo, ruc, &sMotivo);
+    const auto tomado = TomarNumeroDocumento(*TipoDocumentoDe(tipo), ruc, &sMotivo);
     if (tomado) doc = *tomado;
     if (motivo) *motivo = sMotivo;
     return tomado.has_value();
@@ -134,7 +134,7 @@ private slots:
         Documento doc;
         QVERIFY(Tomar("02", false, doc));
         QCOMPARE(doc.sSerie, contador >= 0 ? QString("B07") : QString("005"));
-        QCOMPARE(doc.sTipo, QString("02"));
+        QVERIFY(doc.tipo == TipoDocumento::Boleta);
         QString log;
         const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
         QVERIFY(r);
@@ -183,7 +183,7 @@ private slots:
         FacturaCentral(e, 2, "01", "1000000", "05");
         FacturaCentral(e, 3, "02", "2000000", "09");  // another till's
         QVERIFY(MaximoFacturasCentral(c, "05", maximo));
-        QCOMPARE(maximo, (Documento{"01", "F01", 1000000}));
+        QCOMPARE(maximo, (Documento{TipoDocumento::Factura, "F01", 1000000}));
         QCOMPARE(maximo.Texto(), QString("F01-1000000"));
         objDBAdmin.CerrarBD(c);
     }
@@ -229,7 +229,7 @@ private slots:
         // A factura's operation code goes to row '01', which it does not
         // create.
         sUsuario = "ana";
-        QVERIFY(RegistrarOperacionDocumento("01", 77));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::Factura, 77));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
 
@@ -256,8 +256,8 @@ private slots:
         }
 
         // An advance document records code, number and user at once.
-        QVERIFY(RegistrarNumeroDocumento(Documento{"12", "PA1", 1}));
-        QVERIFY(RegistrarOperacionDocumento("12", 9, 1));
+        QVERIFY(RegistrarNumeroDocumento(Documento{TipoDocumento::PagoEfectivo, "PA1", 1}));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::PagoEfectivo, 9, 1));
         QCOMPARE(e.Valor(cnnLocal,
                          "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
                          "FROM Config_Documento WHERE cTipoDoc = '12'")
@@ -320,7 +320,7 @@ private slots:
         FacturaCentral(e, 1, "02", "000020", "05");
         QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, false)));
         QCOMPARE(doc.nNumero, 21);
-        QVERIFY(RegistrarOperacionDocumento("02", codigo));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::Boleta, codigo));
 
         const QString primera = "Codigo generado 11\rNuevo Codigo 13\r12/12/2026 10:30:00";
         const QString segunda = "Codigo generado 13\rNuevo Codigo 21\r12/12/2026 10:31:05";
@@ -410,7 +410,7 @@ private slots:
         // The log file cannot be created: the number stays as it was.
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");
         QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
-        doc = Documento{"02", "B01", 5};
+        doc = Documento{TipoDocumento::Boleta, "B01", 5};
         e.mensajes.Limpiar();
         QVERIFY(!AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
         QCOMPARE(doc.nNumero, 5);
@@ -424,7 +424,7 @@ private slots:
         e.mensajes.Limpiar();
         QVERIFY(!Tomar("02", false, doc));
         QVERIFY(!RegistrarNumeroDocumento(doc));
-        QVERIFY(!RegistrarOperacionDocumento("02", 1));
+        QVERIFY(!RegistrarOperacionDocumento(TipoDocumento::Boleta, 1));
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("Config_Documento"));
