@@ -31,6 +31,7 @@ public:
     PisoEscrito& operator=(const PisoEscrito&) = delete;
     ~PisoEscrito() {
         for (sqlite3_stmt* s : std::as_const(m_lecturas)) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : std::as_const(m_compuestas)) sqlite3_finalize(s);
         for (PGconn* c : m_pg) PQfinish(c);
     }
 
@@ -63,6 +64,19 @@ public:
         }
         int i = 0;
         for (const QVariant& v : valores) SqliteDirecto::Enlazar(st, ++i, v);
+        return st;
+    }
+    // The same for a read whose text is put together at run time (a
+    // period's clause in it), prepared the first time the text is seen.
+    sqlite3_stmt* Leer(const QByteArray& sql, const QVariantList& valores) {
+        sqlite3_stmt*& st = m_compuestas[sql];
+        if (!st && sqlite3_prepare_v3(m_local.db(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                      nullptr) != SQLITE_OK) {
+            m_compuestas.remove(sql);
+            Fallo(sql.constData(), m_local.Error());
+            return nullptr;
+        }
+        for (int i = 0; i < valores.size(); ++i) SqliteDirecto::Enlazar(st, i + 1, valores[i]);
         return st;
     }
     static void Soltar(sqlite3_stmt* st) {
@@ -103,10 +117,19 @@ public:
                f.write(bytes) == bytes.size();
     }
 
+    // A report's blocks printed as the station prints them to a port that
+    // is a file: the printer reset before the first, the paper fed and cut
+    // after the last; each block to the report's print file (written
+    // afresh), to the day's copy and to the port. `todo`, when given,
+    // receives every byte sent.
+    static bool ImprimirBloques(const QStringList& bloques, const QString& archivo, const QString& copia,
+                                const QString& puerto, QByteArray* todo = nullptr);
+
 private:
     SqliteDirecto m_local;
     std::vector<PGconn*> m_pg;
     QHash<const char*, sqlite3_stmt*> m_lecturas;
+    QHash<QByteArray, sqlite3_stmt*> m_compuestas;
 };
 
 // The paper's lines in blocks of 101, as the printer takes them.
@@ -126,6 +149,21 @@ private:
     QStringList m_bloques;
     int m_lineas = 0;
 };
+
+inline bool PisoEscrito::ImprimirBloques(const QStringList& bloques, const QString& archivo, const QString& copia,
+                                         const QString& puerto, QByteArray* todo) {
+    for (int i = 0; i < bloques.size(); ++i) {
+        QByteArray datos;
+        if (i == 0) datos += "\x1b@\r\n";
+        datos += bloques[i].toLatin1() + "\r\n";
+        if (i == bloques.size() - 1)
+            datos += QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + QByteArray("\x1d\x56\x01", 3) + "\r\n";
+        if (!Papel(archivo, datos, false) || !Papel(copia, datos, i > 0) || !Papel(puerto, datos))
+            return Fallo("papel", puerto);
+        if (todo) *todo += datos;
+    }
+    return true;
+}
 
 // Reads the tables a paper reads whole, untimed, so that the program and its
 // floor both start on a warm page cache: `consultas`, each read to its end.
