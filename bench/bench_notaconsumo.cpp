@@ -177,19 +177,11 @@ public:
         numero = std::max(numero, m_piso.Entero("SELECT MAX(cDocCodigo) FROM OperacionParalela WHERE cDocTipo = "
                                                 "'11'")) +
                  1;
-        qint64 correlativo = 1;
-        if (sqlite3_stmt* q = m_piso.Leer("SELECT idct + 1, maxid FROM _tmp1 WHERE prn = 2")) {
-            if (sqlite3_step(q) == SQLITE_ROW) {
-                if (sqlite3_column_type(q, 0) != SQLITE_NULL) correlativo = sqlite3_column_int64(q, 0);
-                if (sqlite3_column_type(q, 1) != SQLITE_NULL && correlativo > sqlite3_column_int64(q, 1))
-                    correlativo = 1;
-            }
-            PisoEscrito::Soltar(q);
-        }
+        const qint64 correlativo = m_piso.Correlativo(2);
         const QDateTime ahora = QDateTime::currentDateTime();
         const QString tarjeta = ("00000000" + cliente.trimmed()).right(8);
         bool ok =
-            local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = 2", {correlativo})) &&
+            correlativo != 0 &&
             local.Ejecutar(Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, "
                                      "cUserDesc = ? WHERE cTipoDoc = '11'",
                                      {serie, numero, operacion, e.usuario})) &&

@@ -480,15 +480,10 @@ public:
         qint64 numeroZ = 1;
         qint64 acumulado = 0;
         if (bZ) {
-            qint64 idz = 0, maxid = 0;
-            if (sqlite3_stmt* q = m_piso.Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = 1")) {
-                if (sqlite3_step(q) == SQLITE_ROW) {
-                    idz = sqlite3_column_int64(q, 0);
-                    maxid = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
-                    acumulado = Centimos(sqlite3_column_double(q, 2));
-                }
-                PisoEscrito::Soltar(q);
-            }
+            const PisoEscrito::ContadorZ contador = m_piso.LeerContadorZ(1);
+            qint64 idz = contador.ultimo;
+            const qint64 maxid = contador.limite;
+            acumulado = contador.acumulado;
             if (sqlite3_stmt* q = Central("SELECT CodigoRepZ FROM CabeceraZ WHERE Caja = ? AND COALESCE(CodigoRepZ, "
                                           "'') <> '' ORDER BY IdZ DESC LIMIT 1")) {
                 Medicion::SqliteDirecto::Enlazar(q, 1, caja);
@@ -506,10 +501,9 @@ public:
         // shift code; for the Z its number, accumulated total, paper and
         // the closing summary's code.
         if (!local.Sql("BEGIN")) return m_piso.FalloLocal();
-        qint64 correlativo = m_piso.Entero("SELECT COALESCE(idct, 0) + 1 FROM _tmp1 WHERE prn = 1");
-        if (correlativo > m_piso.Entero("SELECT COALESCE(maxid, 999999) FROM _tmp1 WHERE prn = 1")) correlativo = 1;
+        const qint64 correlativo = m_piso.Correlativo(1);
         p.Linea("Correlativo: " + QString("%1").arg(correlativo, 6, 10, QChar('0')));
-        bool ok = local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = 1", {correlativo})) &&
+        bool ok = correlativo != 0 &&
                   local.Ejecutar(Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {bZ ? QString() : turno}));
         qint64 filaZ = 0;
         if (ok && bZ) {
@@ -528,18 +522,9 @@ public:
         }
         if (!ok || !local.Sql("COMMIT")) return m_piso.FalloLocal();
 
-        // The paper: the Z marked sent, each block to its print file, the
-        // day's copy and the port; the Z marked printed.
-        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 2 WHERE rowid = ?", {filaZ})))
-            return m_piso.FalloLocal();
-        QByteArray todo;
-        if (!PisoEscrito::ImprimirBloques(p.Bloques(), m_carpeta + "/piso-RptXOZ.prn",
-                                          m_carpeta + "/piso-RptXOZ_dia.prn", m_carpeta + "/papel-piso.prn", &todo))
-            return false;
-        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE rowid = ?", {filaZ})))
-            return m_piso.FalloLocal();
-        if (papel) *papel = todo;
-        return true;
+        // The paper, the Z's marked sent and printed around it.
+        return m_piso.ImprimirCierre(filaZ, p.Bloques(), m_carpeta + "/piso-RptXOZ.prn",
+                                     m_carpeta + "/piso-RptXOZ_dia.prn", m_carpeta + "/papel-piso.prn", papel);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -91,6 +92,40 @@ public:
         Soltar(st);
         return n;
     }
+    // A printer's next print correlative (1 past its limit), moved on in the
+    // transaction open, if any (`prn` 1 the main printer, 2 the alternate);
+    // 0 on a failure (told).
+    qint64 Correlativo(int prn) {
+        qint64 correlativo = 1;
+        if (sqlite3_stmt* q = Leer("SELECT idct + 1, maxid FROM _tmp1 WHERE prn = ?", {prn})) {
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                if (sqlite3_column_type(q, 0) != SQLITE_NULL) correlativo = sqlite3_column_int64(q, 0);
+                if (sqlite3_column_type(q, 1) != SQLITE_NULL && correlativo > sqlite3_column_int64(q, 1))
+                    correlativo = 1;
+            }
+            Soltar(q);
+        }
+        return m_local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = ?", {correlativo, prn}))
+                   ? correlativo
+                   : qint64(Fallo("correlativo", m_local.Error()));
+    }
+    // A printer's Z counter (_Tmp1): its last Z number, its limit (0: none)
+    // and its accumulated total in céntimos.
+    struct ContadorZ {
+        qint64 ultimo = 0, limite = 0, acumulado = 0;
+    };
+    ContadorZ LeerContadorZ(int prn) {
+        ContadorZ c;
+        if (sqlite3_stmt* q = Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = ?", {prn})) {
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                c.ultimo = sqlite3_column_int64(q, 0);
+                c.limite = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
+                c.acumulado = std::llround(sqlite3_column_double(q, 2) * 100.0);
+            }
+            Soltar(q);
+        }
+        return c;
+    }
     // A text column as Qt text.
     static QString Texto(sqlite3_stmt* st, int c) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
@@ -124,6 +159,18 @@ public:
     // receives every byte sent.
     static bool ImprimirBloques(const QStringList& bloques, const QString& archivo, const QString& copia,
                                 const QString& puerto, QByteArray* todo = nullptr);
+    // The same for a report whose paper the station keeps (its row of _Tmp,
+    // `filaZ`; 0: none): marked sent before the blocks and printed after
+    // them, each mark committed.
+    bool ImprimirCierre(qint64 filaZ, const QStringList& bloques, const QString& archivo, const QString& copia,
+                        const QString& puerto, QByteArray* todo) {
+        const auto marcar = [&](int estado) {
+            return !filaZ ||
+                   m_local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = ? WHERE rowid = ?", {estado, filaZ})) ||
+                   FalloLocal();
+        };
+        return marcar(2) && ImprimirBloques(bloques, archivo, copia, puerto, todo) && marcar(1);
+    }
 
 private:
     SqliteDirecto m_local;

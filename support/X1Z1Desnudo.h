@@ -189,6 +189,13 @@ private:
     void BloqueZ1(PapelDesnudo& p, const QDateTime& fecha, const Sumas& s);
     bool Apendice(PapelDesnudo& p, const Sumas& s, const QVariant& turno);
     static void ListaProductos(PapelDesnudo& p, const QStringList& l);
+    // The same of a query's rows: catalogue code, description, quantity.
+    static void ListaProductos(PapelDesnudo& p, sqlite3_stmt* q) {
+        QStringList l;
+        while (sqlite3_step(q) == SQLITE_ROW) l << Producto(Texto(q, 0), Texto(q, 1), sqlite3_column_double(q, 2));
+        PisoEscrito::Soltar(q);
+        ListaProductos(p, l);
+    }
     static void Resumen(PapelDesnudo& p, const QString& titulo, qint64 cuenta, qint64 suma);
     static Pago PagoDe(sqlite3_stmt* q);
     template <class F>
@@ -523,12 +530,8 @@ inline bool X1Z1Desnudo::Secciones(PapelDesnudo& p, const QString& letra, bool b
                 "= o.cOperCode AND d.cProdCode <> 0 AND {P} AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND "
                 "o.cOperTipo = 21 GROUP BY d.cProdCode) t, (SELECT cProdCode, MAX(sProdDesc) AS sProdDesc, "
                 "MAX(cCodCatalogo) AS cCodCatalogo FROM Producto GROUP BY cProdCode) p WHERE t.cProdCode = "
-                "p.cProdCode ORDER BY 2, t.cProdCode")) {
-            QStringList l;
-            while (sqlite3_step(q) == SQLITE_ROW) l << Producto(Texto(q, 0), Texto(q, 1), sqlite3_column_double(q, 2));
-            PisoEscrito::Soltar(q);
-            ListaProductos(p, l);
-        }
+                "p.cProdCode ORDER BY 2, t.cProdCode"))
+            ListaProductos(p, q);
     }
 
     // 02 to 09: the advance payments, PADE then PADV.
@@ -695,12 +698,8 @@ inline void X1Z1Desnudo::BloqueZ1(PapelDesnudo& p, const QDateTime& fecha, const
             "= d.cOperCode WHERE o.cDocTipo = '11' AND o.cOperCodeAnul = 0 AND {P} GROUP BY d.cProdCode) t INNER "
             "JOIN (SELECT cProdCode, MAX(sProdDescCrta) AS sProdDescCrta, MAX(cCodCatalogo) AS cCodCatalogo FROM "
             "Producto GROUP BY cProdCode) p ON t.cProdCode = p.cProdCode GROUP BY p.cCodCatalogo, p.sProdDescCrta "
-            "ORDER BY 1, 2")) {
-        QStringList l;
-        while (sqlite3_step(q) == SQLITE_ROW) l << Producto(Texto(q, 0), Texto(q, 1), sqlite3_column_double(q, 2));
-        PisoEscrito::Soltar(q);
-        ListaProductos(p, l);
-    }
+            "ORDER BY 1, 2"))
+        ListaProductos(p, q);
 }
 
 // The appendix: the IGV and service the documents printed, with the head
@@ -862,15 +861,10 @@ inline bool X1Z1Desnudo::Hacer(bool bZ, QByteArray* papel) {
     QString codigo;
     qint64 acumulado = 0, numeroZ = 1;
     if (bZ) {
-        qint64 idz = 0, maxid = 0;
-        if (sqlite3_stmt* q = m_piso.Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = 2")) {
-            if (sqlite3_step(q) == SQLITE_ROW) {
-                idz = sqlite3_column_int64(q, 0);
-                maxid = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
-                acumulado = Centimos(sqlite3_column_double(q, 2));
-            }
-            PisoEscrito::Soltar(q);
-        }
+        const PisoEscrito::ContadorZ contador = m_piso.LeerContadorZ(2);
+        qint64 idz = contador.ultimo;
+        const qint64 maxid = contador.limite;
+        acumulado = contador.acumulado;
         const QByteArray caja = m_e.caja.toUtf8();
         const char* valores[1] = {caja.constData()};
         PGresult* r = PQexecParams(m_central,
@@ -906,15 +900,8 @@ inline bool X1Z1Desnudo::Hacer(bool bZ, QByteArray* papel) {
     // The correlative; for the Z1 in one transaction with the closing
     // summary and its counters, before the paper.
     if (bZ && !local.Sql("BEGIN")) return m_piso.FalloLocal();
-    qint64 correlativo = 1;
-    if (sqlite3_stmt* q = m_piso.Leer("SELECT idct + 1, maxid FROM _tmp1 WHERE prn = 2")) {
-        if (sqlite3_step(q) == SQLITE_ROW) {
-            if (sqlite3_column_type(q, 0) != SQLITE_NULL) correlativo = sqlite3_column_int64(q, 0);
-            if (sqlite3_column_type(q, 1) != SQLITE_NULL && correlativo > sqlite3_column_int64(q, 1)) correlativo = 1;
-        }
-        PisoEscrito::Soltar(q);
-    }
-    bool ok = local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = 2", {correlativo}));
+    const qint64 correlativo = m_piso.Correlativo(2);
+    bool ok = correlativo != 0;
     p.Linea("Correlativo: " + QString::number(correlativo).rightJustified(6, '0'));
     const qint64 fin = m_piso.Entero("SELECT MAX(cOperId) FROM Operacion");
     const qint64 finP = m_piso.Entero("SELECT MAX(cOperCode) FROM OperacionParalela");
@@ -955,18 +942,9 @@ inline bool X1Z1Desnudo::Hacer(bool bZ, QByteArray* papel) {
     }
     if (!ok) return m_piso.FalloLocal();
 
-    // The paper: the Z1 marked sent, each block to its print file, the day's
-    // copy and the port; the Z1 marked printed.
-    if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 2 WHERE rowid = ?", {filaZ})))
-        return m_piso.FalloLocal();
-    QByteArray todo;
-    if (!PisoEscrito::ImprimirBloques(p.Bloques(), m_carpeta + "/piso-RptX1OZ1.prn",
-                                      m_carpeta + "/piso-RptX1OZ1_dia.prn", m_carpeta + "/papel-piso.prn", &todo))
-        return false;
-    if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE rowid = ?", {filaZ})))
-        return m_piso.FalloLocal();
-    if (papel) *papel = todo;
-    return true;
+    // The paper, the Z1's marked sent and printed around it.
+    return m_piso.ImprimirCierre(filaZ, p.Bloques(), m_carpeta + "/piso-RptX1OZ1.prn",
+                                 m_carpeta + "/piso-RptX1OZ1_dia.prn", m_carpeta + "/papel-piso.prn", papel);
 }
 
 inline bool X1Z1Desnudo::Dia(const QDate& dia, QByteArray* papel) {
@@ -996,12 +974,8 @@ inline bool X1Z1Desnudo::Dia(const QDate& dia, QByteArray* papel) {
     p.Linea("Total acumulado: *" + Imp(t.montoTotal));
     p.Linea("CAJA: " + Imprimible(m_e.caja) + "   TURNO: " + Imprimible(m_e.turno));
     p.Linea(QString::fromUtf8("Versión ") + NumeroVersion());
-    QByteArray todo;
-    if (!PisoEscrito::ImprimirBloques(p.Bloques(), m_carpeta + "/piso-RptX1OZ1.prn",
-                                      m_carpeta + "/piso-RptX1OZ1_dia.prn", m_carpeta + "/papel-piso.prn", &todo))
-        return false;
-    if (papel) *papel = todo;
-    return true;
+    return PisoEscrito::ImprimirBloques(p.Bloques(), m_carpeta + "/piso-RptX1OZ1.prn",
+                                        m_carpeta + "/piso-RptX1OZ1_dia.prn", m_carpeta + "/papel-piso.prn", papel);
 }
 
 }  // namespace Medicion
