@@ -249,14 +249,24 @@ private slots:
         objDBAdmin.CerrarBD(congelada);
 
         // Every till stores its document soon after; a till still trying
-        // two minutes on is told to stop (and fails the test below).
+        // two minutes on is told to stop (and fails the test below). A till
+        // seen ending while this process waited above (the card payment and
+        // the void end at once) is not waited for again: waitForFinished
+        // answers false for it, which must not stop the tills still trying
+        // (one started late on a busy machine would make no try at all). A
+        // till that did not start, or was killed, fails below.
         for (Caja& c : cajas) {
-            if (!c.proceso->waitForFinished(120000)) {
+            if (c.proceso->state() != QProcess::NotRunning && !c.proceso->waitForFinished(120000)) {
                 Anotar(fin, "fin");
-                if (!c.proceso->waitForFinished(60000)) c.proceso->kill();
+                if (!c.proceso->waitForFinished(60000)) {
+                    c.proceso->kill();
+                    c.proceso->waitForFinished(10000);
+                }
             }
             const QByteArray salida = c.proceso->readAll();
-            QVERIFY2(c.proceso->exitStatus() == QProcess::NormalExit && c.proceso->exitCode() == 0, salida.constData());
+            QVERIFY2(c.proceso->error() != QProcess::FailedToStart && c.proceso->exitStatus() == QProcess::NormalExit &&
+                         c.proceso->exitCode() == 0,
+                     salida.constData());
             LeerCaja(c);
         }
 
