@@ -296,11 +296,21 @@ void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().re
 
 }  // namespace
 
+namespace {
+// The offset (s) each open PostgreSQL session was last set to, by its
+// connection's name.
+QHash<QString, int>& ZonasFijadas() {
+    static QHash<QString, int> zonas;
+    return zonas;
+}
+}  // namespace
+
 // A PostgreSQL session on the station's clock: the server's current time
 // (LOCALTIMESTAMP) and any instant it converts read as the station's
 // wall-clock time, whatever the server's own time zone. The offset of now;
-// the kept connection sets it again at each use.
+// the kept connection sets it again at a use that finds it changed.
 bool BaseDatosInterno::AjustarZonaHoraria(const QSqlDatabase& db) {
+    ZonasFijadas().remove(db.connectionName());
     const int segundos = QDateTime::currentDateTime().offsetFromUtc();
     const int minutos = std::abs(segundos) / 60;
     const QString desfase = QString("%1%2:%3")
@@ -308,7 +318,15 @@ bool BaseDatosInterno::AjustarZonaHoraria(const QSqlDatabase& db) {
                                 .arg(minutos / 60, 2, 10, QChar('0'))
                                 .arg(minutos % 60, 2, 10, QChar('0'));
     QSqlQuery q(db);
-    return q.exec("SET TIME ZONE INTERVAL '" + desfase + "' HOUR TO MINUTE");
+    if (!q.exec("SET TIME ZONE INTERVAL '" + desfase + "' HOUR TO MINUTE")) return false;
+    ZonasFijadas().insert(db.connectionName(), segundos);
+    return true;
+}
+
+bool BaseDatosInterno::SesionAlDia(const QSqlDatabase& db) {
+    const auto zona = ZonasFijadas().constFind(db.connectionName());
+    return zona != ZonasFijadas().cend() && *zona == QDateTime::currentDateTime().offsetFromUtc() &&
+           NativoPg::SinNovedades(db);
 }
 
 namespace {
