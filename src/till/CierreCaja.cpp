@@ -207,6 +207,8 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     if (nEstado == 3) {
         // State 4 goes with the Z's counters, so a recorded Z is not run
         // again: one whose paper failed is printed when the closing resumes.
+        // A Z that printed was recorded, state 4 with it: nothing is left to
+        // store here.
         {
             AvisosBDRetenidos avisos;
             if (!ReporteZCierre(principal, [] {
@@ -218,7 +220,6 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
             }
             avisos.Entregar();
         }
-        if (!GuardarEstado(4)) return false;
         nEstado = 4;
     }
     if (nEstado == 4) {
