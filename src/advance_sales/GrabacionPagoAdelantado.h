@@ -34,8 +34,9 @@ struct PantallaPago {
     QString sFormaPago;     // bound code of dcbFormaPago: '01'..'04'
     QString sDscFormaPago;  // its shown text
     QDate dFechaPago;
-    QString sTipoDocTexto;  // cboTipoDocumento1: "FADE" / "BADE"
-    QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
+    QString sTipoDocTexto;                   // cboTipoDocumento1: "FADE" / "BADE"
+    std::optional<TipoDocumento> P_TipoDoc;  // the chosen invoice's (factura or boleta)
+    QString P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     QString lblNroDocumento2;
     // What the document owes, as the tab read it from its stored rows: in
     // its own currency (sMonedaDocumento) the one that counts, the other
@@ -73,7 +74,6 @@ public:
     bool Grabar();
 
     TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
-    QString sTipoDoc;                                  // '12' / '13'
     qint64 nOperCode = 0;
     // The payment as typed (its amount the cash of its currency, the day's
     // rate) and as the engine credits it in both currencies.

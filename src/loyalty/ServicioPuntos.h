@@ -182,7 +182,7 @@ int PremisaVenta(const QString& sEscrita, int nElegida);
 // own, delivered after its commit; a row that cannot be delivered stays
 // queued. Only customers of type 1 earn points. The kind ("VNTA", "PTOS")
 // and nPuntos are accepted and not used.
-void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
                     int nDocCodigo, double nImporte, double nPuntos, int nIdLocal);
 
 // Code, display name and type of the customer of a card at a premises;

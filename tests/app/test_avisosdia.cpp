@@ -154,7 +154,7 @@ void Pagar(frmCajaFacturacionPagos& w, const std::function<void()>& antesDeGraba
     w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
     frmDocumentosPendientesPago d;
     d.frmPadre = &w;
-    d.sTipoDoc = "01";
+    d.tipoDoc = TipoDocumento::Factura;
     QVERIFY(d.Cargar());
     QAbstractItemModel* m = d.DgdPendientes->model();
     int fila = -1;
