@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
 #include "registers/quick/Numeracion.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -377,6 +378,7 @@ private slots:
         QVERIFY(!Tomar("02", false, doc));
         QVERIFY(!RegistrarNumeroDocumento(doc));
         QVERIFY(!RegistrarOperacionDocumento("02", 1));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("Config_Documento"));
