@@ -481,7 +481,9 @@ void ComprobarPago(EstacionPrueba& e) {
 // neither; its paper once, only then.
 void ComprobarFactura(EstacionPrueba& e) {
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P'").toInt(), 0);
-    const int enCentral = Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05'").toInt();
+    const int enCentral =
+        Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05' AND cSerieDoc = 'B01' AND NroDoc = '000131'")
+            .toInt();
     QVERIFY(enCentral <= 1);
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'").toInt(), enCentral);
     QCOMPARE(Impresos(Papel(Principal()), "B01"), enCentral ? QStringList{"131"} : QStringList());
@@ -651,6 +653,27 @@ private slots:
             QVERIFY2(eventos > 2, salida.constData());
             QCOMPARE(Mensajes(salida), QStringList());
         }
+        // What the operation wrote, counted beyond what the day before it
+        // left at each end.
+        const auto EnCaja = [](EstacionPrueba& est) {
+            return est
+                .Valor(cnnLocal,
+                       "SELECT (SELECT COUNT(*) FROM Operacion WHERE cOperCode <> 5) + (SELECT COUNT(*) FROM "
+                       "OperacionParalela) + (SELECT COUNT(*) FROM GrabacionCentral)")
+                .toInt();
+        };
+        const auto EnCentral = [](EstacionPrueba& est) {
+            return Central(est,
+                           "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05')")
+                .toInt();
+        };
+        int enCajaAntes = 0;
+        int enCentralAntes = 0;
+        {
+            std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
+            enCajaAntes = EnCaja(*e);
+            enCentralAntes = EnCentral(*e);
+        }
         const QString lleno = QString::fromUtf8("el disco de la caja está lleno");
         int avisados = 0;
         const Caida::Barrido barrido("disco lleno " + operacion);
@@ -666,14 +689,8 @@ private slots:
             const QString donde =
                 QString("%1, disco lleno desde el evento %2: %3").arg(operacion).arg(n).arg(dichos.join(" / "));
             // What the disk let through before it filled, as the files hold it.
-            const bool enCaja = !est.Columna(cnnLocal,
-                                             "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
-                                             "SELECT 1 FROM OperacionParalela UNION SELECT 1 FROM GrabacionCentral")
-                                     .isEmpty();
-            const bool enCentral = Central(est,
-                                           "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE "
-                                           "cCodCaja = '05')")
-                                       .toInt() > 0;
+            const bool enCaja = EnCaja(est) > enCajaAntes;
+            const bool enCentral = EnCentral(est) > enCentralAntes;
             const int puntosCliente = Cliente(est, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt();
             const bool puntosEnClientes = operacion == "anulacion" ? puntosCliente == 0 : puntosCliente > 1;
             // One box, naming the full disk.
