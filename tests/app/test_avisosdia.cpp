@@ -262,11 +262,17 @@ private slots:
         QCOMPARE(cajero.Textos(), QStringList());
 
         // A payment cannot be stored without the head office: one box, which
-        // says so and why.
+        // says so and why. The head office answered the picker before it
+        // was cut again: that return, when the station saw it, is told once
+        // before.
         activar(&pagos);
         reponer();
         Pagar(pagos, cortar);
         QCOMPARE(Papeles(e), 4);
+        if (cajero.mostrados.size() == 2) {
+            QCOMPARE(cajero.mostrados[0].texto, QString::fromUtf8(kVueltaCentral));
+            cajero.mostrados.removeFirst();
+        }
         QCOMPARE(cajero.mostrados.size(), 1);
         const QString pagoCaido = cajero.mostrados[0].texto;
         QVERIFY2(pagoCaido.startsWith(QString::fromUtf8("No se grabó el pago.\nNo se pudo conectar a la BD de "
