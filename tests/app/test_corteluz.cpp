@@ -60,6 +60,7 @@
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/PestanasVentaFutura.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
@@ -298,8 +299,11 @@ bool PagoCuenta() {
     p.lblSaldoDolares = "571.43";
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = "100";
+    // As the payments tab runs it: the outcome told once the payment is over.
     GrabacionPagoAdelantado g(p);
-    return g.Grabar();
+    const bool grabado = g.Grabar();
+    Mostrar(VentaFutura::ConAvisoGrabado(g.desenlace, "el pago a cuenta", g.documento));
+    return grabado;
 }
 
 // An advance-sale boleta (BADE) of one line for the card's customer: the
@@ -642,6 +646,8 @@ private slots:
         QFETCH(QString, operacion);
         const Plantilla plantilla(operacion);
         if (QTest::currentTestFailed()) return;
+        // The payments tab tells a payment stored at both ends on its own.
+        const QString grabadoPago = QString::fromUtf8("Se grabó el pago a cuenta PA1-000001.");
         const CorteLuz::Corte conEspacio{0, ModoCorte::DiscoLleno};
         int eventos = 0;
         {
@@ -651,7 +657,7 @@ private slots:
             QVERIFY(Caida::EjecutarCorte(operacion + "Hija", conEspacio, &fin, {}, &salida));
             eventos = EventosDe(salida);
             QVERIFY2(eventos > 2, salida.constData());
-            QCOMPARE(Mensajes(salida), QStringList());
+            QCOMPARE(Mensajes(salida), operacion == "pago" ? QStringList{grabadoPago} : QStringList());
         }
         // What the operation wrote, counted beyond what the day before it
         // left at each end.
@@ -685,7 +691,7 @@ private slots:
             QVERIFY(Caida::EjecutarCorte(operacion + "Hija", {n, ModoCorte::DiscoLleno}, &fin, {}, &salida));
             QCOMPARE(fin, Caida::Fin::Terminada);
             EstacionPrueba& est = *e;
-            const QStringList dichos = Mensajes(salida);
+            QStringList dichos = Mensajes(salida);
             const QString donde =
                 QString("%1, disco lleno desde el evento %2: %3").arg(operacion).arg(n).arg(dichos.join(" / "));
             // What the disk let through before it filled, as the files hold it.
@@ -693,6 +699,12 @@ private slots:
             const bool enCentral = EnCentral(est) > enCentralAntes;
             const int puntosCliente = Cliente(est, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt();
             const bool puntosEnClientes = operacion == "anulacion" ? puntosCliente == 0 : puntosCliente > 1;
+            // The tab's own word of a payment stored at both ends, after
+            // the disk's notice, and only then.
+            if (operacion == "pago" && dichos.contains(grabadoPago)) {
+                QVERIFY2(enCaja && enCentral && dichos.last() == grabadoPago, qPrintable(donde));
+                dichos.removeLast();
+            }
             // One box, naming the full disk.
             QVERIFY2(dichos.size() <= 1, qPrintable(donde));
             for (const QString& t : dichos) {
