@@ -326,6 +326,14 @@ QString DescripcionFinal(const QString& sTipo, const QJsonObject& contenido, con
                                                              : sDescripcion;
 }
 
+// What to do about a full disk, for a document the station keeps: nothing
+// to try again.
+QString SiDiscoLleno() {
+    return objDBAdmin.UltimoFalloDiscoLleno()
+               ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
+               : QString();
+}
+
 // One notice: the head office holds the document, and only the station's
 // note of it (and its paper) waits, for the reason the database gave (a
 // full disk named as such): nothing to record again.
@@ -337,22 +345,25 @@ Desenlace& AvisarSinAnotar(Desenlace& d, const QString& sDescripcion) {
         "El documento " + sDescripcion +
             QString::fromUtf8(" quedó grabado en la central, pero la caja no pudo anotarlo ni imprimir "
                               "su ticket") +
-            (causa.isEmpty() ? QString() : ": " + causa) + "." +
-            (objDBAdmin.UltimoFalloDiscoLleno()
-                 ? QString::fromUtf8(" Libere espacio en el disco o avise al encargado de sistemas.")
-                 : QString()) +
+            (causa.isEmpty() ? QString() : ": " + causa) + "." + SiDiscoLleno() +
             QString::fromUtf8(" No lo vuelva a registrar: la caja lo anotará e imprimirá su ticket al iniciar el "
                               "sistema, al abrir el módulo de Venta Futura o en la próxima sincronización o cierre "
                               "de caja."));
 }
 
 // One notice: the document pending, and the failure that left it so (the
-// database's notice, when there is one).
+// database's notice, when there is one). A full disk is named with what to
+// do about it: the document is kept, nothing is tried or recorded again.
 Desenlace& AvisarPendiente(Desenlace& d, const QString& sDescripcion, const QString& sCausa = QString()) {
     d.fin = Desenlace::Fin::Pendiente;
-    return d.Avisar(Icono::Exclamacion,
-                    "El documento " + sDescripcion + QString::fromUtf8(" quedó pendiente de grabar en la central: ") +
-                        QString::fromUtf8(kSeCompletara) + (sCausa.isEmpty() ? QString() : " " + sCausa));
+    const bool lleno = !sCausa.isEmpty() && objDBAdmin.UltimoFalloDiscoLleno();
+    const QString causa = lleno ? QString::fromUtf8(" La caja no pudo seguir: ") + objDBAdmin.UltimaCausa() + "." +
+                                      SiDiscoLleno() + QString::fromUtf8(" No lo vuelva a registrar.")
+                          : sCausa.isEmpty() ? QString()
+                                             : " " + sCausa;
+    return d.Avisar(Icono::Exclamacion, "El documento " + sDescripcion +
+                                            QString::fromUtf8(" quedó pendiente de grabar en la central: ") +
+                                            QString::fromUtf8(kSeCompletara) + causa);
 }
 
 }  // namespace

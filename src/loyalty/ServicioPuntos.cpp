@@ -790,13 +790,13 @@ int PremisaVenta(const QString& sEscrita, int nElegida) {
     return nElegida > 0 ? nElegida : -1;
 }
 
-void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
-                    int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
+QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
+                       int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
     qlonglong cliente = 0;
     ConsultaTarjetaVenta consulta;
-    if (consulta.Cliente(sTarjeta, nIdLocal, cliente) == ClientePuntos::No) return;
+    if (consulta.Cliente(sTarjeta, nIdLocal, cliente) == ClientePuntos::No) return QString();
     qlonglong fila = 0;
     {
         // The row joins the caller's transaction when one is open: it is then
@@ -805,11 +805,13 @@ void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento
         Transaccion t(cnnLocal);
         if (!EncolarPuntos(cliente, sTarjeta, Documento{tipoDoc, sDocSerie, nDocCodigo}, nImporte, nIdLocal,
                            consulta.UltimaFila(sTarjeta, nIdLocal), &fila))
-            return;
-        if (!t.Propia()) return;
-        if (!t.Confirmar()) return;
+            return QString();
+        if (!t.Propia()) return QString();
+        if (!t.Confirmar()) return QString();
     }
-    if (fila > 0) EntregarPuntosTrasGrabar(fila);
+    // What stays owed is told by the caller, once (the customer database
+    // away: once per outage).
+    return fila > 0 ? EntregarPuntosTrasGrabar(fila) : QString();
 }
 
 bool BuscarClientesPorTarjetas(const QList<std::pair<QString, QString>>& pares, QList<DatosClienteTarjeta>& clientes,

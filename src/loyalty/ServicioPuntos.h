@@ -181,9 +181,11 @@ int PremisaVenta(const QString& sEscrita, int nElegida);
 // transaction of its own, or in the caller's open one) and, when it was its
 // own, delivered after its commit; a row that cannot be delivered stays
 // queued. Only customers of type 1 earn points. The kind ("VNTA", "PTOS")
-// and nPuntos are accepted and not used.
-void AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
-                    int nDocCodigo, double nImporte, double nPuntos, int nIdLocal);
+// and nPuntos are accepted and not used. Returns what its own delivery
+// left owed, for the caller to tell (empty: nothing; the customer database
+// away is told once per outage).
+QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
+                       int nDocCodigo, double nImporte, double nPuntos, int nIdLocal);
 
 // Code, display name and type of the customer of a card at a premises;
 // "0", "Público en General" and 0 when there is none. Leaves the customer

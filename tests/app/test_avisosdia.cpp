@@ -35,6 +35,7 @@
 #include "registers/full/FilasVentaFull.h"
 #include "registers/full/frmCajaRegistradoraFull.h"
 #include "registers/quick/frmCajaRegistradora.h"
+#include "registers/quick/frmVuelto.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void Asentar() {
 // Till 05 open, its central databases on the engine: GASEOSA (10.00) on the
 // quick register's F1 and in the full register; the main printer prints to
 // a file, the alternate one (payments) to another; the head office holds
-// factura 005-000001 of 2,000.00 for customer 123.
+// factura 007-000001 (issued by till 07: the station's own numbering is
+// not behind it) of 2,000.00 for customer 123.
 void Preparar(EstacionPrueba& e, Motor motor) {
     QVERIFY(CajaAbierta(e));
     if (motor == Motor::PostgreSQL) QVERIFY(e.CrearCentrales(motor));
@@ -102,7 +104,7 @@ void Preparar(EstacionPrueba& e, Motor motor) {
     EjecutarCentral(e,
                     "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, TotVta, TotVtaUSD, "
                     "cCodMoneda, nTipoCambio, cClienteCode, IdLocal, DscCliente, fechaemision) VALUES (1, '01', "
-                    "'005', '000001', '05', 2000, 571.43, 'N', 3.5, '123', 1, 'COLEGIO SAN JOSE', ?)",
+                    "'007', '000001', '07', 2000, 571.43, 'N', 3.5, '123', 1, 'COLEGIO SAN JOSE', ?)",
                     {QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
 }
 
@@ -120,11 +122,25 @@ void EnPalabrasDelCajero(EstacionPrueba& e, const QString& t) {
 }
 
 // The quick register: GASEOSA typed on F1, the head office cut (when asked)
-// after the line was typed, then Ctrl+Enter.
+// after the line was typed, then Ctrl+Enter. The register's first sale is a
+// "C/VUELTO" one: the cashier answers its change window with 20.00 soles
+// handed over.
 void VenderRapida(EstacionPrueba& e, frmCajaRegistradora& f, const std::function<void()>& antesDeGrabar = {}) {
     Pulsar(&f, Qt::Key_F1);
     if (antesDeGrabar) antesDeGrabar();
+    const bool conVuelto = f.iTipoVenta == VentaConVuelto;
+    bool visto = false;
+    if (conVuelto)
+        AlAbrirseModal<frmVuelto>(
+            [](frmVuelto* d) {
+                d->txtEfectivo->setText("20");
+                d->txtEfectivo->setModified(true);
+                d->txtEfectivo_LostFocus();
+                d->cmdAceptar->click();
+            },
+            &visto);
     Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(visto, conVuelto);
     Asentar();
     Q_UNUSED(e);
 }
@@ -148,7 +164,7 @@ void VentaFull(frmCajaRegistradoraFull& f, const std::function<void()>& antesDeG
     Asentar();
 }
 
-// The payments tab: factura 005-000001 picked from its picker, 100.00 cash
+// The payments tab: factura 007-000001 picked from its picker, 100.00 cash
 // typed, the head office cut (when asked), then "Grabar".
 void Pagar(frmCajaFacturacionPagos& w, const std::function<void()>& antesDeGrabar = {}) {
     w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
@@ -197,9 +213,10 @@ private slots:
         auto reponer = [&] { ServidorPrueba::Cortar(central, false); };
 
         frmCajaRegistradora rapida;
-        rapida.resize(kPantalla);
         rapida.show();
         QVERIFY(QTest::qWaitForWindowActive(&rapida));
+        // The whole screen, its frame included.
+        rapida.resize(kPantalla - (rapida.frameGeometry().size() - rapida.size()));
         frmCajaRegistradoraFull full;
         full.Inicio();
         frmCajaFacturacionPagos pagos;
@@ -245,11 +262,17 @@ private slots:
         QCOMPARE(cajero.Textos(), QStringList());
 
         // A payment cannot be stored without the head office: one box, which
-        // says so and why.
+        // says so and why. The head office answered the picker before it
+        // was cut again: that return, when the station saw it, is told once
+        // before.
         activar(&pagos);
         reponer();
         Pagar(pagos, cortar);
         QCOMPARE(Papeles(e), 4);
+        if (cajero.mostrados.size() == 2) {
+            QCOMPARE(cajero.mostrados[0].texto, QString::fromUtf8(kVueltaCentral));
+            cajero.mostrados.removeFirst();
+        }
         QCOMPARE(cajero.mostrados.size(), 1);
         const QString pagoCaido = cajero.mostrados[0].texto;
         QVERIFY2(pagoCaido.startsWith(QString::fromUtf8("No se grabó el pago.\nNo se pudo conectar a la BD de "

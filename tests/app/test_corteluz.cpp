@@ -60,6 +60,7 @@
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
+#include "advance_sales/PestanasVentaFutura.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "app/frmPrincipal.h"
@@ -298,8 +299,11 @@ bool PagoCuenta() {
     p.nSaldoDolares = Dolares::Centimos(57143);
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = "100";
+    // As the payments tab runs it: the outcome told once the payment is over.
     GrabacionPagoAdelantado g(p);
-    return g.Grabar();
+    const bool grabado = g.Grabar();
+    Mostrar(VentaFutura::ConAvisoGrabado(g.desenlace, "el pago a cuenta", g.documento));
+    return grabado;
 }
 
 // An advance-sale boleta (BADE) of one line for the card's customer: the
@@ -481,7 +485,9 @@ void ComprobarPago(EstacionPrueba& e) {
 // neither; its paper once, only then.
 void ComprobarFactura(EstacionPrueba& e) {
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P'").toInt(), 0);
-    const int enCentral = Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05'").toInt();
+    const int enCentral =
+        Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05' AND cSerieDoc = 'B01' AND NroDoc = '000131'")
+            .toInt();
     QVERIFY(enCentral <= 1);
     QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'C'").toInt(), enCentral);
     QCOMPARE(Impresos(Papel(Principal()), "B01"), enCentral ? QStringList{"131"} : QStringList());
@@ -640,6 +646,8 @@ private slots:
         QFETCH(QString, operacion);
         const Plantilla plantilla(operacion);
         if (QTest::currentTestFailed()) return;
+        // The payments tab tells a payment stored at both ends on its own.
+        const QString grabadoPago = QString::fromUtf8("Se grabó el pago a cuenta PA1-000001.");
         const CorteLuz::Corte conEspacio{0, ModoCorte::DiscoLleno};
         int eventos = 0;
         {
@@ -649,7 +657,28 @@ private slots:
             QVERIFY(Caida::EjecutarCorte(operacion + "Hija", conEspacio, &fin, {}, &salida));
             eventos = EventosDe(salida);
             QVERIFY2(eventos > 2, salida.constData());
-            QCOMPARE(Mensajes(salida), QStringList());
+            QCOMPARE(Mensajes(salida), operacion == "pago" ? QStringList{grabadoPago} : QStringList());
+        }
+        // What the operation wrote, counted beyond what the day before it
+        // left at each end.
+        const auto EnCaja = [](EstacionPrueba& est) {
+            return est
+                .Valor(cnnLocal,
+                       "SELECT (SELECT COUNT(*) FROM Operacion WHERE cOperCode <> 5) + (SELECT COUNT(*) FROM "
+                       "OperacionParalela) + (SELECT COUNT(*) FROM GrabacionCentral)")
+                .toInt();
+        };
+        const auto EnCentral = [](EstacionPrueba& est) {
+            return Central(est,
+                           "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = '05')")
+                .toInt();
+        };
+        int enCajaAntes = 0;
+        int enCentralAntes = 0;
+        {
+            std::unique_ptr<EstacionPrueba> e = plantilla.Nueva();
+            enCajaAntes = EnCaja(*e);
+            enCentralAntes = EnCentral(*e);
         }
         const QString lleno = QString::fromUtf8("el disco de la caja está lleno");
         int avisados = 0;
@@ -662,20 +691,20 @@ private slots:
             QVERIFY(Caida::EjecutarCorte(operacion + "Hija", {n, ModoCorte::DiscoLleno}, &fin, {}, &salida));
             QCOMPARE(fin, Caida::Fin::Terminada);
             EstacionPrueba& est = *e;
-            const QStringList dichos = Mensajes(salida);
+            QStringList dichos = Mensajes(salida);
             const QString donde =
                 QString("%1, disco lleno desde el evento %2: %3").arg(operacion).arg(n).arg(dichos.join(" / "));
             // What the disk let through before it filled, as the files hold it.
-            const bool enCaja = !est.Columna(cnnLocal,
-                                             "SELECT 1 FROM Operacion WHERE cOperCode <> 5 UNION "
-                                             "SELECT 1 FROM OperacionParalela UNION SELECT 1 FROM GrabacionCentral")
-                                     .isEmpty();
-            const bool enCentral = Central(est,
-                                           "SELECT (SELECT COUNT(*) FROM Pagos) + (SELECT COUNT(*) FROM Venta01 WHERE "
-                                           "cCodCaja = '05')")
-                                       .toInt() > 0;
+            const bool enCaja = EnCaja(est) > enCajaAntes;
+            const bool enCentral = EnCentral(est) > enCentralAntes;
             const int puntosCliente = Cliente(est, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt();
             const bool puntosEnClientes = operacion == "anulacion" ? puntosCliente == 0 : puntosCliente > 1;
+            // The tab's own word of a payment stored at both ends, after
+            // the disk's notice, and only then.
+            if (operacion == "pago" && dichos.contains(grabadoPago)) {
+                QVERIFY2(enCaja && enCentral && dichos.last() == grabadoPago, qPrintable(donde));
+                dichos.removeLast();
+            }
             // One box, naming the full disk.
             QVERIFY2(dichos.size() <= 1, qPrintable(donde));
             for (const QString& t : dichos) {

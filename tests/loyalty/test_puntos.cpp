@@ -13,6 +13,14 @@
 
 namespace {
 
+// A recording's points, its notice told as the form tells a recording's
+// outcome: after it, then whatever became owed on the way.
+void Acumular(const QString& sTarjeta, const QString& sTipo, TipoDocumento sDocTipo, const QString& sDocSerie,
+              int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
+    Mostrar(Desenlace::Si().Avisar(Icono::Informacion, AcumularPuntos(sTarjeta, sTipo, sDocTipo, sDocSerie, nDocCodigo,
+                                                                      nImporte, nPuntos, nIdLocal)));
+}
+
 const QString kSinConexion = QStringLiteral(
     "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente "
     "hasta que se restablesca la conexión.");
@@ -172,7 +180,7 @@ private slots:
             bool leido = false;
             QCOMPARE(ConsultarPuntos("00000001", "1", &leido), QString::number(100 + 3 * i));
             QVERIFY(leido);
-            AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 100 + i, 30, 0, 1);
+            Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 100 + i, 30, 0, 1);
             QVERIFY(!bConectadoCliente);  // released, as a closed one was
             QVERIFY(!cnnCliente.Abierta());
         }
@@ -230,7 +238,7 @@ private slots:
                                 {10.1 + 19.9, "VNTA", 3, 30}};
         int documento = 100;
         for (const Caso& c : casos) {
-            AcumularPuntos("00000001", c.tipo, TipoDocumento::Boleta, "005", ++documento, c.importe, 999, 1);
+            Acumular("00000001", c.tipo, TipoDocumento::Boleta, "005", ++documento, c.importe, 999, 1);
             QVERIFY(!bConectadoCliente);
             QVERIFY(!cnnCliente.Abierta());
         }
@@ -262,20 +270,20 @@ private slots:
         // The same code at another premises is another customer, numbered apart.
         f.e.Ejecutar(f.cliente, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (1, 2, NULL, NULL)");
         f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (1, '00000001', 2)");
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 200, 50, 0, 2);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 200, 50, 0, 2);
         QCOMPARE(f.Central("SELECT cAcumCode FROM Acumulacion_Punto WHERE IdLocal = 2").toInt(), 1);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE IdLocal = 2").toInt(), 5);
 
         // Nothing for schools, unknown cards, or a rule without amount per step.
-        AcumularPuntos("00000002", "VNTA", TipoDocumento::Boleta, "005", 300, 500, 0, 1);
-        AcumularPuntos("00000099", "VNTA", TipoDocumento::Boleta, "005", 301, 500, 0, 1);
+        Acumular("00000002", "VNTA", TipoDocumento::Boleta, "005", 300, 500, 0, 1);
+        Acumular("00000099", "VNTA", TipoDocumento::Boleta, "005", 301, 500, 0, 1);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         // A rule without an amount per step (in memory and in the station's
         // copy) earns nothing, and says nothing: the error log tells.
         nPuntImpo = 0;
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 302, 500, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 302, 500, 0, 1);
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
@@ -283,7 +291,7 @@ private slots:
         // A start-up that finishes a recording before any register opened
         // has no rule in memory: the station's copy gives it.
         f.e.Ejecutar(cnnLocal, "UPDATE Regla_Punto SET nPuntImpo = 10, nPuntCant = 1");
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 303, 50, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 303, 50, 0, 1);
         QCOMPARE(nPuntImpo, 10.0);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocCodigo = 303").toInt(), 5);
         // The station's queue holds each row once, every one delivered.
@@ -305,7 +313,7 @@ private slots:
                      "VALUES (1, 1, 0, 1)");
 
         f.ConectadoYLuegoApagado(motor);
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
         // One message: the customer database away, and what waits for it.
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
@@ -316,7 +324,7 @@ private slots:
         QVERIFY(bModoFueraLinea);
         f.e.reloj.ahora = f.e.reloj.ahora.addDays(1);
         f.ConectadoYLuegoApagado(motor);
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Factura, "005", 12, 130, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Factura, "005", 12, 130, 0, 1);
 
         // Two rows queued for one customer, each with a key of its own.
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 2);
@@ -369,7 +377,7 @@ private slots:
 
         // Offline again: the next row still passes the station's own rows.
         f.ConectadoYLuegoApagado(motor);
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 13, 10, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 13, 10, 0, 1);
         QCOMPARE(f.Local("SELECT cAcumCode FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 8);
     }
 
@@ -394,9 +402,9 @@ private slots:
                      "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal, cDocCodigo, "
                      "cSincroFlag) VALUES (1, 1, 3, 1, 10, 1)");
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
-        AcumularPuntos("00000002", "VNTA", TipoDocumento::Boleta, "005", 12, 50, 0, 1);
-        AcumularPuntos("00000099", "VNTA", TipoDocumento::Boleta, "005", 13, 30, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
+        Acumular("00000002", "VNTA", TipoDocumento::Boleta, "005", 12, 50, 0, 1);
+        Acumular("00000099", "VNTA", TipoDocumento::Boleta, "005", 13, 30, 0, 1);
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode IS NULL AND cSincroFlag = 0").toInt(),
@@ -411,10 +419,12 @@ private slots:
                                "SELECT cDocCodigo || ':' || cSincroFlag || ':' || COALESCE(cClieCode, '-') || ':' || "
                                "cAcumCode FROM Acumulacion_Punto ORDER BY cDocCodigo");
         };
-        // The start-up's delivery: one message for both cards.
+        // The start-up's delivery: the customer database's return (its
+        // outage was told), then one message for both cards.
         SincronizarPuntos();
         MostrarAvisosDebidos();
-        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
+        QCOMPARE(f.e.mensajes.mostrados.size(), 2);
+        QCOMPARE(f.e.mensajes.mostrados[0].texto, QString::fromUtf8(kVueltaClientes));
         const QString aviso = f.e.mensajes.Ultimo();
         QVERIFY2(
             aviso.contains(QString::fromUtf8("no acumula puntos (tarjeta 00000002 (local 1), documento 005-000012)")),
@@ -468,7 +478,7 @@ private slots:
         Fidelidad f;
         QVERIFY(f.Preparar(Motor::SQLite));
         f.ConectadoYLuegoApagado(Motor::SQLite);
-        AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", 7, 20, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 7, 20, 0, 1);
         sConnectStringCliente = f.cadena;
         {
             QSqlDatabase otro = QSqlDatabase::addDatabase("QSQLITE", "otro_programa");
@@ -508,7 +518,7 @@ private slots:
         QVERIFY(f.Preparar(motor));
         for (int documento : {7, 8}) {
             f.ConectadoYLuegoApagado(motor);
-            AcumularPuntos("00000001", "VNTA", TipoDocumento::Boleta, "005", documento, 20, 0, 1);
+            Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", documento, 20, 0, 1);
         }
         f.e.Ejecutar(cnnLocal, "UPDATE Acumulacion_Punto SET nClaveEnvio = NULL WHERE cDocCodigo = 7");
         f.e.Ejecutar(cnnLocal,
@@ -516,12 +526,17 @@ private slots:
                      "BEGIN SELECT RAISE(ABORT, 'fallo local'); END");
         sConnectStringCliente = f.cadena;
         f.e.mensajes.Limpiar();
-        // Each row committed there, its mark refused here: one message for
-        // the cashier, in Spanish, the statement in the error log only.
+        // Each row committed there, its mark refused here: the customer
+        // database's return (its outage was told), then one message for the
+        // cashier, in Spanish, saying the points are there and only their
+        // note waits; the statement in the error log only.
         SincronizarPuntos();
         MostrarAvisosDebidos();
-        QCOMPARE(f.e.mensajes.mostrados.size(), 1);
-        QVERIFY(f.e.mensajes.Ultimo().contains("2 registros de puntos"));
+        QCOMPARE(f.e.mensajes.mostrados.size(), 2);
+        QCOMPARE(f.e.mensajes.mostrados[0].texto, QString::fromUtf8(kVueltaClientes));
+        QVERIFY2(f.e.mensajes.Ultimo().startsWith(QString::fromUtf8(
+                     "Los puntos llegaron a la Base de Datos Cliente, pero la caja no pudo anotar su envío")),
+                 qPrintable(f.e.mensajes.Ultimo()));
         QVERIFY(!f.e.mensajes.Ultimo().contains("UPDATE"));
         QVERIFY(Leer(QDir(f.e.carpeta()).filePath("Err_20261212.log")).contains("fallo local"));
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);

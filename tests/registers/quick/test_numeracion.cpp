@@ -9,6 +9,7 @@
 #include "core/NumeracionCentral.h"
 #include "core/TopeNumeracion.h"
 #include "registers/quick/Numeracion.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -436,6 +437,7 @@ private slots:
         QVERIFY(!Tomar("02", false, doc));
         QVERIFY(!RegistrarNumeroDocumento(doc));
         QVERIFY(!RegistrarOperacionDocumento(TipoDocumento::Boleta, 1));
+        MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
         QVERIFY(LogErrores(e).contains("Config_Documento"));

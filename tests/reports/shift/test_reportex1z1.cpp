@@ -577,6 +577,12 @@ private slots:
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
                  (QStringList{"10", "10"}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+        // The head office away is told once, as the window shows it when the
+        // report's step is over; nothing more.
+        MostrarAvisosDebidos();
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica"),
+                 qPrintable(e.mensajes.Ultimo()));
         EstadoReportes cierre;
         cierre.nIntentoReporte = 1;
         e.mensajes.Limpiar();
