@@ -123,8 +123,7 @@ inline bool Factura(const QDate& fecha, int cantidad = 2, const QString& sRuc = 
 // A payment in cash of `monto` soles, paid `fecha`, on the head office's
 // invoice `doc` of customer 12, whose balance the tab shows as `saldo`.
 inline bool PagoEnEfectivo(const Documento& doc, const QDate& fecha, const QString& monto,
-                           Soles saldo = Soles::Centimos(200000),
-                           Dolares saldoDolares = Dolares::Centimos(57143)) {
+                           Soles saldo = Soles::Centimos(200000), Dolares saldoDolares = Dolares::Centimos(57143)) {
     PantallaPago p;
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";

@@ -274,9 +274,8 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     lblSaldoDolares->setText(Dinero::Texto(m_saldo.nDolares, Formato::kDosDecimales));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer =
-        pendiente && EsTipo(TipoDoc, TipoDocumento::Factura) &&
-        (m_saldo.bDolares ? m_saldo.nDolares.EsCero() : m_saldo.nSoles.EsCero());
+    const bool ofrecer = pendiente && EsTipo(TipoDoc, TipoDocumento::Factura) &&
+                         (m_saldo.bDolares ? m_saldo.nDolares.EsCero() : m_saldo.nSoles.EsCero());
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }

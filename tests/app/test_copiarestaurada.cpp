@@ -79,8 +79,8 @@ Documento Operacion(qint64 nOperCode) {
     return Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"], TipoDocumentoDe(rs["cDocTipo"]));
 }
 Documento UltimaOperacion(EstacionPrueba& e, TipoDocumento tipo) {
-    return Operacion(
-        e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)}).toLongLong());
+    return Operacion(e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)})
+                         .toLongLong());
 }
 
 // One of each document, the head office answering: an advance-sale
@@ -91,7 +91,8 @@ QList<Documento> UnoDeCada(EstacionPrueba& e) {
     if (!ventafutura::Factura(kNoche.date(), 2, "20550123453")) return hechos;
     const auto [nCodVta, factura] = UltimaFactura(e);
     hechos << factura;
-    if (!ventafutura::PagoEnEfectivo(factura, kNoche.date(), "4.00", Soles::Centimos(1000), Dolares::Centimos(286))) return hechos;
+    if (!ventafutura::PagoEnEfectivo(factura, kNoche.date(), "4.00", Soles::Centimos(1000), Dolares::Centimos(286)))
+        return hechos;
     hechos << UltimaOperacion(e, TipoDocumento::PagoEfectivo);
     qint64 nNota = 0;
     if (!ventafutura::NotaConsumo(nCodVta, Soles::DeDecimal(10), 1, &nNota)) return hechos;
