@@ -30,4 +30,3 @@ QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos) {
 QString TextoDocumento(const QString& sSerie, qint64 nNumero, int nDigitos) {
     return sSerie.trimmed() + QLatin1Char('-') + NumeroDocumentoTexto(nNumero, nDigitos);
 }
-

@@ -10,8 +10,8 @@
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
 #include "core/RegistroErrores.h"
-#include "core/TipoOperacion.h"
 #include "core/TipoDocumento.h"
+#include "core/TipoOperacion.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ bool Reconciliar(Tabla tabla, QString* error) {
     if (tabla == Tabla::Operacion) {
         Documento maximo;
         if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false)) return falloLectura();
-        if (maximo.Numerado()) tenidas << Tenida{maximo.sSerie, maximo.tipo ? Codigo(*maximo.tipo) : QString(), maximo.nNumero};
+        if (maximo.Numerado())
+            tenidas << Tenida{maximo.sSerie, maximo.tipo ? Codigo(*maximo.tipo) : QString(), maximo.nNumero};
     }
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,

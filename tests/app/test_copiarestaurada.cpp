@@ -79,8 +79,8 @@ Documento Operacion(qint64 nOperCode) {
     return Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"], TipoDocumentoDe(rs["cDocTipo"]));
 }
 Documento UltimaOperacion(EstacionPrueba& e, TipoDocumento tipo) {
-    return Operacion(
-        e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)}).toLongLong());
+    return Operacion(e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)})
+                         .toLongLong());
 }
 
 // One of each document, the head office answering: an advance-sale
