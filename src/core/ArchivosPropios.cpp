@@ -200,6 +200,23 @@ QString MotivoPadres(const QString& carpeta, QString* donde) {
     return QString();
 }
 
+// Why what stands at a path is not the station's own as its folders must be
+// (a folder with bCarpeta, else a file): a link, not what it should be,
+// another user's, or writable by others. Empty when it is; "no existe" for
+// nothing there.
+QString MotivoAjeno(const QString& ruta, bool bCarpeta) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return errno == ENOENT ? QString::fromUtf8(kNoExiste) : TextoError(errno);
+    if (S_ISLNK(st.st_mode)) return QString::fromUtf8("es un enlace a otra ubicación");
+    if (bCarpeta && !S_ISDIR(st.st_mode)) return QString::fromUtf8("no es una carpeta");
+    if (!bCarpeta && S_ISDIR(st.st_mode)) return QString::fromUtf8("es una carpeta");
+    if (st.st_uid != ::geteuid()) return QString::fromUtf8("pertenece a otro usuario del equipo");
+    if (EscribiblePorOtros(st, QFile::encodeName(ruta), false))
+        return QString::fromUtf8("permite escribir a otros usuarios del equipo");
+    return QString();
+}
+
 }  // namespace
 
 QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres, QString* donde) {
@@ -208,15 +225,7 @@ QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres, QString* donde)
         const QString padres = MotivoPadres(carpeta, donde);
         if (!padres.isEmpty()) return padres;
     }
-    struct stat st;
-    if (::lstat(QFile::encodeName(carpeta).constData(), &st) != 0)
-        return errno == ENOENT ? QString::fromUtf8(kNoExiste) : TextoError(errno);
-    if (S_ISLNK(st.st_mode)) return QString::fromUtf8("es un enlace a otra ubicación");
-    if (!S_ISDIR(st.st_mode)) return QString::fromUtf8("no es una carpeta");
-    if (st.st_uid != ::geteuid()) return QString::fromUtf8("pertenece a otro usuario del equipo");
-    if (EscribiblePorOtros(st, QFile::encodeName(carpeta), false))
-        return QString::fromUtf8("permite escribir a otros usuarios del equipo");
-    return QString();
+    return MotivoAjeno(carpeta, true);
 }
 
 EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo, QString* donde) {
@@ -610,8 +619,19 @@ bool MismoArchivo(const QString& a, const QString& b) {
            x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-bool PuertoPermitido(const QString& ruta, QString* motivo) {
+bool PuertoPermitido(const QString& ruta, QString* motivo, QString* detalle) {
+    auto rechazar = [&](const QString& m, const QString& d) {
+        if (motivo) *motivo = m;
+        if (detalle) *detalle = d;
+        return false;
+    };
     const QFileInfo puerto(ruta);
+    // A device (a receipt printer's line, /dev/usb/lp0, /dev/ttyS0): a
+    // setting of the machine, often reached through a link.
+    struct stat st;
+    if (::stat(QFile::encodeName(puerto.absoluteFilePath()).constData(), &st) == 0 &&
+        (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+        return true;
     // Where the bytes would land, links followed; a path whose folder does
     // not exist fails when written, as any other.
     QString real = puerto.canonicalFilePath();
@@ -620,26 +640,43 @@ bool PuertoPermitido(const QString& ruta, QString* motivo) {
         if (carpeta.isEmpty()) return true;
         real = carpeta + QLatin1Char('/') + puerto.fileName();
     }
-    if (QFileInfo(real).isDir()) {
-        if (motivo) *motivo = QString::fromUtf8("es una carpeta");
-        return false;
-    }
+    if (QFileInfo(real).isDir())
+        return rechazar(QString::fromUtf8("es una carpeta"), Nativa(ruta) + QString::fromUtf8(" es una carpeta"));
     const bool impresion = real.endsWith(QLatin1String(".prn"), Qt::CaseInsensitive);
     // The station's database under any name (a second name of the file).
-    if (MismoArchivo(real, QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db")))) {
-        if (motivo) *motivo = QString::fromUtf8("es la base de datos de la caja");
-        return false;
-    }
+    if (MismoArchivo(real, QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db"))))
+        return rechazar(QString::fromUtf8("es la base de datos de la caja"),
+                        Nativa(ruta) + QString::fromUtf8(" es la base de datos de la caja"));
     auto dentro = [&real](const QString& carpeta) {
         const QString propia = QDir(carpeta).canonicalPath();
         return !propia.isEmpty() && real.startsWith(propia + QLatin1Char('/'));
     };
-    if (impresion || !dentro(CarpetaEstacion()) || dentro(CarpetaTrabajo())) return true;
-    if (motivo)
-        *motivo = QString::fromUtf8(
-            "es un archivo de la carpeta de la caja que no es de impresión (en ella solo se "
-            "imprime en archivos .prn)");
-    return false;
+    if (!impresion && dentro(CarpetaEstacion()) && !dentro(CarpetaTrabajo())) {
+        const QString m = QString::fromUtf8(
+            "es un archivo de la carpeta de la caja que no es de impresión (en ella solo se imprime en archivos "
+            ".prn)");
+        return rechazar(m, Nativa(ruta) + " " + m);
+    }
+    // A file (or a pipe): what another account could read, or turn towards
+    // a file of the station's, is no port. It is trusted only where the
+    // station's own files are: in a folder the station's folders' check
+    // takes (the station user's, no link, closed to others and to changes
+    // from above), itself the station user's, no link and closed to others'
+    // writes; a missing one is made there owner-only.
+    const QString carpeta = puerto.absolutePath();
+    const QString enCarpeta = MotivoCarpetaAjena(carpeta, true);
+    if (enCarpeta == QString::fromUtf8(kNoExiste)) return true;
+    if (!enCarpeta.isEmpty())
+        return rechazar(QString::fromUtf8("está en una carpeta que otros usuarios del equipo pueden cambiar"),
+                        QString::fromUtf8("la carpeta ") + Nativa(carpeta) + " " + enCarpeta);
+    const QString propio = MotivoAjeno(puerto.absoluteFilePath(), false);
+    if (propio.isEmpty() || propio == QString::fromUtf8(kNoExiste)) return true;
+    return rechazar(propio == QString::fromUtf8("pertenece a otro usuario del equipo")
+                        ? QString::fromUtf8("es un archivo de otro usuario del equipo")
+                    : propio == QString::fromUtf8("permite escribir a otros usuarios del equipo")
+                        ? QString::fromUtf8("es un archivo en el que otros usuarios del equipo pueden escribir")
+                        : propio,
+                    Nativa(ruta) + " " + propio);
 }
 
 }  // namespace ArchivosPropios

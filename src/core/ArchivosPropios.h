@@ -158,12 +158,18 @@ QString TextoError(int codigo);
 // Whether two paths name one file (links followed; a second name of it too).
 bool MismoArchivo(const QString& a, const QString& b);
 
-// Whether a print port that is a file path may be written (links followed):
-// never the station's database, under any name; in the station folder (and
-// beneath it) only a print file, whose name ends in ".prn", or a file of the
-// work folder; anywhere else, any file or device. So no setting sends a print
-// onto the station's database, its configuration or its logs. False with
-// the reason.
-bool PuertoPermitido(const QString& ruta, QString* motivo = nullptr);
+// Whether a print port that is a path may be written (links followed): a
+// device (a receipt printer's line) always; never the station's database,
+// under any name; in the station folder (and beneath it) only a print file,
+// whose name ends in ".prn", or a file of the work folder; and a file (or a
+// pipe) only where the station's own files would be: in a folder
+// MotivoCarpetaAjena takes (its parents included), itself the station
+// user's, no link, and closed to others' writes (a missing one is made
+// owner-only when written). So no setting sends a print onto the station's
+// database, its configuration or its logs, nor into a file another account
+// made, can read or has turned into a link. False with the reason in words
+// that follow "the port" and name no path (*motivo), and the same with the
+// path for the error log (*detalle).
+bool PuertoPermitido(const QString& ruta, QString* motivo = nullptr, QString* detalle = nullptr);
 
 }  // namespace ArchivosPropios

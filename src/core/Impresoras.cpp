@@ -176,10 +176,16 @@ bool Enviar(int nImpresora, const QByteArray& datos, const QString& archivo, con
         return false;
     }
     QString error;
-    if (EsRutaDePuerto(destino) && !ArchivosPropios::PuertoPermitido(destino, &error)) {
-        RegistrarError("Puerto de impresión rechazado: " + destino + " (" + error + ")");
-        AvisarFallo(QString::fromUtf8("No se pudo imprimir: el puerto ") + QDir::toNativeSeparators(destino) + " " +
-                    error + QString::fromUtf8(". Revise la configuración de impresoras."));
+    QString detalle;
+    if (EsRutaDePuerto(destino) && !ArchivosPropios::PuertoPermitido(destino, &error, &detalle)) {
+        // The port's path and the whole reason go to the error log; the
+        // cashier is told which printer cannot be used, and why, in words
+        // that name no path.
+        RegistrarError("Puerto de impresión rechazado: " + destino + " (" + detalle + ")");
+        AvisarFallo(QString::fromUtf8("No se pudo imprimir: la impresora ") +
+                    (nImpresora == 1 ? QStringLiteral("principal") : QStringLiteral("alterna")) +
+                    QString::fromUtf8(" no se puede usar, su puerto de impresión ") + error +
+                    QString::fromUtf8(". Avise al encargado de sistemas."));
         return false;
     }
     if (!Entorno::Impresion().EnviarAPuerto(destino, datos, &error)) {

@@ -809,6 +809,20 @@ private slots:
                                             << "";
         QTest::newRow("dispositivo") << "/dev/null"
                                      << "";
+        // A file is a port only where the station's own files would be: in a
+        // folder no other account may change, itself the station user's, no
+        // link, closed to others' writes.
+        QTest::newRow("en una carpeta que otros escriben")
+            << "abierta" << QString::fromUtf8("está en una carpeta que otros usuarios del equipo pueden cambiar");
+        QTest::newRow("en la carpeta temporal compartida")
+            << "compartida" << QString::fromUtf8("está en una carpeta que otros usuarios del equipo pueden cambiar");
+        QTest::newRow("un enlace plantado") << "plantado" << QString::fromUtf8("es un enlace a otra ubicación");
+        QTest::newRow("un archivo de otra cuenta")
+            << "ajeno" << QString::fromUtf8("es un archivo de otro usuario del equipo");
+        QTest::newRow("un archivo que otros escriben")
+            << "escribible" << QString::fromUtf8("es un archivo en el que otros usuarios del equipo pueden escribir");
+        QTest::newRow("un archivo propio fuera de la caja") << "propio"
+                                                            << "";
     }
     void puertoDeLaEstacion() {
         QFETCH(QString, puerto);
@@ -818,6 +832,8 @@ private slots:
         const QString base = e.carpeta() + "/VelqaPos.db";
         e.EscribirConfig("[PARAMETROS]\r\nCaja=01\r\n");
         RegistrarError("antes");
+        // A port the test itself put there (a name of the database).
+        const bool bPuesto = puerto == "enlace" || puerto == "duro";
         if (puerto == "enlace") {
             puerto = fuera.path() + "/lp0";
             QVERIFY(QFile::link(base, puerto));
@@ -825,6 +841,39 @@ private slots:
             puerto = fuera.path() + "/ticket.prn";
             if (::link(QFile::encodeName(base).constData(), QFile::encodeName(puerto).constData()) != 0)
                 QSKIP("La carpeta temporal está en otro disco que la de la caja");
+        }
+        // What another account could have left there, and what a print must
+        // not touch.
+        QString otro;
+        QByteArray otroAntes;
+        if (puerto == "abierta") {
+            QVERIFY(QFile::setPermissions(fuera.path(), QFileDevice::Permissions(0x7777)));
+            puerto = fuera.path() + "/lp0";
+        } else if (puerto == "compartida") {
+            puerto = QDir::tempPath() + "/velqapos-puerto-" + QString::number(::getpid()) + ".bin";
+            QFile::remove(puerto);
+        } else if (puerto == "plantado") {
+            otro = fuera.path() + "/propio.txt";
+            QFile f(otro);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("del cajero");
+            f.close();
+            otroAntes = Leer(otro);
+            puerto = fuera.path() + "/lp0";
+            QVERIFY(QFile::link(otro, puerto));
+        } else if (puerto == "ajeno" || puerto == "escribible") {
+            const bool ajeno = puerto == "ajeno";
+            puerto = fuera.path() + "/lp0";
+            QFile f(puerto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            if (!ajeno) QVERIFY(::chmod(QFile::encodeName(puerto).constData(), 0666) == 0);
+            else if (::chown(QFile::encodeName(puerto).constData(), 65534, 65534) != 0)
+                QSKIP("Sin permiso para dar el archivo a otra cuenta");
+            otro = puerto;
+            otroAntes = Leer(otro);
+        } else if (puerto == "propio") {
+            puerto = fuera.path() + "/lp0";
         }
         puerto.replace("@", e.carpeta());
         sImpresora = "TICKETERA";
@@ -834,13 +883,21 @@ private slots:
         QCOMPARE(impreso, motivo.isEmpty());
         QVERIFY(Leer(base) == antes);
         QCOMPARE(Leer(e.archivoConfig()), config);
+        if (!otro.isEmpty()) QCOMPARE(Leer(otro), otroAntes);
         if (impreso) {
             QVERIFY(e.mensajes.mostrados.isEmpty());
             if (!puerto.startsWith("/dev/")) QCOMPARE(Leer(puerto), kReset + "X\r\n" + kFinal);
         } else {
-            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se pudo imprimir: el puerto ") + puerto +
-                                                      " " + motivo + ". Revise la configuración de impresoras."});
+            // The printer named, why it cannot be used, no path; the path in
+            // the error log.
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("No se pudo imprimir: la impresora principal no se puede usar, su "
+                                                   "puerto de impresión ") +
+                                 motivo + QString::fromUtf8(". Avise al encargado de sistemas.")});
+            QVERIFY(LogErrores(e).contains(puerto));
+            if (otro.isEmpty() && !bPuesto && !puerto.contains(e.carpeta())) QVERIFY(!QFile::exists(puerto));
         }
+        if (puerto.startsWith(QDir::tempPath() + "/velqapos-puerto-")) QFile::remove(puerto);
     }
 
     // A work folder on a full disk: the print file cannot be written whole,
