@@ -5,25 +5,35 @@
 // cores free: kPausaMs on average up to 16 tills, longer beyond so that 64
 // tills step no faster in all than 16 (80 steps a second): the figures are
 // the head office's and the tills' contention, not a machine out of cores
-// (the load average before and after each day is printed). One till and 64
-// station processes at once (twelve killed part-way and started again, their
-// closings released at once), both at the 64's pace, run in turns, three
-// rounds (each round's one till a day of another script), each round's 64
-// against its own one till, and the three rounds pooled (the one till's p95
-// over its three days, the closings' medians). Figures: the p95
-// of a card sale and of a payment on account, 64 against one (goal: within
-// 2x), the closings of 64 released at once (from the release to the end of
-// the last one, as the tills note it, none of them ending its process before
-// all have closed) against one till's times 64 divided by the cores used
-// (goal: within 2x), the samples of the server's locks that found a wait and
-// which locks were awaited (type, table, advisory key, the statement
-// waiting), what the server's busy sessions waited on, the deadlocks it
-// found and the head-office transactions the tills ran again.
+// (the load average before and after each day is printed). A paced day's
+// pauses are scaled so that every till, one alone as any of 64, reaches its
+// last closing at the same moment of its day (Carga::Dia::alCompas): the
+// tills of both sides then sit idle alike before their last closings are
+// released (every till ready, after "espera=S" seconds more; 0 by default),
+// and each day prints how long they sat.
+// One till and 64 station processes at once (twelve killed part-way and
+// started again, their closings released at once), both at the 64's pace,
+// run in turns, three rounds: each round several days of one till
+// ("unas=N", three by default: half before the 64's day, the rest after it)
+// and one of 64, the one till's the same script as the 64's first till
+// (another script each round); each round's 64 against its own one till,
+// and the three rounds pooled (the one till's p95 over its days, the
+// closings' medians). Figures: the p95 of a card sale and of a payment on
+// account, 64 against one (goal: within 2x), the closings of 64 released at
+// once (from the release to the end of the last one, as the tills note it,
+// none of them ending its process before all have closed) against the
+// median of the one till's closings (its spread beside) times 64 divided by
+// the cores used (goal: within 2x), the samples of the server's locks that
+// found a wait and in how many samples each lock was awaited (type, table,
+// advisory key, the statement waiting), what the server's busy sessions
+// waited on, the deadlocks it found and the head-office transactions the
+// tills ran again. The state of the machine's proactive page-out (the
+// kernel's DAMON monitors) is read, never changed, before and after each
+// day: the goals are judged on the machine as it runs.
 // With the argument "cierres", only the closings, each day run flat out
 // (same script, same rows to close): a figure of the closings alone taken
 // in a few minutes. With "rondas=N", N rounds instead of three; with
-// "espera=S", every till ready, the closings of both days are released S
-// seconds later, idle as a paced day leaves its tills.
+// "cajas=N", N tills instead of 64, paced as N (a short try of the harness).
 // With the argument "completo", also 16 and 32 tills, 16 flat out (no
 // pause) for the deliveries' rate, and 16 through a 30-second stop of the
 // customer database and then one of the head office, each till's cashier
@@ -41,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "CentralPg.h"
@@ -53,7 +64,7 @@ constexpr double kPausaMs = 200;
 constexpr int kTarjetas = 2000;
 
 // "espera=S": every till ready, the last closings are released S seconds
-// later (the closings alone; 0: at once).
+// later (0: at once), on both sides alike.
 double g_esperaAntesDeCerrar = 0;
 
 // Each till's mean pause: kPausaMs up to 16 tills, then as many steps a
@@ -67,9 +78,8 @@ QString CargaMedia() {
 }
 
 // Whether the machine's proactive page-out (the kernel's DAMON monitors)
-// runs: it takes back the pages of tills left idle for a minute, which the
-// 64 tills then pay for together at their closings (scripts/medir.sh
-// pauses it while it measures).
+// runs, as read (never changed): it takes back memory left untouched for a
+// while, which a till pays for when it touches it again.
 const char* ReclamoProactivo() {
     const QDir dir("/sys/kernel/mm/damon/admin/kdamonds");
     if (!dir.exists()) return "no hay";
@@ -105,6 +115,9 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     d.caidaClientes = caidas;
     d.caidaCentral = caidas;
     d.esperaAntesDeCerrar = g_esperaAntesDeCerrar;
+    // Both sides of a paced day reach their last closings together (the
+    // outages' day keeps its plain pauses: its steps wait on the servers).
+    d.alCompas = pausa > 0 && caidas == 0;
     QString error;
     if (!Carga::Preparar(d, &error)) {
         std::fprintf(stderr, "preparación: %s\n", qPrintable(error));
@@ -118,19 +131,31 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
     std::printf(
         "%s, %2d cajas (pausa media %.0f ms): %.1f s, %lld documentos entregados (%.0f por segundo); p95 venta "
         "con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); último cierre de todas %.0f ms; esperas de "
-        "bloqueo en %d de %d muestras, %lld interbloqueos, %d transacciones repetidas; carga después %s\n",
+        "bloqueo en %d de %d muestras del día y %d de %d de los últimos cierres, %lld interbloqueos, %d "
+        "transacciones repetidas; carga después %s; reclamo proactivo %s\n",
         nombre, cajas, pausa, r.segundos, r.entregas, r.entregas / r.segundos, Carga::Percentil(r.tarjeta, 95),
         r.tarjeta.size(), Carga::Percentil(r.pago, 95), r.pago.size(), r.cierreMs, r.muestrasEspera, r.muestras,
-        r.bloqueos, r.reintentos, qPrintable(CargaMedia()));
+        r.muestrasEsperaCierre, r.muestrasCierre, r.bloqueos, r.reintentos, qPrintable(CargaMedia()),
+        ReclamoProactivo());
     // How long the tills sat idle, ready, before their last closings were
-    // released: a paced day's tills wait for the slowest one.
-    std::printf("    listas para el último cierre antes de soltarlo: p50 %.1f s, máx %.1f s\n",
-                Carga::Percentil(r.listas, 50), Carga::Percentil(r.listas, 100));
+    // released.
+    std::printf("    listas para el último cierre antes de soltarlo: p50 %.1f s, mín %.1f s, máx %.1f s\n",
+                Carga::Percentil(r.listas, 50), Carga::Percentil(r.listas, 0), Carga::Percentil(r.listas, 100));
     for (auto it = r.avisosCaida.cbegin(); it != r.avisosCaida.cend(); ++it)
         std::printf("    avisos de %s: a lo más %d por caja\n", qPrintable(it.key()), it.value());
     for (auto it = r.pasos.cbegin(); it != r.pasos.cend(); ++it)
         std::printf("    %-15s %5zu  p50 %7.1f ms  p95 %7.1f ms\n", qPrintable(it.key()), it.value().size(),
                     Carga::Percentil(it.value(), 50), Carga::Percentil(it.value(), 95));
+    // The work of the last closings, whatever the machine's load: the CPU
+    // the tills' processes and the server's took, and how long the tills
+    // waited for a core.
+    double cpuCajas = 0;
+    for (double ms : r.cpuCierre) cpuCajas += ms;
+    std::printf(
+        "    últimos cierres: CPU de las cajas %.0f ms (por caja p50 %.1f ms, máx %.1f ms), del servidor %.0f ms; "
+        "espera de un núcleo por caja p50 %.1f ms, máx %.1f ms\n",
+        cpuCajas, Carga::Percentil(r.cpuCierre, 50), Carga::Percentil(r.cpuCierre, 100), r.cpuServidorCierreMs,
+        Carga::Percentil(r.esperaCpuCierre, 50), Carga::Percentil(r.esperaCpuCierre, 100));
     for (const auto& [que, esperas] :
          {std::pair{"el día", &r.esperas}, std::pair{"los últimos cierres", &r.esperasCierre}}) {
         int sesiones = 0;
@@ -141,60 +166,89 @@ bool Dia(const char* nombre, int cajas, double pausa, const QSet<int>& matar, Ca
                             100.0 * it.value() / sesiones);
     }
     // The locks awaited, the most often first: in how many of the samples
-    // each was awaited (a sample may find several).
-    for (const auto& [que, bloqueos] :
-         {std::pair{"el día", &r.bloqueosEsperados}, std::pair{"los últimos cierres", &r.bloqueosEsperadosCierre}}) {
+    // of the day (or of the last closings) each was awaited (a sample may
+    // find several locks awaited, and counts each once however many
+    // sessions waited on it).
+    for (const auto& [que, bloqueos, muestras] :
+         {std::tuple{"el día", &r.bloqueosEsperados, r.muestras},
+          std::tuple{"los últimos cierres", &r.bloqueosEsperadosCierre, r.muestrasCierre}}) {
         QList<QPair<int, QString>> orden;
         for (auto it = bloqueos->cbegin(); it != bloqueos->cend(); ++it) orden.append({it.value(), it.key()});
         std::sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (int i = 0; i < orden.size() && i < 8; ++i)
-            std::printf("    %s: bloqueo esperado en %5d muestras (%4.1f %%): %s\n", que, orden[i].first,
-                        100.0 * orden[i].first / std::max(1, r.muestras), qPrintable(orden[i].second));
+            std::printf("    %s: bloqueo esperado en %5d muestras de %d (%4.1f %%): %s\n", que, orden[i].first,
+                        muestras, 100.0 * orden[i].first / std::max(1, muestras), qPrintable(orden[i].second));
     }
     return corrio && r.fallas.isEmpty();
 }
 
-// One round: one till's day against one of 64 tills.
+// The closings of one side: each till's (the one till's over its days) or
+// the last of each 64 (one a day), and how long the tills sat ready before
+// each release.
+struct Cierres {
+    std::vector<double> ms, listas;
+    double Mediana() const { return Carga::Percentil(ms, 50); }
+    void Juntar(const Cierres& otros) {
+        ms.insert(ms.end(), otros.ms.begin(), otros.ms.end());
+        listas.insert(listas.end(), otros.listas.begin(), otros.listas.end());
+    }
+    // The last closings of one day.
+    static Cierres DelDia(const Carga::Resultado& r) { return {{r.cierreMs}, r.listas}; }
+};
+
+// One round: several days of one till against one of 64.
 struct Ronda {
     Carga::Resultado una, muchas;
-    double cierreUna = 0;
+    Cierres cierresUna;
     bool bien = true;
 };
 
-bool UnaCaja(Carga::Resultado& una, double& cierre, double pausa, const std::vector<quint32>& semillas) {
+// One till's days, one for each seed, pooled: its card sales and payments,
+// its last closings and the idle before each.
+bool UnaCaja(Carga::Resultado& una, Cierres& cierres, double pausa, const std::vector<quint32>& semillas) {
     bool bien = true;
-    std::vector<double> cierres;
     for (quint32 semilla : semillas) {
         Carga::Resultado r;
         bien = Dia("una caja", 1, pausa, {}, r, semilla) && bien;
         una.tarjeta.insert(una.tarjeta.end(), r.tarjeta.begin(), r.tarjeta.end());
         una.pago.insert(una.pago.end(), r.pago.begin(), r.pago.end());
-        cierres.push_back(r.cierreMs);
+        cierres.Juntar(Cierres::DelDia(r));
     }
-    cierre = Carga::Percentil(cierres, 50);
-    std::printf(
-        "una caja, %zu día(s): p95 venta con tarjeta %.1f ms (%zu), pago a cuenta %.1f ms (%zu); cierre "
-        "(mediana) %.0f ms\n",
-        semillas.size(), Carga::Percentil(una.tarjeta, 95), una.tarjeta.size(), Carga::Percentil(una.pago, 95),
-        una.pago.size(), cierre);
     return bien;
 }
 
-// Prints one comparison and says whether it held its goals.
-bool Razones(const char* que, int cajas, const Carga::Resultado& una, double cierreUna,
-             const Carga::Resultado& muchas) {
+// "N ms de K cierres (mín a, máx b)"
+QString Dispersion(const Cierres& c) {
+    return QString("%1 ms de %2 cierres (mín %3, máx %4)")
+        .arg(c.Mediana(), 0, 'f', 0)
+        .arg(c.ms.size())
+        .arg(Carga::Percentil(c.ms, 0), 0, 'f', 0)
+        .arg(Carga::Percentil(c.ms, 100), 0, 'f', 0);
+}
+
+// Prints one comparison and says whether it held its goals: the p95s, and
+// the closings of `cajas` released at once (the median of `muchas`'
+// closings) against the median of the one till's times cajas / cores; the
+// idle before the releases on both sides beside.
+bool Razones(const char* que, int cajas, const Carga::Resultado& una, const Cierres& cierresUna,
+             const Carga::Resultado& muchas, const Cierres& cierresMuchas) {
     const int nucleos = std::min(16, QThread::idealThreadCount());
     const double rTarjeta = Carga::Percentil(muchas.tarjeta, 95) / Carga::Percentil(una.tarjeta, 95);
     const double rPago = Carga::Percentil(muchas.pago, 95) / Carga::Percentil(una.pago, 95);
-    const double meta = cierreUna * cajas / nucleos;
-    const double rCierre = muchas.cierreMs / meta;
+    const double meta = cierresUna.Mediana() * cajas / nucleos;
+    const double rCierre = cierresMuchas.Mediana() / meta;
     std::printf(
         "%s: p95 con %d cajas / con una: venta con tarjeta %.2fx (%.1f / %.1f ms), pago a cuenta %.2fx "
-        "(%.1f / %.1f ms) (meta 2x); cierre de %d a la vez %.0f ms / (una caja %.0f ms x %d / %d núcleos = "
-        "%.0f ms): %.2fx (meta 2x)\n",
+        "(%.1f / %.1f ms) (meta 2x); cierre de %d a la vez %s / (una caja %s x %d / %d núcleos = %.0f ms): "
+        "%.2fx (meta 2x); listas antes de soltar el último cierre: una caja p50 %.1f s (máx %.1f), %d cajas "
+        "p50 %.1f s (mín %.1f, máx %.1f)\n",
         que, cajas, rTarjeta, Carga::Percentil(muchas.tarjeta, 95), Carga::Percentil(una.tarjeta, 95), rPago,
-        Carga::Percentil(muchas.pago, 95), Carga::Percentil(una.pago, 95), cajas, muchas.cierreMs, cierreUna, cajas,
-        nucleos, meta, rCierre);
+        Carga::Percentil(muchas.pago, 95), Carga::Percentil(una.pago, 95), cajas,
+        qPrintable(cierresMuchas.ms.size() == 1 ? QString("%1 ms").arg(cierresMuchas.Mediana(), 0, 'f', 0)
+                                                : Dispersion(cierresMuchas)),
+        qPrintable(Dispersion(cierresUna)), cajas, nucleos, meta, rCierre, Carga::Percentil(cierresUna.listas, 50),
+        Carga::Percentil(cierresUna.listas, 100), cajas, Carga::Percentil(cierresMuchas.listas, 50),
+        Carga::Percentil(cierresMuchas.listas, 0), Carga::Percentil(cierresMuchas.listas, 100));
     return rTarjeta <= 2 && rPago <= 2 && rCierre <= 2;
 }
 
@@ -207,72 +261,87 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool completo = app.arguments().contains("completo");
-    const QSet<int> doceMuertas{3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61};
-    std::printf(
-        "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con 64 (exponencial); %d "
-        "tarjetas; %d núcleos\n",
-        kPausaMs, Pausa(64), kTarjetas, QThread::idealThreadCount());
-    // "rondas=N": N rounds instead of three; "espera=S" (the closings alone).
-    int nRondas = 3;
+    // "rondas=N": N rounds instead of three; "unas=N": the one till's days
+    // a round; "espera=S": the idle before the last closings' release;
+    // "cajas=N": N tills (paced as N) instead of 64, a few days to try the
+    // harness in.
+    int nRondas = 3, nUnas = 3, nCajas = 64;
     for (const QString& a : app.arguments()) {
         if (a.startsWith("rondas=")) nRondas = std::max(1, a.mid(7).toInt());
-        else if (a.startsWith("espera=") && app.arguments().contains("cierres"))
-            g_esperaAntesDeCerrar = std::max(0.0, a.mid(7).toDouble());
+        else if (a.startsWith("unas=")) nUnas = std::max(1, a.mid(5).toInt());
+        else if (a.startsWith("espera=")) g_esperaAntesDeCerrar = std::max(0.0, a.mid(7).toDouble());
+        else if (a.startsWith("cajas=")) nCajas = std::max(1, a.mid(6).toInt());
     }
+    // One till in five killed part-way and started again.
+    QSet<int> muertas;
+    for (int i : {3, 8, 13, 19, 24, 29, 35, 40, 45, 51, 56, 61})
+        if (i <= nCajas) muertas << i;
+    const QString muchas = QString("%1 cajas").arg(nCajas);
+    std::printf(
+        "pausa media entre pasos de cada caja: %.0f ms hasta 16 cajas, %.0f ms con %d (exponencial); %d "
+        "tarjetas; %d núcleos; últimos cierres soltados %.0f s después de lista la última caja; reclamo "
+        "proactivo de memoria de la máquina %s (leído, no cambiado); carga %s\n",
+        kPausaMs, Pausa(nCajas), nCajas, kTarjetas, QThread::idealThreadCount(), g_esperaAntesDeCerrar,
+        ReclamoProactivo(), qPrintable(CargaMedia()));
+    const int nucleos = std::min(16, QThread::idealThreadCount());
     if (app.arguments().contains("cierres")) {
-        // The closings alone, in a few minutes: each day of one till and of
-        // 64 run flat out (the same script, so the same rows to close), only
-        // its last closings measured, one till's against 64's at once.
+        // The closings alone, in a few minutes: days of one till and of 64
+        // run flat out (the same script, so the same rows to close), only
+        // their last closings measured, one till's against 64's at once.
         bool bien = true;
-        const int nucleos = std::min(16, QThread::idealThreadCount());
-        std::vector<double> una, muchas;
+        Cierres una, todas;
         for (int k = 0; k < nRondas; ++k) {
-            Carga::Resultado r1, r64;
-            bien = Dia("cierres, una caja", 1, 0, {}, r1, 45 + quint32(k)) && bien;
-            bien = Dia("cierres, 64 cajas", 64, 0, doceMuertas, r64, 45 + quint32(k)) && bien;
-            una.push_back(r1.cierreMs);
-            muchas.push_back(r64.cierreMs);
-            std::printf(
-                "cierres, ronda %d: 64 a la vez %.0f ms / (una caja %.0f ms x 64 / %d núcleos = %.0f ms): %.2fx\n",
-                k + 1, r64.cierreMs, r1.cierreMs, nucleos, r1.cierreMs * 64 / nucleos,
-                r64.cierreMs / (r1.cierreMs * 64 / nucleos));
+            Carga::Resultado rN, ventas;
+            Cierres estaUna;
+            bien = UnaCaja(ventas, estaUna, 0, std::vector<quint32>(size_t(nUnas), 45 + quint32(k))) && bien;
+            bien = Dia(qPrintable("cierres, " + muchas), nCajas, 0, muertas, rN, 45 + quint32(k)) && bien;
+            const double meta = estaUna.Mediana() * nCajas / nucleos;
+            std::printf("cierres, ronda %d: %d a la vez %.0f ms / (una caja %s x %d / %d núcleos = %.0f ms): %.2fx\n",
+                        k + 1, nCajas, rN.cierreMs, qPrintable(Dispersion(estaUna)), nCajas, nucleos, meta,
+                        rN.cierreMs / meta);
+            una.Juntar(estaUna);
+            todas.Juntar(Cierres::DelDia(rN));
         }
-        const double meta = Carga::Percentil(una, 50) * 64 / nucleos;
-        std::printf("cierres, %d rondas (medianas): %.0f ms / %.0f ms = %.2fx (meta 2x)\n", nRondas,
-                    Carga::Percentil(muchas, 50), meta, Carga::Percentil(muchas, 50) / meta);
-        return bien && Carga::Percentil(muchas, 50) <= 2 * meta ? 0 : 1;
+        const double meta = una.Mediana() * nCajas / nucleos;
+        std::printf(
+            "cierres, %d rondas (medianas): %.0f ms / (una caja %s x %d / %d núcleos = %.0f ms) = %.2fx (meta "
+            "2x)\n",
+            nRondas, todas.Mediana(), qPrintable(Dispersion(una)), nCajas, nucleos, meta, todas.Mediana() / meta);
+        return bien && todas.Mediana() <= 2 * meta ? 0 : 1;
     }
     // One till and 64 in turns, three rounds, both at the 64's pace.
-    std::vector<Ronda> rondas(nRondas);
+    const double pausa = Pausa(nCajas);
+    std::vector<Ronda> rondas(static_cast<size_t>(nRondas));
     bool bien = true;
     Carga::Resultado unaTodas, muchasTodas;
-    std::vector<double> cierresUna;
+    Cierres cierresUna, cierresMuchas;
     for (size_t k = 0; k < rondas.size(); ++k) {
         Ronda& r = rondas[k];
+        const quint32 semilla = 45 + quint32(k);
         std::printf("--- ronda %zu\n", k + 1);
-        r.bien = UnaCaja(r.una, r.cierreUna, Pausa(64), {45 + quint32(k)}) && r.bien;
-        r.bien = Dia("64 cajas", 64, Pausa(64), doceMuertas, r.muchas, 45 + quint32(k)) && r.bien;
+        r.bien = UnaCaja(r.una, r.cierresUna, pausa, std::vector<quint32>(size_t(nUnas + 1) / 2, semilla)) && r.bien;
+        r.bien = Dia(qPrintable(muchas), nCajas, pausa, muertas, r.muchas, semilla) && r.bien;
+        r.bien = UnaCaja(r.una, r.cierresUna, pausa, std::vector<quint32>(size_t(nUnas) / 2, semilla)) && r.bien;
         bien = r.bien && bien;
         if (!r.bien) continue;
-        Razones(qPrintable(QString("ronda %1").arg(k + 1)), 64, r.una, r.cierreUna, r.muchas);
+        const Cierres cierresN = Cierres::DelDia(r.muchas);
+        Razones(qPrintable(QString("ronda %1").arg(k + 1)), nCajas, r.una, r.cierresUna, r.muchas, cierresN);
         for (std::vector<double> Carga::Resultado::*v : {&Carga::Resultado::tarjeta, &Carga::Resultado::pago}) {
             (unaTodas.*v).insert((unaTodas.*v).end(), (r.una.*v).begin(), (r.una.*v).end());
             (muchasTodas.*v).insert((muchasTodas.*v).end(), (r.muchas.*v).begin(), (r.muchas.*v).end());
         }
-        cierresUna.push_back(r.cierreUna);
+        cierresUna.Juntar(r.cierresUna);
+        cierresMuchas.Juntar(cierresN);
     }
     if (!bien) return 1;
-    std::vector<double> cierresMuchas;
-    for (const Ronda& r : rondas) cierresMuchas.push_back(r.muchas.cierreMs);
-    muchasTodas.cierreMs = Carga::Percentil(cierresMuchas, 50);
     const bool metas =
-        Razones("tres rondas juntas (cierres: medianas)", 64, unaTodas, Carga::Percentil(cierresUna, 50), muchasTodas);
+        Razones("rondas juntas (cierres: medianas)", nCajas, unaTodas, cierresUna, muchasTodas, cierresMuchas);
     if (!completo) return metas ? 0 : 1;
 
     // The other days: 16 and 32 tills at the same pace per till as one, 16
     // flat out, 16 through the outages.
     Carga::Resultado una, dieciseis, treintaidos, seguido, caidas;
-    double cierreUna = 0;
+    Cierres cierreUna;
     bool otros = UnaCaja(una, cierreUna, kPausaMs, {45, 46, 47});
     otros = Dia("con pausa", 16, kPausaMs, {3, 8, 13}, dieciseis) && otros;
     otros = Dia("con pausa", 32, Pausa(32), {3, 8, 13, 19, 24, 29}, treintaidos) && otros;
@@ -281,7 +350,7 @@ int main(int argc, char** argv) {
     otros = Dia("con caídas de 30 s", 16, kPausaMs, {}, caidas, 45, 30, 3 * kPasos) && otros;
     if (!otros) return 1;
     std::printf("entregas por segundo, 16 cajas sin pausa: %.0f\n", seguido.entregas / seguido.segundos);
-    const bool r16 = Razones("16 cajas", 16, una, cierreUna, dieciseis);
-    const bool r32 = Razones("32 cajas (pausa de 32)", 32, una, cierreUna, treintaidos);
+    const bool r16 = Razones("16 cajas", 16, una, cierreUna, dieciseis, Cierres::DelDia(dieciseis));
+    const bool r32 = Razones("32 cajas (pausa de 32)", 32, una, cierreUna, treintaidos, Cierres::DelDia(treintaidos));
     return metas && r16 && r32 ? 0 : 1;
 }

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = QDate(2026, 12, 12);
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
     p.lblNroDocumento2 = "000001";
     p.P_cClienteCode = "123";

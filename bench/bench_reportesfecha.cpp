@@ -1,18 +1,29 @@
 // The dated X-1/Z1 report ("Z1 Fecha") for one day among 200,000 operation
 // rows of 100 days, with the head office on the loopback PostgreSQL, printed
-// as files without the pause between blocks: it must take at most twice the
-// time of its queries run alone (the day's rate, sections 01 to 11 with the
-// head-office payment check, the Z1 block, the appendix and the day's Z1
-// code, on connections already open). The day is selected through the date
-// index: the program also fails when a query of the day reads Operacion or
-// OperacionParalela without it.
+// as files to a port that is a file, without the pause between blocks: it
+// must take at most twice its floor.
+// The floor is the same report written bare by hand (support/X1Z1Desnudo.h:
+// the sqlite3 C API and libpq on connections opened beforehand, the day's
+// rows read through the date index, every figure in whole céntimos and plain
+// integers, the paper written to its print file, the day's copy and a port
+// that is a file). Its first run compares the floor's paper with the
+// report's, the moment's lines aside; the report and its floor take turns.
+// The day is selected through the date index: the program also fails when a
+// query of the day reads Operacion or OperacionParalela without it.
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
+#include <vector>
 
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "X1Z1Desnudo.h"
 #include "core/BaseDatos.h"
+#include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
@@ -22,6 +33,7 @@
 namespace {
 
 constexpr int kDias = 100;
+constexpr int kVeces = 15;
 constexpr int kVentaDia = 1800;
 constexpr int kAdelantadasDia = 200;
 const QDate kPrimerDia(2026, 9, 1);
@@ -113,22 +125,13 @@ Clausula ClausulaDelDia() {
             {FechaBD(QDateTime(kDiaReporte, QTime(0, 0))), FechaBD(QDateTime(kDiaReporte.addDays(1), QTime(0, 0)))}};
 }
 
-// The report's queries alone, on connections already open.
-void SoloConsultas(Conexion& cnnCentral) {
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(
-        cnnLocal, Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {kDiaReporte}), rs);
-    const Clausula dia = ClausulaDelDia();
-    FiltroX1Z1 f{dia, dia, false};
-    TotalesX1Z1 t;
-    BufferReporte b;
-    AgregarSeccionesX1Z1(b, "Z", f, cnnCentral, t);
-    AgregarBloqueZ1(b, f, QDateTime(kDiaReporte, QTime(0, 0)), t);
-    ReportesConsolidadoFecha(b, kDiaReporte, true, 2, &cnnCentral);
-    objDBAdmin.EjecutarConsulta(cnnLocal,
-                                Sentencia("SELECT MAX(CodigoRep) AS CodigoRepZ FROM CabeceraZ WHERE Fecha = ?",
-                                          {FormatoFecha(kDiaReporte, "yyyy-mm-dd")}),
-                                rs);
+// A paper with its lines of the moment masked: the day's line with the
+// time of printing, the user's line.
+QByteArray SinMomento(const QByteArray& papel) {
+    QList<QByteArray> lineas = papel.split('\n');
+    for (QByteArray& l : lineas)
+        if (l.contains(" NS:") || l.startsWith("admin ")) l = "-";
+    return lineas.join('\n');
 }
 
 // The queries of the day that read Operacion or OperacionParalela without
@@ -186,19 +189,58 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Conexion cnnCentral;
-    objDBAdmin.AbrirBD(cnnCentral, sConnectStringLogistica);
-    const Medicion::Medida consultas = Medicion::Medir(15, [&](int) { SoloConsultas(cnnCentral); });
-    bool impreso = true;
-    EstadoReportes ctx;
-    const Medicion::Medida reporte =
-        Medicion::Medir(15, [&](int) { impreso = ReportesEspeciales1Fecha(ctx, "Z", false) && impreso; });
-    bool bien = Medicion::Informar("Z1 por fecha (1 día de 200.000 filas)", reporte, consultas, 2.0);
+    // The floor's own connections, opened beforehand.
+    const QString carpeta = estacion.Carpeta();
+    Medicion::X1Z1Desnudo desnudo(true);
+    if (!desnudo.Abrir(QDir(carpeta).filePath("VelqaPos.db"),
+                       sConnectStringLogistica.section("Initial Catalog=", 1).section(';', 0, 0),
+                       qEnvironmentVariable("VELQAPOS_PG_PORT"), carpeta,
+                       {sCaja, sTurno, sUsuario, sNroSerieImpresora1}))
+        return 2;
+    const QString puerto = estacion.impresoras.PuertoImpresora("ALTERNA");
+    // The report and its floor in turns, the first run of each unmeasured
+    // and compared.
+    bool impreso = true, hecho = true, igual = true;
+    std::vector<double> reporte, piso;
+    for (int i = -1; i < kVeces; ++i) {
+        EstadoReportes ctx;
+        const qint64 antes = QFileInfo(puerto).size();
+        QElapsedTimer r;
+        r.start();
+        impreso = ReportesEspeciales1Fecha(ctx, "Z", false) && impreso;
+        const double msReporte = r.nsecsElapsed() / 1e6;
+        QByteArray papelPiso;
+        r.restart();
+        hecho = desnudo.Dia(kDiaReporte, i < 0 ? &papelPiso : nullptr) && hecho;
+        const double msPiso = r.nsecsElapsed() / 1e6;
+        if (i < 0) {
+            QFile f(puerto);
+            const QByteArray papel = f.open(QIODevice::ReadOnly) && f.seek(antes) ? f.readAll() : QByteArray();
+            igual = !papel.isEmpty() && SinMomento(papel) == SinMomento(papelPiso);
+            if (!igual) {
+                QFile a(QDir(carpeta).filePath("fecha-reporte.prn")), b(QDir(carpeta).filePath("fecha-piso.prn"));
+                if (a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly)) {
+                    a.write(SinMomento(papel));
+                    b.write(SinMomento(papelPiso));
+                }
+                std::printf("  el piso no escribió lo mismo; papeles en %s\n", qPrintable(carpeta));
+            }
+            continue;
+        }
+        reporte.push_back(msReporte);
+        piso.push_back(msPiso);
+    }
+    bool bien = Medicion::Informar("Z1 por fecha (1 día de 200.000 filas)", Medicion::Resumir(reporte),
+                                   Medicion::Resumir(piso), 2.0);
     if (!impreso) {
         std::printf("  el reporte no se imprimió\n");
         bien = false;
     }
+    if (!hecho) {
+        std::printf("  el piso no se hizo entero\n");
+        bien = false;
+    }
+    bien = bien && igual;
     if (LecturasSinIndice() > 0) bien = false;
-    objDBAdmin.CerrarBD(cnnCentral);
     return bien ? 0 : 1;
 }

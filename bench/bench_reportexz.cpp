@@ -8,14 +8,15 @@
 // (synchronous FULL on its write-ahead log): its marker row (committed); the
 // period's rows read once, a long shift in up to four ranges of row ids at
 // once on connections of their own, every figure the paper shows added up
-// in whole céntimos (each line's amount, IGV and service by the engine's
-// rule for a stored line); the opening, the rate of the first dollar sale's
+// in whole céntimos and plain integers (each line's amount, IGV and service
+// by the rule for a stored line, support/CifrasDesnudas.h); the opening, the rate of the first dollar sale's
 // day, the products' descriptions, the header lines; the head office's IGV
 // of the till's advance-sale invoices; for the Z its number; the lines
 // formatted; in one transaction the print correlative and the shift code,
 // for the Z its counters, its paper kept and the closing summary's code;
 // the Z's paper marked sent and printed (each committed) around the blocks
-// written to their print file, the day's copy and the port, a file. The
+// written to their print file, the day's copy and the port, a file. What it
+// shares with the station is the version number the paper prints. The
 // first run of each compares the floor's paper (the moment's lines aside)
 // and rows with the report's. Before each, the shift's pages are read into
 // its connection's cache (untimed): the other's commit would leave it cold,
@@ -38,6 +39,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CifrasDesnudas.h"
 #include "Medicion.h"
 #include "PisoEscrito.h"
 #include "Recursos.h"
@@ -45,7 +47,6 @@
 #include "SqliteDirecto.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
-#include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/Esquema.h"
 #include "core/Formato.h"
@@ -53,7 +54,6 @@
 #include "core/Impresoras.h"
 #include "core/NativoSqlite.h"
 #include "core/Version.h"
-#include "motor/FilaGuardada.h"
 #include "reports/shift/ReporteXZ.h"
 
 namespace {
@@ -105,21 +105,22 @@ bool Poblar(Medicion::SqliteDirecto& bd, int desde, int hasta) {
 
 // ---- the floor: the X or Z written bare by hand ---------------------------
 
-// A stored line's amount, IGV and service as the documents printed them (the
-// engine's rule for a stored line, in whole céntimos).
-MotorVenta::FilaGuardada Linea(sqlite3_stmt* q, int cantidad) {
-    return {MotorVenta::FilaGuardada::Milesimas(sqlite3_column_double(q, cantidad)),
-            Soles::DeDecimal(sqlite3_column_double(q, cantidad + 1)),
-            Dinero::Porcentaje::DeDecimal(sqlite3_column_double(q, cantidad + 2)),
-            Dinero::Porcentaje::DeDecimal(sqlite3_column_double(q, cantidad + 3))};
+using Medicion::Centimos;
+
+// A stored line's amount as the document printed it (quantity, price and
+// percentage from column `cantidad` on), in whole céntimos.
+qint64 Linea(sqlite3_stmt* q, int cantidad) {
+    return Medicion::ImporteLinea(sqlite3_column_double(q, cantidad), sqlite3_column_double(q, cantidad + 1),
+                                  sqlite3_column_double(q, cantidad + 2));
 }
 
 // What the X and Z add up over the shift's rows, one range of rows at a time.
 struct SumasXZ {
     qint64 items = 0, retiros = 0, lineas[2] = {0, 0};
-    Soles ventas, tarjeta, tarjetaEnEfectivo, tarjetaLiquidacion, nulos, montoRetiros, efectivoSoles, montos[2];
-    Soles igv[2], servicio[2];  // facturas [0], boletas [1]
-    Dolares efectivoDolares;
+    qint64 ventas = 0, tarjeta = 0, tarjetaEnEfectivo = 0, tarjetaLiquidacion = 0, nulos = 0, montoRetiros = 0,
+           efectivoSoles = 0, montos[2] = {0, 0};
+    qint64 igv[2] = {0, 0}, servicio[2] = {0, 0};  // facturas [0], boletas [1]
+    qint64 efectivoDolares = 0;
     std::unordered_set<qint64> tickets, vouchers, anulados;
     std::map<qint64, qint64> productos;
     qint64 primerTicket = std::numeric_limits<qint64>::max(), ultimoTicket = std::numeric_limits<qint64>::min();
@@ -171,8 +172,8 @@ constexpr const char* kFilasTurno =
     "Operacion o WHERE o.cOperID BETWEEN "
     "? AND ? AND +o.cOperFlagAbierto = 1 AND o.cOperID > ?";
 
-bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 hasta, qint64 marca, bool bZ,
-                Dinero::Porcentaje tasa, SumasXZ& s) {
+bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 hasta, qint64 marca, bool bZ, qint64 tasa,
+                SumasXZ& s) {
     Medicion::SqliteDirecto::Enlazar(q, 1, turno);
     Medicion::SqliteDirecto::Enlazar(q, 2, turno);
     sqlite3_bind_int64(q, 3, desde);
@@ -188,10 +189,9 @@ bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 has
         const bool noAnulada = sqlite3_column_int(q, 13) == 0;
         const bool venta = tipo >= 1 && tipo <= 3;
         const bool vendida = producto != 0 && venta && noAnulada;
-        const MotorVenta::FilaGuardada linea = Linea(q, 5);
-        const Soles importe = MotorVenta::ImporteFila(linea);
-        const Soles soles = Soles::DeDecimal(sqlite3_column_double(q, 9));
-        const Soles precio = Soles::DeDecimal(sqlite3_column_double(q, 6));
+        const qint64 importe = Linea(q, 5);
+        const qint64 soles = Centimos(sqlite3_column_double(q, 9));
+        const qint64 precio = Centimos(sqlite3_column_double(q, 6));
         if (sqlite3_column_int(q, 16)) {
             if (vendida) {
                 s.items += sqlite3_column_int64(q, 5);
@@ -206,9 +206,11 @@ bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 has
                 if (documento) s.tickets.insert(codigo);
                 if (!emisor.isEmpty() || tipo == 2) s.vouchers.insert(codigo);
                 if (producto != 0 && documento) {
-                    const MotorVenta::ImportesLinea l = MotorVenta::ImportesFila(linea, tasa);
-                    s.igv[factura ? 0 : 1] += l.nIGV;
-                    s.servicio[factura ? 0 : 1] += l.nServicio;
+                    // The IGV and the service inside it, at the row's
+                    // service percentage.
+                    const qint64 servicio = Centimos(sqlite3_column_double(q, 8));
+                    s.igv[factura ? 0 : 1] += Medicion::ParteDentro(importe, tasa, tasa + servicio);
+                    s.servicio[factura ? 0 : 1] += Medicion::ParteDentro(importe, servicio, tasa + servicio);
                 }
                 s.productos[producto] += sqlite3_column_int64(q, 5);
             }
@@ -232,12 +234,12 @@ bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 has
             s.montoRetiros += importe;
             ++s.retiros;
         }
-        const Dolares dolares = Dolares::DeDecimal(sqlite3_column_double(q, 10));
+        const qint64 dolares = Centimos(sqlite3_column_double(q, 10));
         if ((tipo == 1 || tipo == 3) && documento && noAnulada) {
-            s.efectivoDolares += dolares - Dolares::DeDecimal(sqlite3_column_double(q, 11));
+            s.efectivoDolares += dolares - Centimos(sqlite3_column_double(q, 11));
             if (producto == 0) s.efectivoSoles += soles + precio;
         }
-        if (noAnulada && dolares > Dolares()) {
+        if (noAnulada && dolares > 0) {
             const QByteArray fecha(reinterpret_cast<const char*>(sqlite3_column_text(q, 15)),
                                    sqlite3_column_bytes(q, 15));
             if (s.primerDolar.isEmpty() || fecha < s.primerDolar) s.primerDolar = fecha;
@@ -247,22 +249,27 @@ bool SumarFilas(sqlite3_stmt* q, const QVariant& turno, qint64 desde, qint64 has
     return rc == SQLITE_DONE;
 }
 
-QString Imp(Soles s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
-QString Imp(Dolares s) { return Dinero::Texto(s, QStringLiteral("###,###,##0.00")); }
+QString Imp(qint64 centimos) { return Medicion::TextoImporte(centimos); }
 QString Campo(int ancho, const QString& marca, const QString& importe) {
-    return (QString(ancho, ' ') + marca + importe).right(ancho);
+    return Medicion::Derecha(ancho, marca + importe);
 }
-QString Cuenta(qint64 n) { return (QString(27, ' ') + "000000" + QString::number(n) + "   ").right(27); }
-QString Seguida(Soles s) { return QString(12, ' ') + Campo(27, "*", Imp(s)); }
-QString Ajustada(const QString& t, int n) { return TextoImprimible(t.left(n)).leftJustified(n, ' '); }
+QString Cuenta(qint64 n) { return Medicion::Derecha(27, "000000" + QString::number(n) + "   "); }
+QString Seguida(qint64 s) { return QString(12, ' ') + Campo(27, "*", Imp(s)); }
+using Medicion::Ajustada;
+// A date as the paper prints it, with the weekday.
+QString Fecha(const QDateTime& t, bool hora) {
+    return t.toString(hora ? "dd/MM/yyyy HH:mm" : "dd/MM/yyyy") + " (" + Medicion::DiaCorto(t.date()) + ")";
+}
 
 class ReporteXZDesnudo {
 public:
     ~ReporteXZDesnudo() {
         for (sqlite3_stmt* q : std::as_const(m_deCentral)) sqlite3_finalize(q);
     }
-    bool Abrir(const QString& base, const QString& central, const QString& carpeta) {
+    // `serie`: the printer's serial the paper names.
+    bool Abrir(const QString& base, const QString& central, const QString& carpeta, const QString& serie) {
         m_carpeta = carpeta;
+        m_serie = serie;
         if (!m_piso.AbrirLocal(base) || !m_central.Abrir(central)) return false;
         for (Medicion::SqliteDirecto& l : m_lectores)
             if (!l.Abrir(base)) return false;
@@ -301,7 +308,7 @@ public:
         const qint64 filas = ultimo - primero + 1;
         const int partes = int(std::max<qint64>(1, std::min<qint64>(4, (filas + 39999) / 40000)));
         const QVariant deTurno = bZ ? QVariant() : QVariant(turno);
-        const Dinero::Porcentaje tasa = Dinero::Porcentaje::DeDecimal(18);
+        const qint64 tasa = 1800;
         auto sumas = std::vector<SumasXZ>(size_t(partes));
         std::vector<char> bien(size_t(partes), 0);
         const auto parte = [&](int i, sqlite3* db, Medicion::PisoEscrito* piso) {
@@ -330,16 +337,15 @@ public:
         const SumasXZ& s = sumas[0];
         // The opening, the withdrawals held to the cash, the rate of the
         // first dollar sale's day.
-        Soles aperturaSoles;
-        Dolares aperturaDolares;
+        qint64 aperturaSoles = 0, aperturaDolares = 0;
         if (sqlite3_stmt* q = m_piso.Leer("SELECT nImporApertSol, nImporApertDol FROM Configuracion")) {
             if (sqlite3_step(q) == SQLITE_ROW) {
-                aperturaSoles = Soles::DeDecimal(sqlite3_column_double(q, 0));
-                aperturaDolares = Dolares::DeDecimal(sqlite3_column_double(q, 1));
+                aperturaSoles = Centimos(sqlite3_column_double(q, 0));
+                aperturaDolares = Centimos(sqlite3_column_double(q, 1));
             }
             PisoEscrito::Soltar(q);
         }
-        const Soles retiros = std::min(s.montoRetiros, s.efectivoSoles + aperturaSoles);
+        const qint64 retiros = std::min(s.montoRetiros, s.efectivoSoles + aperturaSoles);
         const QDate diaCambio = s.primerDolar.isEmpty()
                                     ? ahora.date()
                                     : QDate::fromString(QString::fromLatin1(s.primerDolar.left(10)), "yyyy-MM-dd");
@@ -351,15 +357,14 @@ public:
         }
         // The head office's advance-sale invoices of the till's series: the
         // IGV they printed.
-        Soles igvCentral[2];
+        qint64 igvCentral[2] = {0, 0};
         if (sqlite3_stmt* q = Central("SELECT TipoDoc, SUM(Igv) FROM Venta01 WHERE cSerieDoc IN (?, ?) GROUP BY "
                                       "TipoDoc")) {
             Medicion::SqliteDirecto::Enlazar(q, 1, "B05");
             Medicion::SqliteDirecto::Enlazar(q, 2, "F05");
             while (sqlite3_step(q) == SQLITE_ROW) {
                 const QByteArray t(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-                if (t == "01" || t == "02")
-                    igvCentral[t == "01" ? 0 : 1] = Soles::DeDecimal(sqlite3_column_double(q, 1));
+                if (t == "01" || t == "02") igvCentral[t == "01" ? 0 : 1] = Centimos(sqlite3_column_double(q, 1));
             }
             PisoEscrito::Soltar(q);
         }
@@ -369,16 +374,16 @@ public:
         const QString regla(39, '='), simple(39, '-'), letra = bZ ? "Z" : "X";
         if (sqlite3_stmt* q = m_piso.Leer("SELECT sCabeDescripcion FROM CABECERA_IMPRESION ORDER BY cCabeLinea")) {
             while (sqlite3_step(q) == SQLITE_ROW) {
-                const QString l = TextoImprimible(PisoEscrito::Texto(q, 0).trimmed());
-                if (!l.trimmed().isEmpty()) p.Linea(Centrada(l, kCentradoReporte));
+                const QString l = Medicion::Imprimible(PisoEscrito::Texto(q, 0).trimmed());
+                if (!l.trimmed().isEmpty()) p.Linea(Medicion::Centrada(l, 40, 18));
             }
             PisoEscrito::Soltar(q);
         }
-        p.Linea("\r\n" + FormatoFecha(ahora, "dd/mm/yyyy hh:mm (ddd)") + " NS:" + TextoImprimible(sNroSerieImpresora1));
+        p.Linea("\r\n" + Fecha(ahora, true) + " NS:" + Medicion::Imprimible(m_serie));
         p.Linea(regla);
         p.Linea(letra + "  CHECK                             01");
         p.Linea(regla);
-        p.Linea("TOTAL     " + Campo(29, "*", FormatoNumero(double(s.items), "###,###,##0.00")));
+        p.Linea("TOTAL     " + Campo(29, "*", Imp(s.items * 100)));
         p.Linea(QString(10, ' ') + Campo(29, "*", Imp(s.ventas)));
         p.Linea(regla);
         QStringList productos;
@@ -389,8 +394,7 @@ public:
                 sqlite3_bind_int64(q, 1, codigo);
                 if (sqlite3_step(q) == SQLITE_ROW)
                     productos << Ajustada(PisoEscrito::Texto(q, 1), 10) + " " + Ajustada(PisoEscrito::Texto(q, 0), 17) +
-                                     " " +
-                                     (QString(10, ' ') + FormatoNumero(double(cantidad), "###,###,##0.00")).right(10);
+                                     " " + Medicion::Derecha(10, Imp(cantidad * 100));
                 PisoEscrito::Soltar(q);
             }
         }
@@ -408,27 +412,27 @@ public:
             p.Linea(Seguida(s.ventas));
         }
         p.Linea(regla);
-        const Soles voucher = s.tarjeta - s.tarjetaEnEfectivo + s.tarjetaLiquidacion;
+        const qint64 voucher = s.tarjeta - s.tarjetaEnEfectivo + s.tarjetaLiquidacion;
         if (!s.vouchers.empty()) {
             p.Linea("VOUCHER VTA " + Cuenta(qint64(s.vouchers.size())));
             p.Linea(Seguida(voucher));
         }
-        if (retiros > Soles()) {
+        if (retiros > 0) {
             p.Linea("RECAUDACION " + Cuenta(s.retiros));
             p.Linea(QString(12, ' ') + (QString(27, ' ') + "(" + Imp(retiros) + ")").right(27));
         }
         p.Linea(regla);
         p.Linea(letra + "  CHECK  TOTALES                    03");
         p.Linea(regla);
-        if (aperturaSoles > Soles()) p.Linea("APERT.    S/" + Campo(27, "*", Imp(aperturaSoles)));
-        if (aperturaDolares > Dolares()) p.Linea("APERT.     $" + Campo(27, "*", Imp(aperturaDolares)));
-        const Soles cajaSoles = s.efectivoSoles + aperturaSoles - retiros;
-        const Dolares cajaDolares = s.efectivoDolares + aperturaDolares;
-        if (!cajaSoles.EsCero()) {
+        if (aperturaSoles > 0) p.Linea("APERT.    S/" + Campo(27, "*", Imp(aperturaSoles)));
+        if (aperturaDolares > 0) p.Linea("APERT.     $" + Campo(27, "*", Imp(aperturaDolares)));
+        const qint64 cajaSoles = s.efectivoSoles + aperturaSoles - retiros;
+        const qint64 cajaDolares = s.efectivoDolares + aperturaDolares;
+        if (cajaSoles != 0) {
             p.Linea(simple);
             p.Linea("CASH-DRW S/." + Campo(27, "*", Imp(cajaSoles)));
         }
-        if (!cajaDolares.EsCero())
+        if (cajaDolares != 0)
             p.Linea("CASH-DRW$(TC S/." + (QString(5, ' ') + QString::number(cambio, 'g', 15)).right(5) + ")" +
                     (QString(17, ' ') + "*" + Imp(cajaDolares)).right(17));
         if (!s.vouchers.empty()) p.Linea("VOUCHER     " + Campo(27, "*", Imp(voucher)));
@@ -438,7 +442,7 @@ public:
         }
         p.Linea(QString());
         if (bZ) {
-            const QString fecha = QString(6, ' ') + FormatoFecha(ahora, "dd/mm/yyyy (ddd)");
+            const QString fecha = QString(6, ' ') + Fecha(ahora, false);
             const bool hay = s.primerTicket <= s.ultimoTicket;
             p.Linea(regla);
             p.Linea("TICKETS ");
@@ -457,9 +461,9 @@ public:
                 p.Linea(regla);
             }
         }
-        const auto total = [&](Soles x) { p.Linea(" TOTAL    " + Campo(29, "*", Imp(x))); };
+        const auto total = [&](qint64 x) { p.Linea(" TOTAL    " + Campo(29, "*", Imp(x))); };
         for (const auto& [titulo, monto] :
-             {std::pair<QString, Soles>{"        IGV FACTURA        ", igvCentral[0] + s.igv[0]},
+             {std::pair<QString, qint64>{"        IGV FACTURA        ", igvCentral[0] + s.igv[0]},
               {"        IGV BOLETA         ", s.igv[1] + igvCentral[1]},
               {"        TOTAL IGV          ", igvCentral[0] + s.igv[0] + s.igv[1] + igvCentral[1]},
               {"     SERVICIOS ( 10 % )       ", s.servicio[0] + s.servicio[1]}}) {
@@ -470,21 +474,16 @@ public:
         }
         p.Linea(regla);
         p.Linea(QString());
-        p.Linea(" " + usuario + " " + FormatoFecha(ahora, "hh:nn") + " ");
+        p.Linea(" " + usuario + " " + ahora.toString("HH:mm") + " ");
         // The Z's number: past this till's counter and the head office's
         // latest Z of it.
         qint64 numeroZ = 1;
-        Soles acumulado;
+        qint64 acumulado = 0;
         if (bZ) {
-            qint64 idz = 0, maxid = 0;
-            if (sqlite3_stmt* q = m_piso.Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = 1")) {
-                if (sqlite3_step(q) == SQLITE_ROW) {
-                    idz = sqlite3_column_int64(q, 0);
-                    maxid = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
-                    acumulado = Soles::DeDecimal(sqlite3_column_double(q, 2));
-                }
-                PisoEscrito::Soltar(q);
-            }
+            const PisoEscrito::ContadorZ contador = m_piso.LeerContadorZ(1);
+            qint64 idz = contador.ultimo;
+            const qint64 maxid = contador.limite;
+            acumulado = contador.acumulado;
             if (sqlite3_stmt* q = Central("SELECT CodigoRepZ FROM CabeceraZ WHERE Caja = ? AND COALESCE(CodigoRepZ, "
                                           "'') <> '' ORDER BY IdZ DESC LIMIT 1")) {
                 Medicion::SqliteDirecto::Enlazar(q, 1, caja);
@@ -496,25 +495,24 @@ public:
             p.Linea("Total acumulado: *" + Imp(acumulado + s.ventas));
         }
         p.Linea("CAJA: " + caja + "   TURNO: " + turno);
-        p.Linea(TextoVersion());
+        p.Linea(QString::fromUtf8("Versión ") + NumeroVersion());
 
         // Stored before the paper, in one transaction: the correlative, the
         // shift code; for the Z its number, accumulated total, paper and
         // the closing summary's code.
         if (!local.Sql("BEGIN")) return m_piso.FalloLocal();
-        qint64 correlativo = m_piso.Entero("SELECT COALESCE(idct, 0) + 1 FROM _tmp1 WHERE prn = 1");
-        if (correlativo > m_piso.Entero("SELECT COALESCE(maxid, 999999) FROM _tmp1 WHERE prn = 1")) correlativo = 1;
+        const qint64 correlativo = m_piso.Correlativo(1);
         p.Linea("Correlativo: " + QString("%1").arg(correlativo, 6, 10, QChar('0')));
-        bool ok = local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = 1", {correlativo})) &&
+        bool ok = correlativo != 0 &&
                   local.Ejecutar(Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {bZ ? QString() : turno}));
         qint64 filaZ = 0;
         if (ok && bZ) {
             ok = local.Ejecutar(Sentencia("UPDATE _Tmp1 SET idz = ?, Imac = COALESCE(Imac, 0) + ? WHERE prn = 1",
-                                          {numeroZ, s.ventas.Valor()})) &&
+                                          {numeroZ, double(s.ventas) / 100})) &&
                  local.Ejecutar(Sentencia(
                      "INSERT INTO _Tmp (idz, tvd, fec, prn, sPapel, bImpreso) VALUES (?, ?, ?, 1, "
                      "?, 0)",
-                     {numeroZ, s.ventas.Valor(), minuto,
+                     {numeroZ, double(s.ventas) / 100, minuto,
                       QString::fromUtf8(
                           QJsonDocument(QJsonArray::fromStringList(p.Bloques())).toJson(QJsonDocument::Compact))}));
             filaZ = sqlite3_last_insert_rowid(local.db());
@@ -524,28 +522,9 @@ public:
         }
         if (!ok || !local.Sql("COMMIT")) return m_piso.FalloLocal();
 
-        // The paper: the Z marked sent, each block to its print file, the
-        // day's copy and the port; the Z marked printed.
-        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 2 WHERE rowid = ?", {filaZ})))
-            return m_piso.FalloLocal();
-        QByteArray todo;
-        const QStringList& bloques = p.Bloques();
-        for (int i = 0; i < bloques.size(); ++i) {
-            QByteArray datos;
-            if (i == 0) datos += "\x1b@\r\n";
-            datos += AWindows1252(bloques[i]) + "\r\n";
-            if (i == bloques.size() - 1)
-                datos += QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + QByteArray("\x1d\x56\x01", 3) + "\r\n";
-            if (!PisoEscrito::Papel(m_carpeta + "/piso-RptXOZ.prn", datos, false) ||
-                !PisoEscrito::Papel(m_carpeta + "/piso-RptXOZ_dia.prn", datos, i > 0) ||
-                !PisoEscrito::Papel(m_carpeta + "/papel-piso.prn", datos))
-                return PisoEscrito::Fallo("papel", m_carpeta);
-            todo += datos;
-        }
-        if (bZ && !local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = 1 WHERE rowid = ?", {filaZ})))
-            return m_piso.FalloLocal();
-        if (papel) *papel = todo;
-        return true;
+        // The paper, the Z's marked sent and printed around it.
+        return m_piso.ImprimirCierre(filaZ, p.Bloques(), m_carpeta + "/piso-RptXOZ.prn",
+                                     m_carpeta + "/piso-RptXOZ_dia.prn", m_carpeta + "/papel-piso.prn", papel);
     }
 
 private:
@@ -558,7 +537,7 @@ private:
     Medicion::SqliteDirecto m_central;
     std::vector<Medicion::SqliteDirecto> m_lectores = std::vector<Medicion::SqliteDirecto>(4);
     QHash<const char*, sqlite3_stmt*> m_deCentral;
-    QString m_carpeta;
+    QString m_carpeta, m_serie;
 };
 
 // The bytes the last report appended to the port.
@@ -654,7 +633,7 @@ int main(int argc, char** argv) {
     // The floor's own connections, opened beforehand: the station's file
     // (its settings) and one per thread of the pass, the head office's.
     ReporteXZDesnudo desnudo;
-    if (!desnudo.Abrir(base, central, dir.path())) return 2;
+    if (!desnudo.Abrir(base, central, dir.path(), sNroSerieImpresora1)) return 2;
     sConnectStringLogistica = "Driver=QSQLITE;Initial Catalog=" + central;
     sCaja = "05";
     sTurno = "1";

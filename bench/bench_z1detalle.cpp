@@ -8,10 +8,11 @@
 //
 // Its floor is the same work done bare, on the sqlite3 C API (the station's
 // file, with the station's durability: write-ahead log, synchronous FULL)
-// and libpq, on connections opened beforehand: the period's lines read, each
-// line's amount worked out in integers and written with the key it is
-// counted by, and the detail grouped from them (each group's sum rounded once
-// to the cent), with their header and the closing's state, and committed (what
+// and libpq, on connections opened beforehand: the period read and its
+// lines, each line's amount worked out to the cent in plain integers and
+// written with the key it is counted by, and the detail grouped from them
+// (each group the sum of its lines), with their period, header and the
+// closing's state, and committed (what
 // the recording rule asks before anything goes out: the detail stored as
 // owed); the lines' keys counted at the head office (under their unique
 // index, so that a local database restored from a copy never gets its rows
@@ -20,17 +21,22 @@
 // totals, all committed there; then the detail marked delivered and its
 // lines' keys dropped, committed at the station. Goal: within 2x of the
 // floor. Shown beside it: the floor without the lines' keys (the detail
-// alone, stored, sent and marked), and the station's two halves.
+// alone, stored, sent and marked), and the station's two halves. The detail
+// and its floor take turns; the first of each is compared (the same rows at
+// both ends).
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "CentralPg.h"
+#include "CifrasDesnudas.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PgDesnudo.h"
@@ -44,6 +50,7 @@ namespace {
 
 constexpr int kFilasVenta = 19000;
 constexpr int kFilasAdelantadas = 1000;
+constexpr int kVeces = 15;
 
 void Poblar() {
     TransaccionLocal t;
@@ -90,55 +97,129 @@ void VaciarCentral(Conexion& c) {
     objDBAdmin.EjecutarSentencia(cnnLocal, "DELETE FROM EnvioZ1");
 }
 
-// The floor, on the bare libraries: `filas` reads the period's lines with
-// their keys, quantities, prices and percentages (the period itself, a
-// lookup of three highest numbers, read once beforehand); each line's amount
-// is worked out exact in ten-thousandths of a cent and each group's sum
-// rounded once, in plain integers. With bClaves the lines are kept with
-// their keys and amounts beside the detail and their keys counted at the
-// head office, as the station does; without, only the detail goes.
-// *enviadas: the rows sent.
-bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& filas, bool bClaves, int* enviadas) {
+// What a detail left, its keys and moments aside: at the station the
+// detail's rows, its period and marks and the closing's state; at the head
+// office its header's state and totals, its rows and the lines' keys it
+// counted.
+QStringList Rastro(Conexion& central) {
+    QStringList r;
+    const auto leer = [&](Conexion& cnn, const char* sql) {
+        Recordset rs;
+        objDBAdmin.EjecutarConsulta(cnn, sql, rs);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            QStringList fila;
+            for (int k = 0; k < rs.FieldCount(); ++k) fila << rs[k].toString();
+            r << fila.join(" ");
+        }
+    };
+    leer(cnnLocal,
+         "SELECT cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode, nProdCant, nMonto FROM EnvioZ1Detalle ORDER BY "
+         "cCajaCodi, dDia, cAlmaCode, cDocTipo, cProdCode");
+    leer(cnnLocal, "SELECT cCajaCodi, cOperIdIni, cOperIdFin, cOperIdPIni, cOperIdPFin, cSincroFlag FROM EnvioZ1");
+    leer(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1Fila");
+    leer(cnnLocal, "SELECT iCierreCaja FROM Configuracion");
+    leer(central, "SELECT cCajaCodi, nidEstado, nCantidadTotal, nMontoTotal FROM TCABECERAZ1");
+    leer(central,
+         "SELECT cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto FROM TDETALLEZ1 ORDER BY "
+         "cCajaCodi, dOperFech, cAlmaCode, cdocTipo, cProdCode");
+    leer(central, "SELECT cCajaCodi, cCuenta, COUNT(*) FROM FilaContada GROUP BY cCajaCodi, cCuenta");
+    return r;
+}
+
+// The floor, on the bare libraries: the period read (past the last
+// detail's end, or the last closing's marks), its lines read with their
+// keys, quantities, prices and percentages; each line's amount worked out to
+// the cent in plain integers (support/CifrasDesnudas.h) and each group's sum
+// of them. With bClaves the lines are kept with their keys and amounts
+// beside the detail and their keys counted at the head office, as the
+// station does; without, only the detail goes. *enviadas: the rows sent.
+bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, bool bClaves, int* enviadas) {
     const qlonglong clave = qlonglong(QRandomGenerator::global()->generate64() & 0x7FFFFFFFFFFFFFFFULL);
     const QByteArray entrega = "Z1:" + QByteArray::number(clave);
     // 1. Stored as owed, with the closing's next state.
-    bool bien =
-        db.Sql("BEGIN") && db.Ejecutar(Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cSincroFlag) "
-                                                 "VALUES (?, '05', '2026-12-12 20:00:00', 0)",
-                                                 {clave}));
+    if (!db.Sql("BEGIN")) return false;
+    sqlite3_stmt* lee = nullptr;
+    sqlite3_stmt* escribe = nullptr;
+    QVariant desde, desdeP;
+    qlonglong hasta = 0, hastaP = 0;
+    bool pendiente = false;
+    bool bien = sqlite3_prepare_v2(db.db(),
+                                   "SELECT (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion), (SELECT "
+                                   "COALESCE(MAX(cOperCode), 0) FROM OperacionParalela), (SELECT cOperIdFin FROM "
+                                   "EnvioZ1 ORDER BY nEnvio DESC LIMIT 1), (SELECT cOperIdPFin FROM EnvioZ1 ORDER BY "
+                                   "nEnvio DESC LIMIT 1), cZ1PendOperId, cZ1PendOperIdP, cOperId, cOperIdP FROM "
+                                   "Configuracion",
+                                   -1, &lee, nullptr) == SQLITE_OK &&
+                sqlite3_step(lee) == SQLITE_ROW;
+    if (bien) {
+        hasta = sqlite3_column_int64(lee, 0);
+        hastaP = sqlite3_column_int64(lee, 1);
+        // The first pair of ends that is set: the last detail's, a pending
+        // one's, the closing's.
+        for (int c = 2; c <= 6 && desde.isNull(); c += 2)
+            if (sqlite3_column_type(lee, c) != SQLITE_NULL && sqlite3_column_type(lee, c + 1) != SQLITE_NULL) {
+                desde = sqlite3_column_int64(lee, c);
+                desdeP = sqlite3_column_int64(lee, c + 1);
+                pendiente = c == 4;
+            }
+    }
+    sqlite3_finalize(lee);
+    lee = nullptr;
+    bien = bien && db.Ejecutar(Sentencia("INSERT INTO EnvioZ1 (nClaveEnvio, cCajaCodi, dFecha, cOperIdIni, "
+                                         "cOperIdFin, cOperIdPIni, cOperIdPFin, cSincroFlag) VALUES (?, '05', "
+                                         "'2026-12-12 20:00:00', ?, ?, ?, ?, 0)",
+                                         {clave, desde, hasta, desdeP, hastaP}));
     const qlonglong nEnvio = sqlite3_last_insert_rowid(db.db());
     struct Grupo {
         double cantidad = 0;
-        long long unidades = 0;
+        qint64 centimos = 0;
     };
     std::map<std::tuple<QByteArray, QByteArray, QByteArray, QByteArray, long long>, Grupo> grupos;
-    sqlite3_stmt* lee = nullptr;
-    sqlite3_stmt* escribe = nullptr;
-    const QByteArray sql = filas.sql.toUtf8();
-    bien = bien && sqlite3_prepare_v2(db.db(), sql.constData(), -1, &lee, nullptr) == SQLITE_OK &&
+    // The sale lines not voided and the product lines of valid consumption
+    // orders and notes (or of note documents), of products this station has,
+    // each with the key it is counted by.
+    const bool acotado = !desde.isNull();
+    const QByteArray lineas =
+        QByteArray(
+            "SELECT (SELECT MIN(v.nClaveEnvio) FROM Operacion v WHERE v.cOperCode = o.cOperCode), "
+            "o.cCajaCodi, date(o.dOperFech), o.cAlmaCode, o.cDocTipo, o.cProdCode, o.nProdCant, "
+            "o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE o.cProdCode <> 0 AND EXISTS (SELECT 1 FROM "
+            "Producto p WHERE p.cProdCode = o.cProdCode) AND ") +
+        (acotado ? "o.cOperID > ?1" : "o.cOperFlagAbierto = 1 AND ?1 IS NULL") +
+        " AND o.cOperID <= ?2 AND o.cOperFlagAnula = 0 UNION ALL SELECT o.nClaveEnvio, o.cCajaCodi, "
+        "date(o.dOperFech), d.cAlmaCode, o.cDocTipo, d.cProdCode, d.nProdCant, d.nProdPrecUnit, d.nDscto FROM "
+        "OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode WHERE d.cProdCode <> 0 "
+        "AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode) AND " +
+        (acotado ? "o.cOperCode > ?3" : "o.cOperFlagAbierto = 1 AND ?3 IS NULL") +
+        " AND o.cOperCode <= ?4 AND o.cOperCodeAnul = 0 AND ((o.cEstado = '1' AND o.cOperTipo IN (20, 21)) OR "
+        "o.cDocTipo = '11')";
+    bien = bien && sqlite3_prepare_v2(db.db(), lineas.constData(), -1, &lee, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(db.db(),
                               "INSERT INTO EnvioZ1Fila (nEnvio, nClaveEnvio, cCajaCodi, dDia, cAlmaCode, cDocTipo, "
                               "cProdCode, nProdCant, nMonto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                               -1, &escribe, nullptr) == SQLITE_OK;
-    for (int i = 0; bien && i < filas.valores.size(); ++i)
-        sqlite3_bind_int64(lee, i + 1, filas.valores[i].toLongLong());
+    if (bien) {
+        Medicion::SqliteDirecto::Enlazar(lee, 1, desde);
+        sqlite3_bind_int64(lee, 2, hasta);
+        Medicion::SqliteDirecto::Enlazar(lee, 3, desdeP);
+        sqlite3_bind_int64(lee, 4, hastaP);
+    }
     auto texto = [](sqlite3_stmt* st, int c) {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
     };
     while (bien && sqlite3_step(lee) == SQLITE_ROW) {
         const double cantidad = sqlite3_column_double(lee, 6);
-        const long long centimos = std::llround(sqlite3_column_double(lee, 7) * 100);
-        const long long pct = std::llround(sqlite3_column_double(lee, 8) * 100);
-        const long long unidades = std::llround(cantidad) * centimos * (10000 + pct);
+        const qint64 centimos =
+            Medicion::ImporteLinea(cantidad, sqlite3_column_double(lee, 7), sqlite3_column_double(lee, 8));
         Grupo& g = grupos[{texto(lee, 1), texto(lee, 2), texto(lee, 3), texto(lee, 4), sqlite3_column_int64(lee, 5)}];
         g.cantidad += cantidad;
-        g.unidades += unidades;
+        g.centimos += centimos;
         if (!bClaves) continue;
         sqlite3_bind_int64(escribe, 1, nEnvio);
         sqlite3_bind_value(escribe, 2, sqlite3_column_value(lee, 0));
         for (int c = 1; c <= 5; ++c) sqlite3_bind_value(escribe, c + 2, sqlite3_column_value(lee, c));
         sqlite3_bind_double(escribe, 8, cantidad);
-        sqlite3_bind_double(escribe, 9, double(unidades) / 1000000.0);
+        sqlite3_bind_double(escribe, 9, double(centimos) / 100);
         bien = sqlite3_step(escribe) == SQLITE_DONE && sqlite3_reset(escribe) == SQLITE_OK;
     }
     sqlite3_finalize(lee);
@@ -157,13 +238,18 @@ bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, const Sentencia& filas
         sqlite3_bind_text(escribe, 5, std::get<3>(k).constData(), int(std::get<3>(k).size()), SQLITE_STATIC);
         sqlite3_bind_int64(escribe, 6, std::get<4>(k));
         sqlite3_bind_double(escribe, 7, g.cantidad);
-        // Half a cent up, once.
-        sqlite3_bind_double(escribe, 8, double((g.unidades + (g.unidades >= 0 ? 5000 : -5000)) / 10000) / 100.0);
+        sqlite3_bind_double(escribe, 8, double(g.centimos) / 100);
         bien = sqlite3_step(escribe) == SQLITE_DONE && sqlite3_reset(escribe) == SQLITE_OK;
     }
     sqlite3_finalize(escribe);
-    bien = bien && db.Ejecutar(Sentencia("UPDATE Configuracion SET iCierreCaja = 2")) && db.Sql("COMMIT");
-    if (!bien) return false;
+    bien = bien &&
+           (!pendiente ||
+            db.Ejecutar(Sentencia("UPDATE Configuracion SET cZ1PendOperId = NULL, cZ1PendOperIdP = NULL"))) &&
+           db.Ejecutar(Sentencia("UPDATE Configuracion SET iCierreCaja = 2")) && db.Sql("COMMIT");
+    if (!bien) {
+        db.Sql("ROLLBACK");
+        return false;
+    }
 
     // 2. Read back and sent under its key, with its totals (and the lines'
     // keys counted there).
@@ -264,45 +350,73 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "conexiones del piso: %s %s\n", PQerrorMessage(pg), qPrintable(db.Error()));
         return 2;
     }
+    // The detail and its floor in turns, each from a station and a head
+    // office without it (untimed); the first of each unmeasured and
+    // compared: the same detail stored and marked at the station, the same
+    // header, rows and counted keys at the head office.
     int filas = 0, filasSinClaves = 0;
-    Sentencia lineas;
-    bool pisoBien = ConsultaDetalleZ1(&lineas);
-    const Medicion::Medida piso = Medicion::Medir(
-        15, [&](int) { pisoBien = PisoDesnudo(db, pg, lineas, true, &filas) && pisoBien; }, 1,
-        [&](int) { VaciarCentral(c); });
-    const Medicion::Medida pisoSinClaves = Medicion::Medir(
-        15, [&](int) { pisoBien = PisoDesnudo(db, pg, lineas, false, &filasSinClaves) && pisoBien; }, 1,
-        [&](int) { VaciarCentral(c); });
-    db.Cerrar();
-    PQfinish(pg);
-    if (!pisoBien) {
-        std::fprintf(stderr, "el piso falló: %s\n", qPrintable(db.Error()));
-        return 2;
+    bool enviado = true, pisoBien = true, igual = true;
+    std::vector<double> detalle, piso, pisoSinClaves;
+    for (int i = -1; i < kVeces; ++i) {
+        VaciarCentral(c);
+        QElapsedTimer r;
+        r.start();
+        enviado = GenerarZ1(true) && enviado;
+        const double msDetalle = r.nsecsElapsed() / 1e6;
+        const QStringList rastro = i < 0 ? Rastro(c) : QStringList();
+        VaciarCentral(c);
+        r.restart();
+        pisoBien = PisoDesnudo(db, pg, true, &filas) && pisoBien;
+        const double msPiso = r.nsecsElapsed() / 1e6;
+        if (i < 0) {
+            const QStringList rastroPiso = Rastro(c);
+            igual = rastro == rastroPiso;
+            for (int k = 0; !igual && k < std::max(rastro.size(), rastroPiso.size()); ++k)
+                if (rastro.value(k) != rastroPiso.value(k)) {
+                    std::printf("  el piso no grabó lo mismo: %s | %s\n", qPrintable(rastro.value(k)),
+                                qPrintable(rastroPiso.value(k)));
+                    break;
+                }
+        }
+        VaciarCentral(c);
+        r.restart();
+        pisoBien = PisoDesnudo(db, pg, false, &filasSinClaves) && pisoBien;
+        const double msSinClaves = r.nsecsElapsed() / 1e6;
+        if (i < 0) continue;
+        detalle.push_back(msDetalle);
+        piso.push_back(msPiso);
+        pisoSinClaves.push_back(msSinClaves);
     }
-    bool enviado = true;
-    const Medicion::Medida detalle = Medicion::Medir(
-        15, [&](int) { enviado = GenerarZ1(true) && enviado; }, 1, [&](int) { VaciarCentral(c); });
     // Its two halves, for reference: the detail recorded at the station, and
     // its delivery (head office and mark).
     const Medicion::Medida grabado = Medicion::Medir(
-        15, [&](int) { enviado = GrabarDetalleZ1(2) && enviado; }, 1, [&](int) { VaciarCentral(c); });
+        kVeces, [&](int) { enviado = GrabarDetalleZ1(2) && enviado; }, 1, [&](int) { VaciarCentral(c); });
     const Medicion::Medida entrega = Medicion::Medir(
-        15, [&](int) { enviado = EntregarDetallesZ1() && enviado; }, 1,
+        kVeces, [&](int) { enviado = EntregarDetallesZ1() && enviado; }, 1,
         [&](int) {
             VaciarCentral(c);
             enviado = GrabarDetalleZ1(2) && enviado;
         });
+    db.Cerrar();
+    PQfinish(pg);
     Recordset rs;
     objDBAdmin.EjecutarConsulta(c, "SELECT COUNT(*) FROM TDETALLEZ1", rs);
     std::printf("filas del detalle: %d (en la central: %s)\n", filas, qPrintable(rs[0].toString()));
-    bool bien = Medicion::Informar("detalle Z1 (20.000 filas, central PostgreSQL)", detalle, piso, 2.0);
-    Medicion::Informar("  piso sin las claves de las líneas", detalle, pisoSinClaves, 0);
+    bool bien = Medicion::Informar("detalle Z1 (20.000 filas, central PostgreSQL)", Medicion::Resumir(detalle),
+                                   Medicion::Resumir(piso), 2.0);
+    Medicion::Informar("  piso sin las claves de las líneas", Medicion::Resumir(detalle),
+                       Medicion::Resumir(pisoSinClaves), 0);
     Medicion::InformarReferencia("  grabado en la estación", grabado);
     Medicion::InformarReferencia("  entregado a la central y marcado", entrega);
+    if (!pisoBien) {
+        std::printf("  el piso falló\n");
+        bien = false;
+    }
     if (!enviado || filas <= 0 || filasSinClaves != filas || rs[0].toInt() != filas) {
         std::printf("  el detalle no llegó entero a la central\n");
         bien = false;
     }
+    bien = bien && igual;
     objDBAdmin.CerrarBD(c);
     objDBAdmin.CerrarBD(cnnLogistica);
     return bien ? 0 : 1;

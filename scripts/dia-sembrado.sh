@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the seeded day (tests/reports/shift/test_diasembrado.cpp) over many seeds on
 # both engines, outside the test run: each day's tickets, reprints, reports,
-# reconciliation, X-1 workbook, accounts and closing (run from the main
-# window, with its stored reconciliation and papers) checked against its own
-# ledger.
+# reconciliation, X-1 workbook, accounts, the day's dated X/Z and X-1/Z1 and
+# the closing (run from the main window, with its stored reconciliation and
+# papers) checked against its own ledger.
 #   ./scripts/dia-sembrado.sh [SEEDS] [FIRST]     (default: 100 seeds from 1)
 set -euo pipefail
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,24 +8,24 @@ RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$RAIZ" -B "$RAIZ/build-bench" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$RAIZ/build-bench" -j"${VELQAPOS_JOBS:-$(nproc)}"
 
-# The machine's proactive page-out (the kernel's DAMON monitors, where the
-# machine runs them) takes back memory left idle for a while: the tills of
-# bench_cajas that sit ready for the slowest before their closings lose
-# their pages and pay for them all at once. It is paused while the
-# benchmarks run (as root) and started again on exit; VELQAPOS_RECLAMO=1
-# leaves it as it is.
-PAUSADOS=()
-if [ "${VELQAPOS_RECLAMO:-0}" != 1 ]; then
-  for estado in /sys/kernel/mm/damon/admin/kdamonds/*/state; do
-    [ -w "$estado" ] && [ "$(cat "$estado")" = on ] || continue
-    echo off >"$estado" && PAUSADOS+=("$estado")
+# The benchmarks measure the machine as it runs: nothing here changes the
+# kernel's or the system's settings. The state of its proactive page-out
+# (the kernel's DAMON monitors, where it has them) and the load are read and
+# printed before and after the run, beside the figures.
+estado_maquina() {
+  local estado="no hay" e
+  for e in /sys/kernel/mm/damon/admin/kdamonds/*/state; do
+    [ -r "$e" ] || continue
+    if [ "$(cat "$e")" = on ]; then estado=encendido; break; fi
+    estado=apagado
   done
-  [ "${#PAUSADOS[@]}" -eq 0 ] || echo "reclamo proactivo de memoria de la máquina pausado mientras se mide"
-fi
+  echo "$1: reclamo proactivo de memoria de la máquina $estado; $(uptime)"
+}
+estado_maquina "antes"
 PGDIR="$(mktemp -d /tmp/velqapos-pg.XXXXXX)"
 al_salir() {
-  for estado in "${PAUSADOS[@]}"; do echo on >"$estado" || true; done
   "$RAIZ/scripts/servidor-pg.sh" stop "$PGDIR"
+  estado_maquina "después"
 }
 trap al_salir EXIT
 VELQAPOS_PG_PORT="$("$RAIZ/scripts/servidor-pg.sh" start "$PGDIR")"

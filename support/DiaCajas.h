@@ -151,6 +151,23 @@ inline bool Avisada(const Dia& d, int aviso) {
     return false;
 }
 
+// The CPU (ms) the processes of the PostgreSQL server whose postmaster is
+// `postmaster` have used so far, each as the scheduler counts it (its
+// sessions, its writers).
+inline double CpuServidor(qint64 postmaster) {
+    double ms = 0;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile estado("/proc/" + pid + "/stat"), planificado("/proc/" + pid + "/schedstat");
+        if (!estado.open(QIODevice::ReadOnly)) continue;
+        // After the program's name (in parentheses): its state, then its parent.
+        const QByteArray e = estado.readAll();
+        const qsizetype fin = e.lastIndexOf(')');
+        if (fin < 0 || e.mid(fin + 2).split(' ').value(1).toLongLong() != postmaster) continue;
+        if (planificado.open(QIODevice::ReadOnly)) ms += planificado.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return ms;
+}
+
 // Runs the day; false when a station failed on its own (r.fallas says why).
 inline bool Correr(const Dia& d, Resultado& r) {
     QDir().mkpath(d.carpeta);
@@ -171,7 +188,8 @@ inline bool Correr(const Dia& d, Resultado& r) {
                            QString::number(d.pausa)} +
                (d.reenvios ? QStringList{"reenvios"} : QStringList()) +
                (i == d.congelada ? QStringList{"congelar"} : QStringList()) +
-               (d.resincronizar ? QStringList{"resincronizar"} : QStringList());
+               (d.resincronizar ? QStringList{"resincronizar"} : QStringList()) +
+               (d.alCompas && d.pausa > 0 ? QStringList{"compas"} : QStringList());
     };
     std::vector<std::unique_ptr<QProcess>> p(d.cajas + 1);
     auto iniciar = [&](int i) {
@@ -184,6 +202,17 @@ inline bool Correr(const Dia& d, Resultado& r) {
     // The server's locks, sampled on PostgreSQL.
     Conexion obs;
     const bool observar = d.central.contains("QPSQL", Qt::CaseInsensitive) && objDBAdmin.AbrirBD(obs, d.central);
+    // The server's own processes are the children of its postmaster, the
+    // parent of the observer's session (a server of this machine).
+    qint64 postmaster = 0;
+    if (observar) {
+        QFile f("/proc/" + Valor(obs, "SELECT pg_backend_pid()").toString() + "/stat");
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray e = f.readAll();
+            postmaster = e.mid(e.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+        }
+    }
+    double cpuServidorAlSoltar = 0;
     const qint64 bloqueosAntes = observar ? Valor(obs,
                                                   "SELECT deadlocks FROM pg_stat_database WHERE datname = "
                                                   "current_database()")
@@ -206,9 +235,11 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
             p[i]->waitForFinished(5);
         }
+    // The day's start (CLOCK_MONOTONIC, ms), which the tills of a day at
+    // its pace count their steps' moments from.
     {
         QFile f(QDir(d.carpeta).filePath("empezar"));
-        f.open(QIODevice::WriteOnly);
+        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(Medicion::RelojMonotono(), 'f', 3));
     }
     dia.restart();
     QSet<int> porMatar = d.matar;
@@ -312,6 +343,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 f.open(QIODevice::WriteOnly);
             } else if (listas == d.cajas) {
                 if (d.esperaAntesDeCerrar > 0) QThread::msleep(qint64(d.esperaAntesDeCerrar * 1000));
+                if (postmaster > 0) cpuServidorAlSoltar = CpuServidor(postmaster);
                 QFile f(QDir(d.carpeta).filePath("cerrar"));
                 f.open(QIODevice::WriteOnly);
                 liberadoEn = Medicion::RelojMonotono();
@@ -334,6 +366,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
             }
             if (cerradas == d.cajas) {
                 r.cierreMs = ultima - liberadoEn;
+                if (postmaster > 0) r.cpuServidorCierreMs = CpuServidor(postmaster) - cpuServidorAlSoltar;
                 QFile f(QDir(d.carpeta).filePath("salir"));
                 f.open(QIODevice::WriteOnly);
                 salir = true;
@@ -341,16 +374,16 @@ inline bool Correr(const Dia& d, Resultado& r) {
         }
         // While the last closings run, the server is sampled every 100 ms:
         // the lock view takes every lock partition of the server, which
-        // the closings' statements then wait for.
-        const bool muestrear = !liberado || salir || ++vueltasLiberado % 5 == 0;
+        // the closings' statements then wait for; once all closed, no more.
+        const bool muestrear = !liberado || (!salir && ++vueltasLiberado % 5 == 0);
         if (observar && muestrear) {
-            ++r.muestras;
+            ++(liberado ? r.muestrasCierre : r.muestras);
             // Each lock awaited: what kind, on which table (a row another
             // transaction holds is awaited as that transaction's id, the
             // row's table in the waiter's tuple lock), which advisory key,
             // and by which statement (its first words).
             Recordset esperados;
-            bool espera = false;
+            QSet<QString> enLaMuestra;
             if (objDBAdmin.EjecutarConsulta(
                     obs,
                     "SELECT l.locktype || ' ' || l.mode || COALESCE(' ' || COALESCE(c.relname, (SELECT MIN(ct.relname) "
@@ -362,11 +395,10 @@ inline bool Correr(const Dia& d, Resultado& r) {
                     "ON c.oid = l.relation AND l.database = (SELECT oid FROM pg_database WHERE datname = "
                     "current_database()) WHERE NOT l.granted",
                     esperados, false))
-                for (; !esperados.Eof(); esperados.MoveNext()) {
-                    espera = true;
-                    ++(liberado ? r.bloqueosEsperadosCierre : r.bloqueosEsperados)[esperados[0].toString()];
-                }
-            if (espera) ++r.muestrasEspera;
+                for (; !esperados.Eof(); esperados.MoveNext()) enLaMuestra << esperados[0].toString();
+            for (const QString& b : std::as_const(enLaMuestra))
+                ++(liberado ? r.bloqueosEsperadosCierre : r.bloqueosEsperados)[b];
+            if (!enLaMuestra.isEmpty()) ++(liberado ? r.muestrasEsperaCierre : r.muestrasEspera);
             // What the tills' busy sessions wait on (a lock, with its
             // table, the disk, the log), or "CPU" when they run.
             Recordset rs;
@@ -406,6 +438,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
     for (int i = 1; i <= d.cajas; ++i) {
         if (p[i]->exitStatus() != QProcess::NormalExit || p[i]->exitCode() != 0)
             r.fallas << "la caja " + Caja(i) + " terminó con el código " + QString::number(p[i]->exitCode());
+        double cpu = -1, espera = -1;  // of the till's last closing
         for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("tiempos"))) {
             const QString tipo = l.section(' ', 0, 0);
             const double ms = l.section(' ', 1).toDouble();
@@ -413,7 +446,11 @@ inline bool Correr(const Dia& d, Resultado& r) {
             if (tipo == "tarjeta") r.tarjeta.push_back(ms);
             else if (tipo == "pago") r.pago.push_back(ms);
             else if (tipo == "cierre") r.cierre.push_back(ms);
+            else if (tipo == "cierre-cpu") cpu = ms;
+            else if (tipo == "cierre-espera-cpu") espera = ms;
         }
+        if (cpu >= 0) r.cpuCierre.push_back(cpu);
+        if (espera >= 0) r.esperaCpuCierre.push_back(espera);
         for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("fin"))) r.reintentos += l.toInt();
     }
     ContarAvisosCaidas(d, r);

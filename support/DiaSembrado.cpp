@@ -31,6 +31,7 @@
 #include "registers/quick/FrmCajaVoucher.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "registers/quick/frmPago.h"
+#include "reports/other/ReportesFecha.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SincronizarFecha.h"
 #include "till/AperturaCaja.h"
@@ -416,7 +417,7 @@ struct Jornada {
     }
 
     // ---- void and reprint ----
-    bool Anular(bool bAlterno, qint64 codigo, const QString& docTipo, const QString& serie, int numero) {
+    bool Anular(bool bAlterno, qint64 codigo, TipoDocumento docTipo, const QString& serie, int numero) {
         DocumentoCargado c;
         if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, bAlterno, codigo, c) !=
             ConsultaDocumentos::Carga::Cargado)
@@ -424,7 +425,7 @@ struct Jornada {
         DatosAnulacion d;
         d.bAlterno = bAlterno;
         d.nCodigo = codigo;
-        d.iTipoOper = c.iTipoOper;
+        d.tipo = c.tipo;
         d.dFechaOper = c.dFechaOper;
         d.aLineas = c.aLineas;
         d.nEfectivoDoc = c.nEfectivoDoc;
@@ -434,8 +435,8 @@ struct Jornada {
         DocumentoAnular doc;
         doc.bAlterno = bAlterno;
         doc.nCodigo = codigo;
-        doc.iTipoOper = c.iTipoOper;
-        doc.cDocTipo = docTipo;
+        doc.tipo = c.tipo;
+        doc.tipoDoc = docTipo;
         doc.cDocSerie = serie;
         doc.cDocCodigo = QString::number(numero);
         doc.aLineas = c.aLineas;
@@ -465,19 +466,20 @@ struct Jornada {
         bool ok = false;
         if (a.tipo == Anulacion::Venta) {
             Venta& v = libro.ventas[a.indice];
-            ok = Anular(false, v.codigo, v.factura ? "01" : "02", v.serie, v.numero);
+            ok = Anular(false, v.codigo, v.factura ? TipoDocumento::Factura : TipoDocumento::Boleta, v.serie, v.numero);
             v.anulada = ok;
             libro.anuladaTrasReenvio |= ok && a.indice < libro.ventasAlReenviar;
             libro.pasos << QString("anula venta %1").arg(v.codigo);
         } else if (a.tipo == Anulacion::Orden) {
             OrdenConsumo& o = libro.ordenes[a.indice];
-            ok = Anular(true, o.codigo, "10", o.serie, o.numero);
+            ok = Anular(true, o.codigo, TipoDocumento::OrdenConsumo, o.serie, o.numero);
             o.anulada = ok;
             libro.anuladaTrasReenvio |= ok && a.indice < libro.ordenesAlReenviar;
             libro.pasos << QString("anula O/C %1").arg(o.codigo);
         } else {
             Pago& p = libro.pagos[a.indice];
-            ok = Anular(true, p.codigo, p.efectivo ? "12" : "13", p.serie, p.numero);
+            ok = Anular(true, p.codigo, p.efectivo ? TipoDocumento::PagoEfectivo : TipoDocumento::PagoOtraForma,
+                        p.serie, p.numero);
             p.anulado = ok;
             libro.pasos << QString("anula pago %1 %2-%3").arg(p.codigo).arg(p.serie).arg(p.numero);
         }
@@ -499,7 +501,7 @@ struct Jornada {
             return false;
         DatosReimpresion d;
         d.nCodigo = v.codigo;
-        d.iTipoOper = c.iTipoOper;
+        d.tipo = c.tipo;
         d.nTipoCambioDoc = nTipoCambio;
         d.aLineas = c.aLineas;
         d.idLocal = "1";
@@ -638,7 +640,7 @@ struct Jornada {
         p.sTarjeta = pg.efectivo ? QString() : "VI";
         p.dFechaPago = e.reloj.ahora.date();
         p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
-        p.P_TipoDoc = fa.factura ? "01" : "02";
+        p.P_TipoDoc = fa.factura ? TipoDocumento::Factura : TipoDocumento::Boleta;
         p.P_cSerieDoc = fa.serie;
         p.lblNroDocumento2 = QString("%1").arg(fa.numero, 6, 10, QChar('0'));
         p.P_cClienteCode = "123";
@@ -1029,6 +1031,34 @@ bool Cerrar(EstacionPrueba& e, Libro& libro) {
         *papel = p;
     }
     libro.lineasCuadre = e.Columna(cnnLocal, "SELECT dCuadreDetalle FROM CUADRE_CAJA ORDER BY dCuadreID, dCuadreLinea");
+    return true;
+}
+
+bool ImprimirFecha(EstacionPrueba& e, Libro& libro) {
+    PapelesNuevos(e);
+    const QString usuario = sUsuario, perfil = sPerfilUsuario;
+    sUsuario = "admin";
+    sPerfilUsuario = "1";
+    const int antes = e.mensajes.mostrados.size();
+    // As the main window's buttons run them: the whole day, not a shift.
+    QStringList papeles;
+    for (const bool bZ1 : {false, true}) {
+        e.mensajes.entradas.enqueue(e.reloj.ahora.toString("dd/MM/yyyy"));
+        EstadoReportes ctx;
+        const bool impreso = bZ1 ? ReportesEspeciales1Fecha(ctx, "Z", false) : ReportesEspecialesFecha(ctx, "Z", false);
+        papeles << (impreso ? PapelesNuevos(e).join("\f") : QString());
+    }
+    sUsuario = usuario;
+    sPerfilUsuario = perfil;
+    libro.pasos << "reportes por fecha";
+    const QStringList dichos = e.mensajes.Textos().mid(antes);
+    if (papeles.contains(QString()) || !dichos.isEmpty()) {
+        QTest::qFail(qPrintable("Los reportes por fecha no se imprimieron; mensajes: " + dichos.join(" | ")), __FILE__,
+                     __LINE__);
+        return false;
+    }
+    libro.papelFechaZ = papeles[0];
+    libro.papelFechaZ1 = papeles[1];
     return true;
 }
 

@@ -188,6 +188,9 @@ struct Libro {
     // stored lines.
     QString papelZ1, papelZ, papelCuadre, papelCopia;
     QStringList lineasCuadre;
+    // The dated papers of the day, printed before its closing: the X/Z
+    // ("RptFecXOZ") and the X-1/Z1 ("RptX1OZ1") of the whole day.
+    QString papelFechaZ, papelFechaZ1;
     QStringList pasos;  // what each step did, to tell a failing seed
     // The supervisor's re-sends of the day between two steps: how many, how
     // many of them the head office stopped under, and whether a sale or an
@@ -225,6 +228,13 @@ bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro);
 // stored lines go into the ledger. False (the test fails) when it did not
 // end.
 bool Cerrar(EstacionPrueba& e, Libro& libro);
+
+// The dated papers of the day as the supervisor prints them before the
+// closing ("admin", profile 1), as the main window's "Z Fecha" and "Z1
+// Fecha" run them: the whole day's, its date typed. They write nothing. Their papers go into the ledger.
+// False (the test fails) when one did not print or the station told
+// anything.
+bool ImprimirFecha(EstacionPrueba& e, Libro& libro);
 
 // The text of what the printer ports got since the last call, one paper per
 // entry (reset and cut codes dropped, Windows-1252 decoded).

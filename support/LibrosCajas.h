@@ -56,27 +56,40 @@ struct Dia {
     // anything synchronises once more (its next synchronisation).
     bool resincronizar = false;
     // Every till ready for its last closing, they are released after this
-    // long (s): the tills sit idle as those of a paced day sit waiting for
-    // the last one.
+    // long (s): the tills sit idle this long before their last closings.
     double esperaAntesDeCerrar = 0;
+    // Paced days only: each till's pauses are scaled so that its steps up to
+    // its last closing take pasos x pausa in all, each step begun at its
+    // moment counted from the day's start (a till started again after a
+    // kill catches up): every till is ready for its last closing at the
+    // same moment, so that all of them sit idle alike before the release,
+    // as a till alone does.
+    bool alCompas = false;
 };
 
 struct Resultado {
-    QStringList fallas;          // what did not hold (empty: the books agree)
-    double segundos = 0;         // the whole day
-    double cierreMs = 0;         // the last closings, all released at once: to the end of the last one
+    QStringList fallas;               // what did not hold (empty: the books agree)
+    double segundos = 0;              // the whole day
+    double cierreMs = 0;              // the last closings, all released at once: to the end of the last one
+    double cpuServidorCierreMs = -1;  // the CPU the server's processes took meanwhile (-1: not known)
+    // Each till's last closing: the CPU its process took (ms), and how long
+    // it waited, ready, for a core.
+    std::vector<double> cpuCierre, esperaCpuCierre;
     std::vector<double> listas;  // how long each till sat ready before the last closings were released (s)
     qint64 entregas = 0;         // documents delivered: tickets, payments, points, Z1, advance-sale documents
     std::vector<double> tarjeta, pago, cierre;  // ms of each
     QMap<QString, std::vector<double>> pasos;   // every timed step by kind (the three above too)
     int reintentos = 0;                         // head-office transactions run again
-    int muestrasEspera = 0;                     // samples of the server's locks that found a wait
-    int muestras = 0;
+    // Samples of the server's locks, and those that found a wait: of the
+    // day, and once the last closings were released.
+    int muestras = 0, muestrasEspera = 0;
+    int muestrasCierre = 0, muestrasEsperaCierre = 0;
     QMap<QString, int> esperas;        // what the server's busy sessions waited on, per sample
     QMap<QString, int> esperasCierre;  // the same once the last closings were released
-    // Each lock a session waited on, per sample: its type and mode, its
-    // table (for a row held by another transaction, the row's table), the
-    // advisory key, and the statement waiting; the same once the last
+    // Each lock sessions waited on, in how many samples (a sample counts a
+    // lock once, however many sessions waited on it): its type and mode,
+    // its table (for a row held by another transaction, the row's table),
+    // the advisory key, and the statement waiting; the same once the last
     // closings were released.
     QMap<QString, int> bloqueosEsperados, bloqueosEsperadosCierre;
     qint64 bloqueos = 0;             // deadlocks the server found
@@ -720,8 +733,9 @@ inline void Comparar(const Dia& d, Resultado& r) {
             const QString doc = rv[1].toString() + "/" + rv[2].toString() + "/" + QString::number(rv[3].toInt());
             bool vigente = false;
             double saldo = 0, saldoUSD = 0;
-            if (!ProcedimientosCentral::SaldoDocumento(l, rv[1].toString(), rv[2].toString(), rv[3].toInt(), &vigente,
-                                                       &saldo, &saldoUSD)) {
+            const std::optional<TipoDocumento> tipo = TipoDocumentoDe(rv[1]);
+            if (!tipo || !ProcedimientosCentral::SaldoDocumento(l, *tipo, rv[2].toString(), rv[3].toInt(), &vigente,
+                                                                &saldo, &saldoUSD)) {
                 r.fallas << "no se leyó el saldo del documento " + doc;
                 continue;
             }

@@ -159,8 +159,8 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     }
     DocumentoAnular d;
     d.nCodigo = anulada;
-    d.iTipoOper = cargado.iTipoOper;
-    d.cDocTipo = "02";
+    d.tipo = cargado.tipo;
+    d.tipoDoc = TipoDocumento::Boleta;
     d.aLineas = cargado.aLineas;
     AnulacionDocumento anulacion(d);
     anulacion.Autorizar = [](QString& s) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     PisoEscrito& operator=(const PisoEscrito&) = delete;
     ~PisoEscrito() {
         for (sqlite3_stmt* s : std::as_const(m_lecturas)) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : std::as_const(m_compuestas)) sqlite3_finalize(s);
         for (PGconn* c : m_pg) PQfinish(c);
     }
 
@@ -65,6 +67,19 @@ public:
         for (const QVariant& v : valores) SqliteDirecto::Enlazar(st, ++i, v);
         return st;
     }
+    // The same for a read whose text is put together at run time (a
+    // period's clause in it), prepared the first time the text is seen.
+    sqlite3_stmt* Leer(const QByteArray& sql, const QVariantList& valores) {
+        sqlite3_stmt*& st = m_compuestas[sql];
+        if (!st && sqlite3_prepare_v3(m_local.db(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                      nullptr) != SQLITE_OK) {
+            m_compuestas.remove(sql);
+            Fallo(sql.constData(), m_local.Error());
+            return nullptr;
+        }
+        for (int i = 0; i < valores.size(); ++i) SqliteDirecto::Enlazar(st, i + 1, valores[i]);
+        return st;
+    }
     static void Soltar(sqlite3_stmt* st) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -76,6 +91,40 @@ public:
         const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         Soltar(st);
         return n;
+    }
+    // A printer's next print correlative (1 past its limit), moved on in the
+    // transaction open, if any (`prn` 1 the main printer, 2 the alternate);
+    // 0 on a failure (told).
+    qint64 Correlativo(int prn) {
+        qint64 correlativo = 1;
+        if (sqlite3_stmt* q = Leer("SELECT idct + 1, maxid FROM _tmp1 WHERE prn = ?", {prn})) {
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                if (sqlite3_column_type(q, 0) != SQLITE_NULL) correlativo = sqlite3_column_int64(q, 0);
+                if (sqlite3_column_type(q, 1) != SQLITE_NULL && correlativo > sqlite3_column_int64(q, 1))
+                    correlativo = 1;
+            }
+            Soltar(q);
+        }
+        return m_local.Ejecutar(Sentencia("UPDATE _tmp1 SET idct = ? WHERE prn = ?", {correlativo, prn}))
+                   ? correlativo
+                   : qint64(Fallo("correlativo", m_local.Error()));
+    }
+    // A printer's Z counter (_Tmp1): its last Z number, its limit (0: none)
+    // and its accumulated total in céntimos.
+    struct ContadorZ {
+        qint64 ultimo = 0, limite = 0, acumulado = 0;
+    };
+    ContadorZ LeerContadorZ(int prn) {
+        ContadorZ c;
+        if (sqlite3_stmt* q = Leer("SELECT idz, maxid, Imac FROM _Tmp1 WHERE prn = ?", {prn})) {
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                c.ultimo = sqlite3_column_int64(q, 0);
+                c.limite = sqlite3_column_type(q, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(q, 1);
+                c.acumulado = std::llround(sqlite3_column_double(q, 2) * 100.0);
+            }
+            Soltar(q);
+        }
+        return c;
     }
     // A text column as Qt text.
     static QString Texto(sqlite3_stmt* st, int c) {
@@ -103,10 +152,31 @@ public:
                f.write(bytes) == bytes.size();
     }
 
+    // A report's blocks printed as the station prints them to a port that
+    // is a file: the printer reset before the first, the paper fed and cut
+    // after the last; each block to the report's print file (written
+    // afresh), to the day's copy and to the port. `todo`, when given,
+    // receives every byte sent.
+    static bool ImprimirBloques(const QStringList& bloques, const QString& archivo, const QString& copia,
+                                const QString& puerto, QByteArray* todo = nullptr);
+    // The same for a report whose paper the station keeps (its row of _Tmp,
+    // `filaZ`; 0: none): marked sent before the blocks and printed after
+    // them, each mark committed.
+    bool ImprimirCierre(qint64 filaZ, const QStringList& bloques, const QString& archivo, const QString& copia,
+                        const QString& puerto, QByteArray* todo) {
+        const auto marcar = [&](int estado) {
+            return !filaZ ||
+                   m_local.Ejecutar(Sentencia("UPDATE _Tmp SET bImpreso = ? WHERE rowid = ?", {estado, filaZ})) ||
+                   FalloLocal();
+        };
+        return marcar(2) && ImprimirBloques(bloques, archivo, copia, puerto, todo) && marcar(1);
+    }
+
 private:
     SqliteDirecto m_local;
     std::vector<PGconn*> m_pg;
     QHash<const char*, sqlite3_stmt*> m_lecturas;
+    QHash<QByteArray, sqlite3_stmt*> m_compuestas;
 };
 
 // The paper's lines in blocks of 101, as the printer takes them.
@@ -126,6 +196,21 @@ private:
     QStringList m_bloques;
     int m_lineas = 0;
 };
+
+inline bool PisoEscrito::ImprimirBloques(const QStringList& bloques, const QString& archivo, const QString& copia,
+                                         const QString& puerto, QByteArray* todo) {
+    for (int i = 0; i < bloques.size(); ++i) {
+        QByteArray datos;
+        if (i == 0) datos += "\x1b@\r\n";
+        datos += bloques[i].toLatin1() + "\r\n";
+        if (i == bloques.size() - 1)
+            datos += QByteArray("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + QByteArray("\x1d\x56\x01", 3) + "\r\n";
+        if (!Papel(archivo, datos, false) || !Papel(copia, datos, i > 0) || !Papel(puerto, datos))
+            return Fallo("papel", puerto);
+        if (todo) *todo += datos;
+    }
+    return true;
+}
 
 // Reads the tables a paper reads whole, untimed, so that the program and its
 // floor both start on a warm page cache: `consultas`, each read to its end.

@@ -12,6 +12,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/TipoOperacion.h"
+#include "core/TopeNumeracion.h"
 
 namespace AnulacionCtaCte {
 
@@ -49,9 +50,13 @@ QDate FechaDe(const QVariant& v) {
 // The consumption notes and liquidations linked to an invoice and not
 // voided, at the head office (every station's uploaded ones) and at this
 // station (those not uploaded yet).
+// The invoice's sale code and the two types are bound (NotasVivas).
 const QString kNotasVivas =
-    " WHERE cOperCodeRela = ? AND COALESCE(cOperCodeAnul, 0) = 0 AND (cDocTipo = '14' OR "
-    "(cDocTipo = '11' AND sGlosa LIKE '%REF. SIST. LOGISTICA%'))";
+    " WHERE cOperCodeRela = ? AND COALESCE(cOperCodeAnul, 0) = 0 AND (cDocTipo = ? OR "
+    "(cDocTipo = ? AND sGlosa LIKE '%REF. SIST. LOGISTICA%'))";
+QVariantList NotasVivas(qint64 nCodVta) {
+    return {nCodVta, Valor(TipoDocumento::LiquidacionPagos), Valor(TipoDocumento::NotaConsumo)};
+}
 
 // ---- the head office's side -------------------------------------------------
 
@@ -129,7 +134,7 @@ bool ExtornarOperacion(const QJsonObject& c) {
     const QVariant vTipo = rs["cOperTipo"];
     const qint64 nRela = ValidaNulo(rs["cOperCodeRela"]).toLongLong();
     qint64 nNuevo = 0;
-    if (!PasosVentaFutura::SiguienteOperacion(&nNuevo)) return false;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(true, &nNuevo, nullptr)) return false;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
@@ -144,11 +149,12 @@ bool ExtornarOperacion(const QJsonObject& c) {
                       {nNuevo, nOper}),
             true))
         return false;
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal,
-                                      Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
-                                                "AND cDocTipo IN ('10', '14')",
-                                                {nOper}),
-                                      true))
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
+                      "AND cDocTipo IN (?, ?)",
+                      {nOper, Valor(TipoDocumento::OrdenConsumo), Valor(TipoDocumento::LiquidacionPagos)}),
+            true))
         return false;
     if ((EsTipo(vTipo, TipoOperacion::OrdenConsumo) || EsTipo(vTipo, TipoOperacion::Liquidacion)) && nRela != 0) {
         if (!objDBAdmin.EjecutarSentencia(cnnLocal,
@@ -297,11 +303,12 @@ Verificacion Verificar(Conexion& central, const QJsonObject& c, QString* sMotivo
     if (pagos > 0)
         return rechazar("El documento seleccionado no se puede anular por presentar Pagos asociados sin anular.");
     qint64 notasCentral = 0, notasLocales = 0;
-    if (!Contar(central, Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas, {nCodVta}), &notasCentral) ||
+    if (!Contar(central, Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas, NotasVivas(nCodVta)),
+                &notasCentral) ||
         !Contar(cnnLocal,
                 Sentencia("SELECT COUNT(*) FROM OperacionParalela" + kNotasVivas +
                               " AND COALESCE(cFlagSincronizacion, '0') <> '1'",
-                          {nCodVta}),
+                          NotasVivas(nCodVta)),
                 &notasLocales))
         return Verificacion::NoVerificado;
     if (notasCentral + notasLocales > 0)

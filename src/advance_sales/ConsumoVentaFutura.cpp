@@ -5,14 +5,16 @@
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/TipoDocumento.h"
 
 namespace {
 
-// A consumption note is a row of document type '11' with this gloss, the
+// A consumption note is a row of the note's document type with this gloss, the
 // only one the station writes (GrabacionNotaConsumo) and so the one every
 // till delivers: compared whole, as the indexes keep it.
 const char* const kGlosaNota = "REF. SIST. LOGISTICA";
 const char* const kVigente = "COALESCE(cEstado, '1') <> '0' AND COALESCE(cOperCodeAnul, 0) = 0";
+QVariant Nota() { return Valor(TipoDocumento::NotaConsumo); }
 
 // The station's notes of the invoice: the live ones read, those moved to
 // history as ConsumoHistorico sums them (kept by the history's triggers):
@@ -24,7 +26,7 @@ QString NotasLocales() {
                "FROM (SELECT CASE WHEN %1 THEN nMontoSoles ELSE 0 END AS monto, 0 AS centimos, "
                "CASE WHEN %1 THEN 1 ELSE 0 END AS vigente, "
                "CASE WHEN cFlagSincronizacion = '1' THEN 1 ELSE 0 END AS enviada FROM OperacionParalela "
-               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ? UNION ALL "
+               "WHERE cOperCodeRela = ? AND cDocTipo = ? AND sGlosa = ? UNION ALL "
                "SELECT 0, nCentimos, nNotas, nEnviadas FROM ConsumoHistorico WHERE cOperCodeRela = ?) n")
         .arg(kVigente);
 }
@@ -35,7 +37,7 @@ QString NotasLocales() {
 QString NotasCentrales() {
     return QString(
                "SELECT cCajaCodi, COUNT(*) AS notas, SUM(nMontoSoles) AS monto FROM OperacionParalela "
-               "WHERE cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ? AND %1 GROUP BY cCajaCodi")
+               "WHERE cOperCodeRela = ? AND cDocTipo = ? AND sGlosa = ? AND %1 GROUP BY cCajaCodi")
         .arg(kVigente);
 }
 
@@ -47,10 +49,10 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, Soles& monto, i
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cDocTipo = '11' AND "
+            Sentencia("SELECT cOperCode FROM OperacionParalela WHERE cOperCodeRela = ? AND cDocTipo = ? AND "
                       "sGlosa = ? UNION ALL SELECT cOperCode FROM OperacionParalela_Historico WHERE "
-                      "cOperCodeRela = ? AND cDocTipo = '11' AND sGlosa = ?",
-                      {codigo, kGlosaNota, codigo, kGlosaNota}),
+                      "cOperCodeRela = ? AND cDocTipo = ? AND sGlosa = ?",
+                      {codigo, Nota(), kGlosaNota, codigo, Nota(), kGlosaNota}),
             rs))
         return false;
     QSet<qint64> locales;
@@ -58,10 +60,10 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, Soles& monto, i
     for (const auto& f : rs.Filas()) locales.insert(f.value(0).toLongLong());
     if (!objDBAdmin.EjecutarConsulta(central,
                                      Sentencia(QString("SELECT cOperCode, nMontoSoles FROM OperacionParalela "
-                                                       "WHERE cCajaCodi = ? AND cOperCodeRela = ? AND cDocTipo = '11' "
+                                                       "WHERE cCajaCodi = ? AND cOperCodeRela = ? AND cDocTipo = ? "
                                                        "AND sGlosa = ? AND %1")
                                                    .arg(kVigente),
-                                               {sCaja, codigo, kGlosaNota}),
+                                               {sCaja, codigo, Nota(), kGlosaNota}),
                                      rs))
         return false;
     for (const auto& f : rs.Filas()) {
@@ -74,9 +76,11 @@ bool NotasPropiasSoloCentrales(Conexion& central, qint64 codigo, Soles& monto, i
 
 }  // namespace
 
-Sentencia SentenciaConsumoLocal(qint64 nCodVta) { return Sentencia(NotasLocales(), {nCodVta, kGlosaNota, nCodVta}); }
+Sentencia SentenciaConsumoLocal(qint64 nCodVta) {
+    return Sentencia(NotasLocales(), {nCodVta, Nota(), kGlosaNota, nCodVta});
+}
 
-Sentencia SentenciaConsumoCentral(qint64 nCodVta) { return Sentencia(NotasCentrales(), {nCodVta, kGlosaNota}); }
+Sentencia SentenciaConsumoCentral(qint64 nCodVta) { return Sentencia(NotasCentrales(), {nCodVta, Nota(), kGlosaNota}); }
 
 bool CodigoVentaValido(const QString& sCodVta, qint64* nCodVta) {
     bool ok = false;

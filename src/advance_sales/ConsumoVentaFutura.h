@@ -2,9 +2,10 @@
 // What has been consumed of an advance-sale invoice: its valid consumption
 // notes, wherever they are kept.
 //
-// A consumption note is an OperacionParalela row of document type '11' whose
-// gloss is "REF. SIST. LOGISTICA" and whose link cOperCodeRela holds the
-// invoice's head-office sale code (Venta01.cCodVta). The notes counted are:
+// A consumption note is an OperacionParalela row of the note's document type
+// (TipoDocumento::NotaConsumo) whose gloss is "REF. SIST. LOGISTICA" and
+// whose link cOperCodeRela holds the invoice's head-office sale code
+// (Venta01.cCodVta). The notes counted are:
 //   - this station's, live (OperacionParalela) and moved to history
 //     (OperacionParalela_Historico, summed by invoice in ConsumoHistorico as
 //     its rows are written), voided ones left out (state '0' or a voiding

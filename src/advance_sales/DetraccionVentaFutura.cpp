@@ -90,6 +90,6 @@ bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok) {
     return !rs.Eof() && ValidaNulo(rs["cFlagDetracc"]) == "1";
 }
 
-bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo) {
-    return bProductoAfecto && sTipoDoc == "01" && nTotalSoles > nMinimo;
+bool LlevaDetraccion(TipoDocumento tipo, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo) {
+    return bProductoAfecto && tipo == TipoDocumento::Factura && nTotalSoles > nMinimo;
 }

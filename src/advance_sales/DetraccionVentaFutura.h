@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/Dinero.h"
+#include "core/TipoDocumento.h"
 
 // The percentage ('DETRP') and the minimum ('DETRS'), which only a recording
 // reads: none when it could not be read, with a row whose value is no number
@@ -28,6 +29,6 @@ bool ExisteDetraccionPendiente(const QString& sSerie, const QString& sNumero, bo
 // True when the local product's cFlagDetracc is 1.
 bool ProductoAfectoDetraccion(const QString& sProdCode, bool* ok = nullptr);
 
-// The rule: a factura ('01') carries the detracción when one of its products
+// The rule: a factura carries the detracción when one of its products
 // is subject to it and its total in soles is strictly above the minimum.
-bool LlevaDetraccion(const QString& sTipoDoc, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo);
+bool LlevaDetraccion(TipoDocumento tipo, bool bProductoAfecto, Soles nTotalSoles, Soles nMinimo);

@@ -15,6 +15,7 @@
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 
 namespace GrabacionCentralLocal {
 
@@ -122,18 +123,19 @@ constexpr int kIntentosCentral = 5;
 // Step 2. True when the head office holds the document (stored now or
 // found by its key); `contenido` is then as the head office holds it.
 // *bIncierto: the commit failed, so whether it was stored is not known.
-// *sRechazo: the head office refused it (why). *bTurnoTomado: another till
-// held the series' turn, or a row the step needs, beyond the wait. A
+// *sRechazo: the head office refused it (why). *sEspera: the wait for
+// another till ran out (a series' turn or a row the step needs held beyond
+// it, or a queue that went on past it), in the cashier's words. A
 // transaction the server refused for a serialization failure or a deadlock
 // with another till's is run again, silently, a few times, while the wait
 // lasts.
 bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja, qint64 nCodigo,
                    QJsonObject& contenido, QString* sClave, bool* bIncierto, QString* sRechazo = nullptr,
-                   bool* bTurnoTomado = nullptr) {
+                   QString* sEspera = nullptr) {
     *bIncierto = false;
-    bool turnoTomado = false;
-    if (!bTurnoTomado) bTurnoTomado = &turnoTomado;
-    *bTurnoTomado = false;
+    QString espera;
+    if (!sEspera) sEspera = &espera;
+    sEspera->clear();
     auto it = Envios().constFind(sTipo);
     if (it == Envios().constEnd()) {
         if (sRechazo) *sRechazo = "no se reconoce el tipo de documento " + sTipo + ".";
@@ -145,8 +147,8 @@ bool EnviarCentral(Conexion& central, const QString& sTipo, const QString& sCaja
         objDBAdmin.OlvidarReintentable();
         if (EnviarCentralUnaVez(paso, central, sTipo, *it, sCaja, nCodigo, contenido, sClave, bIncierto, sRechazo))
             return true;
-        *bTurnoTomado = !*bIncierto && paso.EsperaAgotada();
-        if (*bIncierto || *bTurnoTomado || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
+        if (!*bIncierto) *sEspera = paso.TextoEspera();
+        if (*bIncierto || !sEspera->isEmpty() || intento == kIntentosCentral || !objDBAdmin.UltimoFalloReintentable() ||
             paso.Agotado() || (sRechazo && !sRechazo->isEmpty())) {
             avisos.Entregar();
             return false;
@@ -417,7 +419,10 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
             return Desenlace::No().Avisar(Icono::Informacion,
                                           QString::fromUtf8("No se grabó el documento: no se pudo consultar la "
                                                             "central. Vuelva a intentarlo."));
-        doc.nCodigo = std::max<qint64>(rs["maximo"].toLongLong(), nCentral) + 1;
+        // The local code is kept at the head office beside the document:
+        // within the one bound of the station's numbers.
+        if (!TopeNumeracion::Siguiente(std::max<qint64>(rs["maximo"].toLongLong(), nCentral), &doc.nCodigo))
+            return Desenlace::No().Avisar(Icono::Informacion, TopeNumeracion::MotivoOperacion());
         Desenlace motivo = Desenlace::No();
         if (!parteLocal(doc, deshacer, motivo)) {
             motivo.fin = Desenlace::Fin::NoGrabado;
@@ -447,12 +452,12 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
     QString rechazo;
     QString avisoCentral;
     bool enviado = false;
-    bool turnoTomado = false;
+    QString espera;
     {
         const AvisosBDRetenidos avisos(true);
         const GrabacionIncierta::Confirmando nombrado(NombreDocumento(doc.nCodigo, doc.sDescripcion));
         enviado =
-            EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo, &turnoTomado);
+            EnviarCentral(central, sTipo, sCaja, doc.nCodigo, doc.contenido, &clave, &incierto, &rechazo, &espera);
         avisoCentral = avisos.Aviso();
     }
     Desenlace d;
@@ -485,7 +490,7 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
                 Icono::Informacion,
                 "No se grabó el documento " + doc.sDescripcion + ": " +
                     (!rechazo.isEmpty()       ? rechazo
-                     : turnoTomado            ? QString::fromUtf8(kTurnoNumeracionTomado)
+                     : !espera.isEmpty()      ? espera
                      : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
                                               : QString::fromUtf8("la central no lo pudo guardar. ") + avisoCentral));
         }

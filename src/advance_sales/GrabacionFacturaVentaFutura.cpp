@@ -142,7 +142,7 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(Desenlace& d) {
     if (!afecto) return true;
     const std::optional<Soles> minimo = MontoMinimoDetraccion(&sMotivo);
     if (!minimo) return noLeido();
-    if (!LlevaDetraccion(sTipoDoc, afecto, importes.nVenta, *minimo)) return true;
+    if (!LlevaDetraccion(tipoDoc, afecto, importes.nVenta, *minimo)) return true;
     const std::optional<Dinero::Porcentaje> porcentaje = PorcentajeDetraccion(&sMotivo);
     if (!porcentaje) return noLeido();
     m_nPorcentajeDetraccion = *porcentaje;
@@ -173,7 +173,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
         return d.Avisar(Icono::Ninguno, "Ingrese el Tipo Documento");
     if (m_pantalla.iMoneda != 0 && m_pantalla.iMoneda != 1) return d.Avisar(Icono::Ninguno, "Ingrese la Moneda");
     const bool bFactura = m_pantalla.iTipoDocumento == 0;
-    sTipoDoc = bFactura ? "01" : "02";
+    tipoDoc = bFactura ? TipoDocumento::Factura : TipoDocumento::Boleta;
     sMoneda = m_pantalla.iMoneda == 0 ? "N" : "E";
     // The lines on the engine: the ticket and the rows carry its figures.
     if (!PasosVentaFutura::LineasGrilla(m_pantalla.gfax, "debe ser de al menos una unidad. No se grabó el documento.",
@@ -203,13 +203,13 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& parte) {
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarFacturaVentaFutura(sTipoDoc, central, sLog, &anterior);
+        const auto numerado = NumerarFacturaVentaFutura(tipoDoc, central, sLog, &anterior);
         if (!numerado) {
             parte.Avisar(Icono::Informacion, "No se grabó el documento.");
             return false;
         }
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, FilaContadorVentaFutura(sTipoDoc));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, tipoDoc);
 
         // The print correlative is taken with the recording, and put back
         // with it when the document is not stored (no paper was printed),
@@ -246,7 +246,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
 
         // The head office's rows: the engine's figures, each to the cent.
         QJsonObject c;
-        c["TipoDoc"] = sTipoDoc;
+        c["TipoDoc"] = Codigo(tipoDoc);
         c["cSerieDoc"] = documento.sSerie;
         c["NroDoc"] = documento.NumeroTexto();
         c["cClienteCode"] = m_pantalla.txtTarjeta;
@@ -257,7 +257,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
         c["Igv"] = importes.nIGV.Decimal();
         c["Serv"] = importes.nServicio.Decimal();
         c["TotVta"] = importes.nVenta.Decimal();
-        c["nPorcIGV"] = nIGV;
+        c["nPorcIGV"] = venta.tasas.igv.Decimal() / 100;  // the rate as a fraction, as the head office keeps it
         c["TotVtaUSD"] = nTotalDolares.Decimal();
         c["cCodMoneda"] = sMoneda;
         c["nTipoCambio"] = nTipoCambio;
@@ -272,7 +272,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
             o["nPrecioOrig"] = l.nPrecio.Decimal();
             o["nQtdVendida"] = l.nCantidad;
             o["nDescuento"] = l.nDscto.Decimal();
-            o["nServicio"] = (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal();
+            o["nServicio"] = (l.ConServicio() ? venta.tasas.servicio : Dinero::Porcentaje()).Decimal();
             lineas.append(o);
         }
         c["lineas"] = lineas;

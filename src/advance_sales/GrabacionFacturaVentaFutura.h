@@ -49,9 +49,9 @@ public:
     Desenlace Grabar();
 
     // What the run gave besides.
-    QString sTipoDoc;  // '01' or '02'
-    QString sMoneda;   // 'N' or 'E'
-    QString sCodVta;   // the head office's key, once stored
+    TipoDocumento tipoDoc = TipoDocumento::Factura;  // factura or boleta
+    QString sMoneda;                                 // 'N' or 'E'
+    QString sCodVta;                                 // the head office's key, once stored
     bool bDetraccion = false;
     Soles nMontoDetraccion;
     QVector<DetalleVenta> aLineasFactura;

@@ -15,6 +15,7 @@
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -87,8 +88,8 @@ bool PuntosLiquidacion(const QJsonObject& c) {
     const QString sTarjeta = c["sTarjeta"].toString();
     const double nImporte = c["nImportePuntos"].toDouble();
     if (!sTarjeta.isEmpty() && nImporte > 0)
-        AcumularPuntos(sTarjeta, "VNTA", "14", c["cDocSerie"].toString(), c["cDocCodigo"].toInt(), nImporte, 0,
-                       c["nIdLocal"].toInt());
+        AcumularPuntos(sTarjeta, "VNTA", TipoDocumento::LiquidacionPagos, c["cDocSerie"].toString(),
+                       c["cDocCodigo"].toInt(), nImporte, 0, c["nIdLocal"].toInt());
     return true;
 }
 
@@ -310,14 +311,18 @@ Desenlace GrabacionLiquidacion::Recorrer() {
             motivo.Avisar(Icono::Informacion, sNoGrabado);
             return false;
         };
-        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
+        if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
+            if (tope.isEmpty()) return noGrabado();
+            motivo.Avisar(Icono::Informacion, tope);
+            return false;
+        }
 
         ContadorAnterior anterior;
         QString sLog;
         const auto numerado = NumerarLiquidacion(nOperCode, sLog, &anterior, &motivo);
         if (!numerado) return noGrabado();
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, "14", true);
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, TipoDocumento::LiquidacionPagos, true);
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
@@ -351,14 +356,15 @@ Desenlace GrabacionLiquidacion::Recorrer() {
                               "nProdPrecUnit, nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, "
                               "nMontoSoles, nVueltoDolares, cDocSerie, cDocCodigo, cDocTipo, cOperCodeAnula, IdLocal, "
                               "cEmisor) "
-                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '14', 0, ?, '')",
+                              "VALUES (?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, '')",
                               {nOperCode, sUsuario, sTarjeta, (-nVueltoSoles).Valor(), nEfectivoDolares.Valor(),
                                sFechaOper, Valor(TipoOperacion::Efectivo), sCaja, sTurno, nEfectivoSoles.Valor(),
-                               documento.sSerie, documento.nNumero,
+                               documento.sSerie, documento.nNumero, Valor(TipoDocumento::LiquidacionPagos),
                                sLocal.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(sLocal)}),
                     true))
                 return noGrabado();
-            deshacer << Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cDocTipo = '14'", {nOperCode});
+            deshacer << Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cDocTipo = ?",
+                                  {nOperCode, Valor(TipoDocumento::LiquidacionPagos)});
         }
 
         // The listed notes, liquidated; one no longer valid for this invoice

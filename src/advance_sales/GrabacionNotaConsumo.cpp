@@ -14,6 +14,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "registers/quick/Numeracion.h"
@@ -81,8 +82,11 @@ Desenlace GrabacionNotaConsumo::Grabar() {
 
     {
         const AvisosBDRetenidos avisos;
-        if (!Escribir(nCodVta))
+        QString motivo;
+        if (!Escribir(nCodVta, &motivo)) {
+            if (!motivo.isEmpty()) return d.Avisar(Icono::Informacion, motivo);
             return d.Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, kNoGrabada);
+        }
     }
 
     // Stored: the drawer, then the paper.
@@ -92,11 +96,11 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     d.fin = Desenlace::Fin::Grabado;
     return d;
 }
-bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
+bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
 
-    if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return false;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, sMotivo)) return false;
 
     // The number: the counter checked against the stored notes, and checked
     // once more before anything is written or printed, so paper and rows
@@ -106,7 +110,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     if (!numerado) return false;
     documento = *numerado;
     qint64 nMaximo = 0;
-    if (!MaximoDocumentoLocal("11", nMaximo)) return false;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, nMaximo)) return false;
     if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
 
     const QDateTime ahora = Ahora();
@@ -125,8 +129,8 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = '11'",
-                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario}),
+                      "WHERE cTipoDoc = ?",
+                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario, Valor(TipoDocumento::NotaConsumo)}),
             true))
         return false;
 
@@ -148,7 +152,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta) {
                 Sentencia("INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
                           "nProdPrecUnit, nDscto, nServicio) VALUES (?, ?, ?, ?, ?, ?, ?)",
                           {l.sAlmacen, nOperCode, l.nProdCode, l.nCantidad, l.nPrecio.Valor(), l.nDscto.Decimal(),
-                           (l.ConServicio() ? venta.servicio : Dinero::Porcentaje()).Decimal()}),
+                           (l.ConServicio() ? venta.tasas.servicio : Dinero::Porcentaje()).Decimal()}),
                 true))
             return false;
 

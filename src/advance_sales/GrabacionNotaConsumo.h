@@ -1,6 +1,6 @@
 #pragma once
-// Recording of a consumption note (N/C, operation type 21, document type
-// '11', series NC1): goods the customer takes against an advance-sale
+// Recording of a consumption note (N/C: TipoOperacion::NotaConsumo,
+// TipoDocumento::NotaConsumo, series NC1): goods the customer takes against an advance-sale
 // invoice of the head office. The note is the station's own: one
 // OperacionParalela row linked to the invoice's sale code and one
 // OperacionParalelaProducto row per line, written with the numbering row in
@@ -55,7 +55,7 @@ public:
 
     // What the run gave.
     qint64 nOperCode = 0;
-    Documento documento;  // the note's: type '11', series and number
+    Documento documento;  // the note's: its type, series and number
     QString sTexto;       // the ticket
     QString sLog;         // the numbering log of this note
     bool bAcceso = false;
@@ -67,7 +67,10 @@ public:
     Dolares nTotalDolares;               // its total at the station's rate
 
 private:
-    bool Escribir(qint64 nCodVta);
+    // The local transaction. False when it stopped: *sMotivo, when set,
+    // says why (the operation codes at their bound); else the database
+    // object's failure is held by the caller.
+    bool Escribir(qint64 nCodVta, QString* sMotivo);
 
     PantallaNotaConsumo m_p;
 };

@@ -17,6 +17,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "motor/SaldoPago.h"
@@ -24,6 +25,12 @@
 #include "registers/quick/Numeracion.h"
 
 namespace {
+
+// The kind of a payment on account by its form of payment: cash ('01') is a
+// PADE, any other form a PADV.
+TipoOperacion TipoPago(const QString& sFormaPago) {
+    return sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
+}
 
 const char* const kTipoPago = "PAGO";
 
@@ -122,9 +129,11 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
     const QString documento = Documento::DeFila(c["cSerieDoc"], c["NroDoc"]).Texto();
     bool vigente = false, documentoEnDolares = false;
     double saldo = 0, saldoUSD = 0;
-    if (!ProcedimientosCentral::SaldoDocumento(central, c["TipoDoc"].toString(), c["cSerieDoc"].toString(),
-                                               c["NroDoc"].toString().trimmed().toLongLong(), &vigente, &saldo,
-                                               &saldoUSD, &documentoEnDolares))
+    // A type the head office does not issue names no valid document.
+    const std::optional<TipoDocumento> tipoDoc = TipoDocumentoDe(c["TipoDoc"].toString());
+    if (tipoDoc && !ProcedimientosCentral::SaldoDocumento(central, *tipoDoc, c["cSerieDoc"].toString(),
+                                                          c["NroDoc"].toString().trimmed().toLongLong(), &vigente,
+                                                          &saldo, &saldoUSD, &documentoEnDolares))
         return EnvioCentral::Admision::Fallo;
     if (!vigente) {
         *sMotivo = "el documento " + documento + QString::fromUtf8(" ya no está vigente en la central.");
@@ -148,7 +157,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
 // The payment as the head office numbered it and as the station took it (a
 // payment recorded by an earlier version carries only the first).
 Documento PagoCentral(const QJsonObject& c) {
-    return Documento{c["FormaPago"].toString() == "01" ? "12" : "13", c["cSerieDocPago"].toString(),
+    return Documento{DocumentoDe(TipoPago(c["FormaPago"].toString()), false), c["cSerieDocPago"].toString(),
                      Documento::LeerNumero(c["NroDocPago"].toString())};
 }
 Documento PagoLocal(const QJsonObject& c) {
@@ -169,12 +178,12 @@ bool NumeroFinalPago(const QJsonObject& c) {
                cnnLocal,
                Sentencia("UPDATE OperacionParalela SET cDocCodigo = ? WHERE cDocTipo = ? AND cDocSerie = ? "
                          "AND cDocCodigo = ?",
-                         {final.nNumero, final.sTipo, final.sSerie, local.nNumero}),
+                         {final.nNumero, Valor(*final.tipo), final.sSerie, local.nNumero}),
                true) &&
            objDBAdmin.EjecutarSentencia(cnnLocal,
                                         Sentencia("UPDATE Config_Documento SET nDocCodigo = ? "
                                                   "WHERE cTipoDoc = ? AND nDocCodigo < ?",
-                                                  {final.nNumero, final.sTipo, final.nNumero}),
+                                                  {final.nNumero, Valor(*final.tipo), final.nNumero}),
                                         true);
 }
 
@@ -312,8 +321,7 @@ bool GrabacionPagoAdelantado::Grabar() {
 Desenlace GrabacionPagoAdelantado::Recorrer() {
     RegistrarEnvioPagoAdelantado();
     if (!Empezar(ValidarPago(m_p))) return desenlace;
-    tipo = m_p.sFormaPago == "01" ? TipoOperacion::PagoEfectivo : TipoOperacion::PagoOtraForma;
-    sTipoDoc = tipo == TipoOperacion::PagoEfectivo ? "12" : "13";
+    tipo = TipoPago(m_p.sFormaPago);
     const bool dolares = m_p.cboMoneda1 == "DOLARES";
     sMonedaLetra = dolares ? "E" : "N";
     // Amounts: the typed one as typed (thousands separators dropped), the
@@ -351,7 +359,11 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
             motivo.avisos += GrabacionCentralLocal::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos).avisos;
             return false;
         };
-        if (!PasosVentaFutura::SiguienteOperacion(&nOperCode)) return noGrabado();
+        if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
+            if (tope.isEmpty()) return noGrabado();
+            motivo.Avisar(Icono::Informacion, tope);
+            return false;
+        }
 
         // A PADV that repeats the operation recorded just before it (same
         // type, minute, card, amounts) is a double press: nothing is stored.
@@ -376,10 +388,10 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarPagoAdelantado(sTipoDoc, central, sLog, &anterior, &motivo);
+        const auto numerado = NumerarPagoAdelantado(DocumentoDe(tipo, false), central, sLog, &anterior, &motivo);
         if (!numerado) return noGrabado();
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, sTipoDoc);
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, DocumentoDe(tipo, false));
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
@@ -417,7 +429,7 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         c["NroDocPago"] = documento.NumeroTexto();
         // The number taken here: the head office may give the next free one.
         c["NroDocPagoLocal"] = documento.NumeroTexto();
-        c["TipoDoc"] = m_p.P_TipoDoc;
+        c["TipoDoc"] = m_p.P_TipoDoc ? Codigo(*m_p.P_TipoDoc) : QString();
         c["cSerieDoc"] = m_p.P_cSerieDoc;
         c["NroDoc"] = m_p.lblNroDocumento2;
         c["FormaPago"] = m_p.sFormaPago;

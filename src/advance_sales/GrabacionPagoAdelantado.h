@@ -31,8 +31,9 @@ struct PantallaPago {
     QString sFormaPago;     // bound code of dcbFormaPago: '01'..'04'
     QString sDscFormaPago;  // its shown text
     QDate dFechaPago;
-    QString sTipoDocTexto;  // cboTipoDocumento1: "FADE" / "BADE"
-    QString P_TipoDoc, P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
+    QString sTipoDocTexto;                   // cboTipoDocumento1: "FADE" / "BADE"
+    std::optional<TipoDocumento> P_TipoDoc;  // the chosen invoice's (factura or boleta)
+    QString P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     QString lblNroDocumento2;
     QString lblSaldoSoles, lblSaldoDolares;
     QString sMonedaDocumento;            // lblMoneda: the invoice's currency, "SOLES" / "DOLARES"
@@ -69,7 +70,6 @@ public:
     bool Grabar();
 
     TipoOperacion tipo = TipoOperacion::PagoEfectivo;  // PADE or PADV
-    QString sTipoDoc;                                  // '12' / '13'
     qint64 nOperCode = 0;
     double nMonto = 0, nMontoSoles = 0, nMontoDolares = 0;
     QString sMonedaLetra;

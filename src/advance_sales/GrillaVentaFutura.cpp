@@ -123,8 +123,7 @@ LineaGrillaMotor LineaDeFila(const FilasMemoria* f, int fila) {
 MotorVenta::Venta VentaGrilla(const QVector<DetalleVenta>& lineas) {
     MotorVenta::Venta v;
     v.lineas = lineas;
-    v.igv = MotorVenta::IgvEstacion();
-    v.servicio = Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    v.tasas = MotorVenta::TasasEstacion();
     return v;
 }
 

@@ -11,21 +11,22 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 #include "registers/quick/Numeracion.h"
 
 namespace {
 
 // Reads the counter row, creating it when missing: the document it gives
-// next (type sTipoDoc, series and number) and what the row held. The
+// next (of that type, its series and number) and what the row held. The
 // columns are named, so the connection keeps the statement prepared.
-std::optional<Documento> LeerContador(const QString& sTipoDoc, const QString& sFila, const QString& sSerieNueva,
-                                      ContadorAnterior& anterior) {
+std::optional<Documento> LeerContador(TipoDocumento tipo, const QString& sSerieNueva, ContadorAnterior& anterior) {
+    const TipoDocumento fila = FilaNumeracion(tipo);
     anterior = ContadorAnterior();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT cSerieDoc, nDocCodigo, cOperCode, cUserDesc FROM "
                                                "Config_Documento WHERE cTipoDoc = ?",
-                                               {sFila}),
+                                               {Valor(fila)}),
                                      rs))
         return std::nullopt;
     if (rs.Eof()) {
@@ -34,23 +35,23 @@ std::optional<Documento> LeerContador(const QString& sTipoDoc, const QString& sF
                 cnnLocal,
                 Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
                           "dUltAct, observacion) VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
-                          {sFila, sFila == "02" ? QStringLiteral("B01") : sSerieNueva, Hoy()}),
+                          {Valor(fila), fila == TipoDocumento::Boleta ? QStringLiteral("B01") : sSerieNueva, Hoy()}),
                 true))
             return std::nullopt;
-        return Documento{sTipoDoc, sSerieNueva, 1};
+        return Documento{tipo, sSerieNueva, 1};
     }
     anterior.sSerie = ValidaNulo(rs["cSerieDoc"]);
     anterior.nNumero = ValidaNulo(rs["nDocCodigo"]).toLongLong();
     anterior.nOperCode = ValidaNulo(rs["cOperCode"]).toLongLong();
     anterior.sUsuario = ValidaNulo(rs["cUserDesc"]);
-    return Documento{sTipoDoc, anterior.sSerie, anterior.nNumero + 1};
+    return Documento{tipo, anterior.sSerie, TopeNumeracion::SiguienteOTope(anterior.nNumero)};
 }
 
-bool EscribirContador(const QString& sFila, const Documento& doc) {
+bool EscribirContador(TipoDocumento tipo, const Documento& doc) {
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, sFila}),
+                  {doc.sSerie, doc.nNumero, Valor(FilaNumeracion(tipo))}),
         true);
 }
 
@@ -59,26 +60,23 @@ ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio)
     return anterior ? *anterior : propio;
 }
 
-}  // namespace
-
-QString FilaContadorVentaFutura(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
-
-bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace* avisos) {
-    const RevisionNumero r = CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo);
-    if (!avisos) return AvisarRevision(r);
-    // As AvisarRevision tells them: the correction, then why it stops.
-    avisos->Avisar(Icono::Ninguno, r.sAviso);
-    if (!r.bBien) avisos->Avisar(Icono::Informacion, r.sMotivo);
-    return r.bBien;
+// What a check found, told in a box or added to the recording's notices.
+bool Avisar(const RevisionNumero& r, Desenlace* avisos) {
+    return avisos ? AvisarRevision(r, *avisos) : AvisarRevision(r);
 }
 
-std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
+}  // namespace
+
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace* avisos) {
+    return Avisar(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo), avisos);
+}
+
+std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion& central, QString& sLog,
                                                    ContadorAnterior* anterior, Desenlace* avisos) {
     ContadorAnterior propio;
     ContadorAnterior& a = Anterior(anterior, propio);
-    const QString fila = FilaContadorVentaFutura(sTipoDoc);
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
-    auto doc = LeerContador(sTipoDoc, fila, serieCaja, a);
+    auto doc = LeerContador(tipo, serieCaja, a);
     if (!doc) return std::nullopt;
 
     // Both kinds count on the one counter, so both kinds are looked at: the
@@ -88,33 +86,33 @@ std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Cone
     if (!MaximoFacturasCentral(central, sCaja, maximo)) return std::nullopt;
     const qint64 m = maximo.nNumero;
     qint64 b = 0;
-    if (!MaximoDocumentoLocal("01", b)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::Factura, b)) return std::nullopt;
     if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog, avisos)) return std::nullopt;
-    if (!EscribirContador(fila, *doc)) return std::nullopt;
+    if (!EscribirContador(tipo, *doc)) return std::nullopt;
     return doc;
 }
 
 std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, ContadorAnterior* anterior,
                                             Desenlace* avisos) {
     ContadorAnterior propio;
-    auto doc = LeerContador("11", "11", "NC1", Anterior(anterior, propio));
+    auto doc = LeerContador(TipoDocumento::NotaConsumo, "NC1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal("11", m)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
-    if (bEscribir && !EscribirContador("11", *doc)) return std::nullopt;
+    if (bEscribir && !EscribirContador(TipoDocumento::NotaConsumo, *doc)) return std::nullopt;
     return doc;
 }
 
-std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, QString& sLog,
+std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog,
                                                ContadorAnterior* anterior, Desenlace* avisos) {
     ContadorAnterior propio;
-    auto doc = LeerContador(sTipoDoc, sTipoDoc, sTipoDoc == "12" ? "PA1" : "PV1", Anterior(anterior, propio));
+    auto doc = LeerContador(tipo, tipo == TipoDocumento::PagoEfectivo ? "PA1" : "PV1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     // The station's own payments: a counter that disagrees with what it
     // issued is a numbering error, corrected, logged and told.
     qint64 nPropio = 0;
-    if (!MaximoDocumentoLocal(sTipoDoc, nPropio)) return std::nullopt;
+    if (!MaximoDocumentoLocal(tipo, nPropio)) return std::nullopt;
     if (!VerificarNumeracion(*doc, nPropio, "Error_Full_1", sLog, avisos)) return std::nullopt;
     // The series is every till's: the numbers other tills took meanwhile
     // move this one on, which is no error (nothing told; the head office
@@ -124,8 +122,11 @@ std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion
     // reads it as issued.
     qint64 serie = 0;
     if (!MaximoPagoCentral(central, doc->sSerie, &serie)) return std::nullopt;
-    if (serie >= doc->nNumero) doc->nNumero = serie + 1;
-    if (!EscribirContador(sTipoDoc, *doc)) return std::nullopt;
+    if (serie >= doc->nNumero && !TopeNumeracion::Siguiente(serie, &doc->nNumero)) {
+        Avisar(RevisionNumero{false, {}, TopeNumeracion::MotivoDocumento(doc->sSerie)}, avisos);
+        return std::nullopt;
+    }
+    if (!EscribirContador(tipo, *doc)) return std::nullopt;
     return doc;
 }
 
@@ -144,16 +145,16 @@ bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo
 std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior,
                                             Desenlace* avisos) {
     ContadorAnterior propio;
-    auto doc = LeerContador("14", "14", "LQ1", Anterior(anterior, propio));
+    auto doc = LeerContador(TipoDocumento::LiquidacionPagos, "LQ1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal("14", m)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::LiquidacionPagos, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,
             Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = '14'",
-                      {doc->sSerie, nOperCode, doc->nNumero, sUsuario}),
+                      "WHERE cTipoDoc = ?",
+                      {doc->sSerie, nOperCode, doc->nNumero, sUsuario, Valor(TipoDocumento::LiquidacionPagos)}),
             true))
         return std::nullopt;
     return doc;

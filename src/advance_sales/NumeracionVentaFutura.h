@@ -7,7 +7,8 @@
 // message and a log file in the work folder) when it is not, then written
 // back to the row.
 //
-// Facturas and boletas share one counter, row '02', as the registers do:
+// Facturas and boletas share one counter, the boletas' row, as the registers
+// do (FilaNumeracion):
 // the first document of either kind creates that row, which the next one
 // reads; the series is the till's ("005" for till 05). The check takes the
 // highest number of both kinds of this till at the head office and locally:
@@ -35,22 +36,18 @@ struct ContadorAnterior {
     QString sUsuario;
 };
 
-// The counter row of a document type: '02' for facturas and boletas, the
-// type itself for the others.
-QString FilaContadorVentaFutura(const QString& sTipoDoc);
-
 // Each numbering gives the document it numbered (type, series and number),
 // none when a statement failed (the database object told it) or a check
 // stopped the recording; *anterior, when given, gets the counter row as it
 // was. What the check tells the cashier (a number corrected, why it
 // stopped) goes to *avisos when given, else it is told in a box.
 
-// The next future-sale factura ('01') or boleta ('02'), checked against
+// The next future-sale factura or boleta, checked against
 // the till's own invoices in the head office's Venta01 on `central`
 // (MaximoFacturasCentral) and the local Operacion.
-std::optional<Documento> NumerarFacturaVentaFutura(const QString& sTipoDoc, Conexion& central, QString& sLog,
+std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion& central, QString& sLog,
                                                    ContadorAnterior* anterior = nullptr, Desenlace* avisos = nullptr);
-// The same for a consumption note ('11', series NC1), checked against the
+// The same for a consumption note (series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
 // but not advanced (the note's recording advances it with its own update).
 std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir = true, ContadorAnterior* anterior = nullptr,
@@ -61,16 +58,16 @@ std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir = true
 // (<sPrefijo><type><old number>.log) and told.
 bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog,
                          Desenlace* avisos = nullptr);
-// A payment on account: '12' PADE (series PA1) or '13' PADV (PV1), checked
+// A payment on account: PADE (series PA1) or PADV (PV1), checked
 // against the local OperacionParalela (a disagreement is corrected and
 // told), then moved past the head office's Pagos of the series, which every
 // till numbers in, without a word.
-std::optional<Documento> NumerarPagoAdelantado(const QString& sTipoDoc, Conexion& central, QString& sLog,
+std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog,
                                                ContadorAnterior* anterior = nullptr, Desenlace* avisos = nullptr);
 // The highest payment number of a series at the head office, whichever
 // till took it (0 when none). False when the query failed.
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo);
-// A liquidation ('14', series LQ1), checked against the local
+// A liquidation (series LQ1), checked against the local
 // OperacionParalela; the row also keeps the liquidation's operation code and
 // the cashier.
 std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior = nullptr,

@@ -10,6 +10,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Version.h"
+#include "registers/quick/Numeracion.h"
 #include "registers/quick/TicketVentaRapida.h"
 
 namespace PasosVentaFutura {
@@ -29,16 +30,9 @@ bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)
     return true;
 }
 
-bool SiguienteOperacion(qint64* nOperCode) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"), rs))
-        return false;
-    *nOperCode = rs["maximo"].isNull() ? 1 : ValidaNulo(rs["maximo"]).toLongLong() + 1;
-    return true;
-}
-
-Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
+Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, TipoDocumento tipo,
                              bool bConOperacion) {
+    const QVariant sFila = Valor(FilaNumeracion(tipo));
     if (anterior.bFilaNueva)
         return Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc = ? AND nDocCodigo = ?", {sFila, doc.nNumero});
     if (bConOperacion)
@@ -104,7 +98,7 @@ bool InsertarOperacionParalela(const FilaOperacionParalela& f, QList<Sentencia>*
                        f.nVueltoDolares,
                        f.cDocSerie,
                        f.cDocCodigo,
-                       texto(f.cDocTipo)}),
+                       Valor(f.cDocTipo)}),
             true))
         return false;
     if (deshacer) *deshacer << Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ?", {f.cOperCode});

@@ -37,17 +37,13 @@ namespace PasosVentaFutura {
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor, Desenlace& d);
 
-// The next code of the station's OperacionParalela rows: one above the
-// highest, 1 on an empty table. False when it cannot be read (told by the
-// database object).
-bool SiguienteOperacion(qint64* nOperCode);
-
-// The statement that puts the numbering row `sFila` back as it was before a
-// number was taken: deleted when the numbering created it, else its series
-// and number (and with bConOperacion its operation and user) restored; only
-// while the number taken is still the row's last, so that run later (a
-// pending document refused) it never gives a number twice.
-Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, const QString& sFila,
+// The statement that puts the numbering row of a document type
+// (FilaNumeracion) back as it was before a number was taken: deleted when the
+// numbering created it, else its series and number (and with bConOperacion
+// its operation and user) restored; only while the number taken is still the
+// row's last, so that run later (a pending document refused) it never gives
+// a number twice.
+Sentencia DeshacerNumeracion(const Documento& doc, const ContadorAnterior& anterior, TipoDocumento tipo,
                              bool bConOperacion = false);
 
 // The lines of a workspace's product grid (invoice, consumption note) on the
@@ -69,7 +65,7 @@ struct FilaOperacionParalela {
           nTarjNumb(sTarjeta),
           cDocSerie(doc.sSerie),
           cDocCodigo(doc.nNumero),
-          cDocTipo(doc.sTipo) {}
+          cDocTipo(DocumentoDe(tipo, false)) {}
     qint64 cOperCode = 0;
     TipoOperacion cOperTipo;  // N/C, PADE, PADV or LIQPAD
     QString dOperFech;        // as the station stores dates (FechaBD)
@@ -84,7 +80,7 @@ struct FilaOperacionParalela {
     double nEfectivoDolares = 0, nVueltoDolares = 0;
     QString cDocSerie;
     qint64 cDocCodigo = 0;
-    QString cDocTipo;
+    TipoDocumento cDocTipo;  // the document the kind issues
     // The document's amounts, and the cash taken and change given for it.
     void Montos(double soles, double dolares) {
         nMontoSoles = soles;

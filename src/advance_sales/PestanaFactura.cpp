@@ -311,7 +311,7 @@ void PestanaFactura::cmdGrabarFactura_Click() {
     // The recording is over (and its paper printed) before anything is told.
     const Desenlace d = g.Grabar();
     m_ventana.OlvidarAutorizacion();
-    Mostrar(ConAvisoGrabado(d, g.sTipoDoc == "01" ? "la factura" : "la boleta", g.documento));
+    Mostrar(ConAvisoGrabado(d, g.tipoDoc == TipoDocumento::Factura ? "la factura" : "la boleta", g.documento));
     // An invoice that was not stored stays on the tab, as typed.
     if (d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente) LimpiarFactura();
 }

@@ -20,6 +20,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "ui/Avisos.h"
 #include "ui/Controles.h"
@@ -172,12 +173,13 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const bool dolares = ValidaNulo(rs["Moneda"]) == "DOLARES";
             QTreeWidgetItem* fila = AgregarFilaLista(
-                lvwTX[0], {ValidaNulo(rs["cCodVta"]).trimmed(), ValidaNulo(rs["TipoDoc"]) == "01" ? "FADE" : "BADE",
-                           ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
-                           DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()), FechaLista(rs["FechaEmision"]),
-                           dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
-                                   : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
-                           ValidaNulo(rs["DscCliente"])});
+                lvwTX[0],
+                {ValidaNulo(rs["cCodVta"]).trimmed(), EsTipo(rs["TipoDoc"], TipoDocumento::Factura) ? "FADE" : "BADE",
+                 ValidaNulo(rs["cSerieDoc"]) + "-" + ValidaNulo(rs["NroDoc"]), ValidaNulo(rs["cClienteCode"]),
+                 DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()), FechaLista(rs["FechaEmision"]),
+                 dolares ? "US$ " + DosDecimales(ValidaNulo(rs["TotVtaUSD"]).toDouble())
+                         : "S/. " + DosDecimales(ValidaNulo(rs["TotVta"]).toDouble()),
+                 ValidaNulo(rs["DscCliente"])});
             fila->setData(4, Qt::UserRole, nPagado);
             ++agregadas;
         }

@@ -26,6 +26,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TipoDocumento.h"
 #include "motor/SaldoPago.h"
 #include "ui/Avisos.h"
 #include "ui/Controles.h"
@@ -269,7 +270,8 @@ void PestanaPagos::CargarPagos(const QString& TipoDoc, const QString& SerieDoc, 
     lblSaldoDolares->setText(DosDecimales(SaldoUSD));
     // A fully paid factura whose detracción is still pending: offered to be
     // marked paid with the bank voucher.
-    const bool ofrecer = pendiente && TipoDoc == "01" && RedondearComercial(saldoPropio, 2) == 0;
+    const bool ofrecer =
+        pendiente && EsTipo(TipoDoc, TipoDocumento::Factura) && RedondearComercial(saldoPropio, 2) == 0;
     lblDetraccion->setVisible(ofrecer);
     cmdActualizarDetracc->setVisible(ofrecer);
 }
@@ -280,7 +282,7 @@ PantallaPago PestanaPagos::PantallaDelPago() const {
     p.sDscFormaPago = dcbFormaPago->currentText();
     p.dFechaPago = DTPFechaPago->date();
     p.sTipoDocTexto = cboTipoDocumento1->currentText();
-    p.P_TipoDoc = P_TipoDoc;
+    p.P_TipoDoc = TipoDocumentoDe(P_TipoDoc);
     p.P_cSerieDoc = P_cSerieDoc;
     p.P_cClienteCode = P_cClienteCode;
     p.P_IdLocal = P_IdLocal;
@@ -351,8 +353,9 @@ void PestanaPagos::RefrescarSaldoPago() {
     {
         const AvisosBDRetenidos silencio;  // the failed payment was told already
         Conexion* central = CentralMantenida(false);
-        if (!central ||
-            !ProcedimientosCentral::SaldoDocumento(*central, c.sTipoDoc, c.sSerieDoc, c.sNroDoc.trimmed().toLongLong(),
+        const std::optional<TipoDocumento> tipo = TipoDocumentoDe(c.sTipoDoc);
+        if (!central || !tipo ||
+            !ProcedimientosCentral::SaldoDocumento(*central, *tipo, c.sSerieDoc, c.sNroDoc.trimmed().toLongLong(),
                                                    &vigente, &saldo, &saldoUSD) ||
             !vigente)
             return;

@@ -9,10 +9,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "advance_sales/AnulacionCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
+#include "advance_sales/ListasVentaFutura.h"
 #include "advance_sales/RegistroVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/Entorno.h"
@@ -130,23 +132,16 @@ void frmCajaFacturacionPagos::CargarListas() {
     Recordset rs;
     Conexion* clientes = ClienteMantenida(true);
     if (!clientes) return;
-    if (objDBAdmin.EjecutarConsulta(*clientes, Sentencia("SELECT idlocal,dsclocal FROM local"), rs))
-        LlenarLista(dcbLocal, rs);
+    if (ListasVentaFutura::Locales(*clientes, rs)) LlenarLista(dcbLocal, rs);
     SoltarBDCliente();
     Conexion* central = CentralMantenida(true);
     if (!central) return;
-    const struct {
-        QComboBox* lista;
-        const char* sql;
-    } listas[] = {
-        {dcbTipoCredito, "select cCodTipoCredito,vDscTipoCredito from TipoCredito"},
-        {dcbFormaPago, "select cCodTipoPago,vDscTipoPago from tipoformapago order by vDscTipoPago"},
-        {dcbBanco, "select cCodBanco,vDscBanco from banco order by vDscBanco"},
-        {dcbTarjeta, "select cod_tar,descrip from tipo_tarjeta order by descrip"},
-    };
-    for (const auto& l : listas) {
-        if (!objDBAdmin.EjecutarConsulta(*central, Sentencia(l.sql), rs)) break;
-        LlenarLista(l.lista, rs);
+    using L = ListasVentaFutura::Lista;
+    const std::pair<QComboBox*, L> listas[] = {
+        {dcbTipoCredito, L::TipoCredito}, {dcbFormaPago, L::FormaPago}, {dcbBanco, L::Banco}, {dcbTarjeta, L::Tarjeta}};
+    for (const auto& [lista, cual] : listas) {
+        if (!ListasVentaFutura::Leer(*central, cual, rs)) break;
+        LlenarLista(lista, rs);
     }
 }
 

@@ -68,7 +68,7 @@ frmDocumentosPendientes::frmDocumentosPendientes(QWidget* parent) : QDialog(pare
 }
 
 void frmDocumentosPendientes::Mostrar(int nTipoElegido) {
-    sTipoDoc = nTipoElegido == 0 ? "01" : "02";
+    tipoDoc = nTipoElegido == 0 ? TipoDocumento::Factura : TipoDocumento::Boleta;
     if (Cargar()) exec();
 }
 

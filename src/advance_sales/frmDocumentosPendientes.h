@@ -1,6 +1,6 @@
 #pragma once
 // The family of pickers of the advance-sale workspace: a modal list of
-// head-office documents of one type (sTipoDoc '01' FADE, '02' BADE), with a
+// head-office documents of one type (tipoDoc: factura FADE, boleta BADE), with a
 // filter on the customer's name; a double-click hands the current row to
 // the workspace and closes. Closed any other way, nothing is handed back.
 // Each member gives its list, its columns and its hand-over, and holds the
@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "core/BaseDatos.h"
+#include "core/TipoDocumento.h"
 
 class QLineEdit;
 class QSortFilterProxyModel;
@@ -31,7 +32,7 @@ class frmDocumentosPendientes : public QDialog {
 public:
     explicit frmDocumentosPendientes(QWidget* parent = nullptr);
 
-    QString sTipoDoc;
+    TipoDocumento tipoDoc = TipoDocumento::Factura;
 
     QTableView* DgdPendientes;
     QLineEdit* txtCliente;

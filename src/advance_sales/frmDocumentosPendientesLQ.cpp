@@ -1,6 +1,6 @@
 #include "advance_sales/frmDocumentosPendientesLQ.h"
 
-#include "core/Dialecto.h"
+#include "advance_sales/ListasVentaFutura.h"
 #include "core/Funciones.h"
 
 frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocumentosPendientes(parent) {
@@ -9,18 +9,7 @@ frmDocumentosPendientesLQ::frmDocumentosPendientesLQ(QWidget* parent) : frmDocum
 }
 
 bool frmDocumentosPendientesLQ::Consultar(Conexion& cnn, Recordset& rs) {
-    return objDBAdmin.EjecutarConsulta(
-        cnn,
-        Sentencia("SELECT v.cCodVta, v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision,"
-                  " CAST(v.IdLocal AS VARCHAR(10)) AS Local,"
-                  " v.DscCliente, v.cClienteCode, v.IdLocal,"
-                  " CASE v.cCodMoneda WHEN 'N' THEN 'SOLES' WHEN 'E' THEN 'DOLARES' END AS Moneda,"
-                  " v.TotVta, v.TotVtaUSD FROM Venta01 v"
-                  " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND v.bLiquidado = 0"
-                  " ORDER BY v.cSerieDoc, " +
-                      Dialecto::NumeroEntero(cnn, "v.NroDoc"),
-                  {sTipoDoc}),
-        rs);
+    return ListasVentaFutura::PendientesLiquidacion(cnn, tipoDoc, rs);
 }
 
 QVector<ColumnaPendiente> frmDocumentosPendientesLQ::Columnas() const {

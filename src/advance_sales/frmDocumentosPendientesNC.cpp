@@ -10,7 +10,7 @@ frmDocumentosPendientesNC::frmDocumentosPendientesNC(QWidget* parent) : frmDocum
 }
 
 bool frmDocumentosPendientesNC::Consultar(Conexion& cnn, Recordset& rs) {
-    return ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesNC(cnn, sTipoDoc, rs);
+    return ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesNC(cnn, tipoDoc, rs);
 }
 
 QVector<ColumnaPendiente> frmDocumentosPendientesNC::Columnas() const {

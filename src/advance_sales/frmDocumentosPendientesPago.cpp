@@ -16,7 +16,7 @@ frmDocumentosPendientesPago::frmDocumentosPendientesPago(QWidget* parent) : frmD
 }
 
 bool frmDocumentosPendientesPago::Consultar(Conexion& cnn, Recordset& rs) {
-    if (!ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(cnn, sTipoDoc, rs)) return false;
+    if (!ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(cnn, tipoDoc, rs)) return false;
     // Each document owes in its own currency; its other balance is listed as
     // the payments tab shows it: what a payment in that currency may take
     // at the day's rate.

@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include "core/Globales.h"
 #include "core/LecturaDiario.h"
 #include "core/RegistroErrores.h"
+#include "core/TopeNumeracion.h"
 #include "masters/RecuperacionNumeracion.h"
 #include "motor/FilaGuardada.h"
 #include "ui/frmAutorizarOperacion.h"
@@ -40,10 +40,8 @@ namespace DiarioDudoso {
 namespace {
 
 const char kReserva[] = "NumeracionReservada.json";
-// The most a note's number may be: what the registers can issue.
-constexpr qint64 kMaximo = LecturaDiario::kMayorNumero;
 
-QString Miles(qint64 n) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(n); }
+QString Miles(qint64 n) { return TopeNumeracion::Miles(n); }
 
 QString Clase(bool bRegistro) {
     return bRegistro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
@@ -249,12 +247,12 @@ struct Nota {
 };
 
 // A whole number of the note: an integer from `minimo` up to what the
-// registers can issue. *fuera: one beyond that.
+// station can issue (core/TopeNumeracion.h). *fuera: one beyond that.
 bool Entero(const QJsonValue& v, qint64 minimo, qint64* n, qint64* fuera) {
     if (!v.isDouble()) return false;
     const double d = v.toDouble();
     if (d != std::floor(d) || d < double(minimo)) return false;
-    if (d > double(kMaximo)) {
+    if (d > double(TopeNumeracion::kMayor)) {
         *fuera = std::max(*fuera, d >= 9.2e18 ? std::numeric_limits<qint64>::max() : qint64(d));
         return false;
     }
@@ -308,13 +306,17 @@ Nota LeerNota() {
     const QString danada = QString::fromUtf8("está dañada");
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(datos, &error);
+    // Read through value(), never operator[] (which, on an object that is
+    // not const, adds the key it looks for): the previous version's note has
+    // no "filas".
+    const QJsonObject o = doc.object();
+    const bool bAnterior = !o.contains(QStringLiteral("filas"));
     if (datos.size() > (1 << 20) || error.error != QJsonParseError::NoError || !doc.isObject() ||
-        !doc.object()["series"].isArray() || !doc.object()["correlativos"].isArray() ||
-        !(doc.object()["filas"].isArray() || doc.object()["filas"].isUndefined())) {
+        !o.value(QStringLiteral("series")).isArray() || !o.value(QStringLiteral("correlativos")).isArray() ||
+        !(bAnterior || o.value(QStringLiteral("filas")).isArray())) {
         nota.sMotivo = danada;
         return nota;
     }
-    const QJsonObject o = doc.object();
     qint64 fuera = 0;
     bool bien = true;
     for (const QJsonValue& v : o["series"].toArray()) {
@@ -327,8 +329,12 @@ Nota LeerNota() {
                r.sSerie.size() <= 10 && r.sTipo.size() <= 4 && Entero(s["numero"], 1, &r.nNumero, &fuera) &&
                Entero(s["codigo"], 0, &r.nCodigo, &fuera);
         nota.series << r;
+        // The previous version noted the series alone: each one's numbering
+        // row is that of its type, raised or made as a row of the note.
+        if (const std::optional<TipoDocumento> tipo = TipoDocumentoDe(r.sTipo); bAnterior && tipo)
+            nota.filas << FilaReservada{Codigo(FilaNumeracion(*tipo)), r.sSerie, r.nNumero, r.nCodigo};
     }
-    for (const QJsonValue& v : o["filas"].toArray()) {
+    for (const QJsonValue& v : o.value(QStringLiteral("filas")).toArray()) {
         const QJsonObject f = v.toObject();
         FilaReservada r;
         r.sTipo = f["tipo"].toString();
@@ -349,7 +355,7 @@ Nota LeerNota() {
     }
     if (fuera > 0)
         nota.sMotivo = QString::fromUtf8("nombra el número %1, que ninguna caja puede emitir (el mayor es %2)")
-                           .arg(Miles(fuera), Miles(kMaximo));
+                           .arg(Miles(fuera), Miles(TopeNumeracion::kMayor));
     else if (!bien) nota.sMotivo = danada;
     return nota;
 }

@@ -39,10 +39,12 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
 
 // Once the configuration is read: the numbers of a log set aside unapplied
 // (the note Resolver left) reserved, its numbering rows among them (a row
-// the log had made is made), and the note removed. A note that cannot be
-// read whole (not a plain file of one name, empty, damaged, or naming a
-// number no register can issue) is neither used nor removed: the start-up
-// stops, saying so. False with the message to show.
+// the log had made is made), and the note removed. The previous version's
+// note (its series and correlatives, no "filas") is read as such: each
+// series' row is that of its type. A note that cannot be read whole (not a
+// plain file of one name, empty, damaged, or naming a number at or past the
+// bound of the numbers, core/TopeNumeracion.h) is neither used nor
+// removed: the start-up stops, saying so. False with the message to show.
 bool ReservarApartados(QString* error);
 
 // The note's path, in the station folder.

@@ -32,6 +32,7 @@
 #include "core/Impresoras.h"
 #include "core/LecturaDiario.h"
 #include "core/NativoSqlite.h"
+#include "core/RegistroErrores.h"
 #include "core/VerificacionBase.h"
 #include "core/cfgAdmin.h"
 #include "documents/GrabacionInciertaInicio.h"
@@ -65,9 +66,11 @@ const char* const kArchivoCandado = "velqapos.lock";
 // holds the process number, for whoever looks; it needs no sync to the disk,
 // as nothing is read back from it. It is never reached through a link
 // (ArchivosPropios): a link planted at its path is removed, not followed.
+// A lock file another account owns is no lock of this station's: whether
+// a copy holds it (when it can be opened) or not, it is told as what it is.
 class CandadoPrograma {
 public:
-    enum class Resultado { Tomado, EnUso, Fallo };
+    enum class Resultado { Tomado, EnUso, Ajeno, Fallo };
     ~CandadoPrograma() { Soltar(); }
     bool Tomado() const { return m_fd >= 0; }
     Resultado Tomar(const QString& ruta) {
@@ -77,17 +80,26 @@ public:
         for (int intento = 0; intento < 10; ++intento) {
             int error = 0;
             int fd = ArchivosPropios::Abrir(ruta, ArchivosPropios::Modo::Conservar, &error);
-            // Another user's copy made the file: it can be locked read-only
-            // (and is then not written).
+            // A file the station's user may not write (its own, read-only):
+            // it can be locked read-only (and is then not written).
             const bool soloLectura = fd < 0 && error == EACCES;
             if (soloLectura) fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) return Resultado::Fallo;
+            if (fd < 0) {
+                // Another account's file that this one may not open.
+                struct stat st;
+                const bool ajeno = ::lstat(nativa.constData(), &st) == 0 && st.st_uid != ::geteuid();
+                return ajeno ? Resultado::Ajeno : Resultado::Fallo;
+            }
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 const int error = errno;
                 ::close(fd);
                 return error == EWOULDBLOCK ? Resultado::EnUso : Resultado::Fallo;
             }
             struct stat abierto, enRuta;
+            if (::fstat(fd, &abierto) == 0 && abierto.st_uid != ::geteuid()) {
+                ::close(fd);
+                return Resultado::Ajeno;
+            }
             if (::fstat(fd, &abierto) == 0 && ::stat(nativa.constData(), &enRuta) == 0 &&
                 abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino) {
                 const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
@@ -138,19 +150,30 @@ private:
 }  // namespace
 
 // Step 1: only one copy of the program runs on the station folder. A
-// folder that cannot be written is no second copy: told as such.
+// folder that cannot be written is no second copy, nor is a lock file
+// another account left: each told as such (no path: it goes to the error
+// log).
 bool EsCopiaUnica(QString* mensaje) {
     if (Candado().Tomado()) return true;  // this very process
-    switch (Candado().Tomar(RutaEn(CarpetaEstacion(), kArchivoCandado))) {
+    const QString ruta = RutaEn(CarpetaEstacion(), kArchivoCandado);
+    switch (Candado().Tomar(ruta)) {
     case CandadoPrograma::Resultado::Tomado: return true;
     case CandadoPrograma::Resultado::EnUso:
         *mensaje = QString::fromUtf8("La aplicación ya se encuentra en uso");
         return false;
+    case CandadoPrograma::Resultado::Ajeno:
+        *mensaje = QString::fromUtf8(
+            "La caja no se inició: el archivo de bloqueo de la carpeta de la caja, que impide abrir el sistema dos "
+            "veces, pertenece a otro usuario del equipo (quedó de una vez que el sistema se abrió con esa cuenta). "
+            "Avise al encargado de sistemas para que lo borre y vuelva a abrir el sistema.");
+        RegistrarError("Inicio: el archivo de bloqueo es de otro usuario del equipo [" +
+                       QDir::toNativeSeparators(ruta) + "]");
+        return false;
     case CandadoPrograma::Resultado::Fallo: break;
     }
-    *mensaje = QString::fromUtf8("No se puede escribir en la carpeta de la caja ") +
-               QDir::toNativeSeparators(CarpetaEstacion()) +
-               QString::fromUtf8(": revise que exista y que el usuario pueda escribir en ella.");
+    *mensaje = QString::fromUtf8(
+        "No se puede escribir en la carpeta de la caja: revise que exista y que el usuario pueda escribir en ella.");
+    RegistrarError("Inicio: no se pudo crear el archivo de bloqueo [" + QDir::toNativeSeparators(ruta) + "]");
     return false;
 }
 
@@ -167,11 +190,19 @@ QString HechoConLaBase() {
 }
 
 // What is said of a local database that cannot be used: it names the file
-// and what was done to it.
+// (by its name: its path goes to the error log, RechazarInicio) and what
+// was done to it.
 QString MensajeBaseLocal(const QString& problema) {
-    return QString::fromUtf8("La base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) + " " + problema +
+    return QString::fromUtf8("La base de datos de la caja (") + QString::fromLatin1(kArchivoBD) + ") " + problema +
            ": " + HechoConLaBase() +
            QString::fromUtf8(". Restáurela desde una copia de seguridad o avise al encargado de sistemas.");
+}
+
+// A start-up refusal: the cashier reads it in words, naming no path; the
+// error log keeps it with the path of what failed.
+void RechazarInicio(const QString& mensaje, const QString& ruta, Icono icono = Icono::Critico) {
+    RegistrarError(mensaje + (ruta.isEmpty() ? QString() : " [" + QDir::toNativeSeparators(ruta) + "]"));
+    MsgBox(mensaje, icono);
 }
 
 // The local database file before anything opens it: a file of 0 bytes, one
@@ -299,7 +330,6 @@ bool RevisarDiariosBaseLocal(QString* mensaje) {
     g_hechoConLaBase.clear();
     g_hechoAlAbrir = QString::fromUtf8("se revisó sin modificarla");
     if (cnnLocal.Abierta() && QFileInfo(cnnLocal.db().databaseName()) == QFileInfo(sRutaBDLocal)) return true;
-    const QString base = QDir::toNativeSeparators(sRutaBDLocal);
     auto clase = [](bool registro) {
         return registro ? QString::fromUtf8("un registro de escritura") : QString::fromUtf8("un diario de reversión");
     };
@@ -310,8 +340,8 @@ bool RevisarDiariosBaseLocal(QString* mensaje) {
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         const DiarioPropio::Revision r = DiarioPropio::Revisar(sRutaBDLocal, aceptado);
         if (!r.sNoApartado.isEmpty()) {
-            *mensaje = QString::fromUtf8("Junto a la base de datos local ") + base + QString::fromUtf8(" hay ") +
-                       clase(r.sNoApartado.endsWith("-wal")) + " (" + r.sNoApartado +
+            *mensaje = QString::fromUtf8("Junto a la base de datos de la caja (") + QString::fromLatin1(kArchivoBD) +
+                       QString::fromUtf8(") hay ") + clase(r.sNoApartado.endsWith("-wal")) + " (" + r.sNoApartado +
                        QString::fromUtf8(") que ya estaba copiado a ese archivo y no se pudo apartar (") + r.sCausa +
                        QString::fromUtf8(
                            "): la base de datos no se abrió ni se modificó. Avise al encargado de "
@@ -339,7 +369,7 @@ bool RevisarDiariosBaseLocal(QString* mensaje) {
 
 // What is said when the file cannot be marked as this run's.
 QString MensajeMarca(const QString& causa) {
-    return QString::fromUtf8("No se pudo marcar la base de datos local ") + QDir::toNativeSeparators(sRutaBDLocal) +
+    return QString::fromUtf8("No se pudo marcar la base de datos de la caja, ") + QString::fromLatin1(kArchivoBD) +
            " (" + causa +
            QString::fromUtf8(
                "): la caja no se inició. Revise el espacio libre en el disco y que el usuario pueda "
@@ -406,9 +436,9 @@ QStringList ArchivosCentrales() {
 // Those files made owner-only, or the start-up refused naming the first
 // that cannot be.
 bool ArchivosSoloDeLaCaja(const QStringList& archivos) {
-    QString mensaje;
-    if (ArchivosPropios::PrepararArchivosPropios(archivos, &mensaje)) return true;
-    RegistrarError(mensaje);
+    QString mensaje, detalle;
+    if (ArchivosPropios::PrepararArchivosPropios(archivos, &mensaje, &detalle)) return true;
+    RegistrarError(detalle);
     MsgBox(mensaje, Icono::Critico);
     return false;
 }
@@ -475,7 +505,9 @@ void LeerIGV() {
         // No row, or a row without amount, reads as 0.
         const double porcentaje = rs.Eof() ? 0 : rs["nmonto1"].toDouble();
         nIGV = porcentaje / 100;
-        GrabarConfig("PARAMETROS", "nIGV", sArchivoConfig, QString::number(nIGV));
+        if (QString causa;
+            !GrabarConfig("PARAMETROS", "nIGV", sArchivoConfig, QString::number(nIGV), &causa) && !causa.isEmpty())
+            MsgBox(TextoConfigNoGuardada({QStringLiteral("nIGV")}, causa), Icono::Exclamacion);
     }
 }
 
@@ -509,9 +541,9 @@ bool EjecutarInicio() {
 
     // 1. A station folder only its user may write in; one copy only (the
     // lock lives in the station folder).
-    QString mensaje;
-    if (!ArchivosPropios::ComprobarCarpetaEstacion(CarpetaEstacion(), &mensaje)) {
-        RegistrarError(mensaje);
+    QString mensaje, detalle;
+    if (!ArchivosPropios::ComprobarCarpetaEstacion(CarpetaEstacion(), &mensaje, &detalle)) {
+        RegistrarError(detalle);  // nowhere when the folder is another account's (RegistroErrores.h)
         MsgBox(mensaje, Icono::Critico);
         return false;
     }
@@ -539,6 +571,13 @@ bool EjecutarInicio() {
     // 1. The station's own files closed to others; the work folder made,
     // or found to be the station user's own.
     if (!ArchivosSoloDeLaCaja(ArchivosDeCaja())) return false;
+    // Today's error log, which another account may have left (a run as the
+    // administrator by an earlier version), takes this station's lines.
+    if (!RegistroDeHoyPropio(&mensaje, &detalle)) {
+        RegistrarError(detalle);  // to the standard error, as the log takes nothing
+        MsgBox(mensaje, Icono::Critico);
+        return false;
+    }
     if (!CrearCarpetaTrabajo(&mensaje)) {
         MsgBox(mensaje, Icono::Critico);
         return false;
@@ -565,24 +604,20 @@ bool EjecutarInicio() {
         VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
     if (!RevisarDiariosBaseLocal(&error) || !ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
-        if (!error.isEmpty()) {
-            RegistrarError(error);
-            MsgBox(error, Icono::Critico);
-        }
+        if (!error.isEmpty()) RechazarInicio(error, sRutaBDLocal);
         return false;
     }
     PasosInicio::Marcar("base_revisada");
     {
         const DanioJuzgadoAlInicio juzgado;
         if (!AbrirBaseLocalParaRevisar()) {
-            MsgBox(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), Icono::Critico);
+            RechazarInicio(MensajeBaseLocal(QString::fromUtf8("no se puede abrir")), sRutaBDLocal);
             return false;
         }
         PasosInicio::Marcar("base_abierta");
         if (!ProbarBaseLocal(sinCambios, &error)) {
             objDBAdmin.CerrarBD(cnnLocal);
-            RegistrarError(error);
-            MsgBox(error, Icono::Critico);
+            RechazarInicio(error, sRutaBDLocal);
             return false;
         }
         NativoSqlite::PermitirCopiaAlCerrar(cnnLocal.db());
@@ -596,12 +631,12 @@ bool EjecutarInicio() {
     if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
         objDBAdmin.CerrarBD(cnnLocal);
         RegistrarError("Esquema local: " + error);
-        MsgBox(QString::fromUtf8("No se pudo actualizar la base de datos local ") +
-                   QDir::toNativeSeparators(sRutaBDLocal) +
-                   QString::fromUtf8(" a esta versión del sistema. Avise al encargado de sistemas (el detalle "
-                                     "quedó en el archivo Err_") +
-                   Ahora().toString("yyyyMMdd") + ".log).",
-               Icono::Critico);
+        RechazarInicio(QString::fromUtf8("No se pudo actualizar la base de datos de la caja (") +
+                           QString::fromLatin1(kArchivoBD) +
+                           QString::fromUtf8(") a esta versión del sistema. Avise al encargado de sistemas (el "
+                                             "detalle quedó en el archivo Err_") +
+                           Ahora().toString("yyyyMMdd") + ".log).",
+                       sRutaBDLocal);
         return false;
     }
     PasosInicio::Marcar("esquema_local");
@@ -611,7 +646,7 @@ bool EjecutarInicio() {
     // copied in) is left to the background while the configuration is read.
     if (QString causa; !DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &causa)) {
         objDBAdmin.CerrarBD(cnnLocal);
-        MsgBox(MensajeMarca(causa), Icono::Critico);
+        RechazarInicio(MensajeMarca(causa), sRutaBDLocal);
         return false;
     }
     PasosInicio::Marcar("marca");
@@ -621,7 +656,11 @@ bool EjecutarInicio() {
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
     const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
-    if (!LeerConfiguracion() || !ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
+    if (Desenlace::Aviso rechazo; !LeerConfiguracion(&rechazo)) {
+        MsgBox(rechazo.sTexto, rechazo.icono, Botones::Aceptar, rechazo.sTitulo);
+        return false;
+    }
+    if (!ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
     PasosInicio::Marcar("configuracion");
     // The head office's connection, which writes nothing to the station's
     // database, is made while the mark reaches the disk.
@@ -629,13 +668,15 @@ bool EjecutarInicio() {
     PasosInicio::Marcar("esquema_central");
     if (!DiarioPropio::Esperar()) {
         objDBAdmin.CerrarBD(cnnLocal);
-        MsgBox(MensajeMarca(QString::fromUtf8("no se pudo escribir su marca (") +
-                            QDir::toNativeSeparators(DiarioPropio::RutaMarca(sRutaBDLocal)) + ")"),
-               Icono::Critico);
+        RechazarInicio(MensajeMarca(QString::fromUtf8("no se pudo escribir su marca (") +
+                                    QFileInfo(DiarioPropio::RutaMarca(sRutaBDLocal)).fileName() + ")"),
+                       DiarioPropio::RutaMarca(sRutaBDLocal));
         return false;
     }
     PasosInicio::Marcar("marca_guardada");
-    GrabarConfiguracion();
+    // What the configuration file refused to keep is told once.
+    if (const QString sNoGuardado = GrabarConfiguracion(); !sNoGuardado.isEmpty())
+        MsgBox(sNoGuardado, Icono::Exclamacion);
     PasosInicio::Marcar("configuracion_grabada");
     Atender();
     // The numbering recovery below needs the head office: without it the

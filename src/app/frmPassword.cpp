@@ -18,6 +18,8 @@
 #include "core/FinPrograma.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Usuarios.h"
+#include "masters/DatosMaestros.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
 
@@ -40,9 +42,6 @@ const char* const kErrorTipos = "No coinciden los tipos";
 // meanwhile: 0 Aceptar, 1 Cancelar, -1 nothing.
 bool g_esperaInicio = false;
 int g_pedido = -1;
-
-// The user row of a typed name (compared trimmed and without regard to case).
-const char* const kConsultaUsuario = "SELECT * FROM Usuario WHERE TRIM(sUserDesc) = '$' COLLATE NOCASE";
 
 }  // namespace
 
@@ -121,11 +120,8 @@ void frmPassword::Preparar() {
 }
 
 void frmPassword::CargarUltimoUsuario() {
-    Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(
-            cnnLocal, ReemplazarParametros("SELECT sUserDesc FROM Usuario WHERE cUserFlag = $", {1}), rs) &&
-        !rs.Eof()) {
-        txtUsuario->setText(ValidaNulo(rs["sUserDesc"]));
+    if (const std::optional<QString> ultimo = Usuarios::Ultimo()) {
+        txtUsuario->setText(*ultimo);
         txtUsuario->selectAll();
     }
 }
@@ -181,8 +177,7 @@ bool frmPassword::ValidarUsuario() {
     const QString usuario = txtUsuario->text().trimmed();
     const QString clave = txtPassword->text().trimmed();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, ReemplazarParametros(kConsultaUsuario, {usuario}), rs))
-        return false;  // not counted
+    if (!Usuarios::PorNombre(usuario, rs)) return false;  // not counted
     ++nIntentos;
     if (rs.Eof()) {
         MsgBox("Usuario no válido", Icono::Informacion);
@@ -212,27 +207,18 @@ bool frmPassword::ValidarUsuario() {
     return true;
 }
 
-void frmPassword::MarcarUltimoUsuario() {
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, ReemplazarParametros("UPDATE Usuario SET cUserFlag = $", {0}), true))
-        return;
-    objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        ReemplazarParametros("UPDATE Usuario SET cUserFlag = $ WHERE TRIM(sUserDesc) = '$' COLLATE NOCASE",
-                             {1, txtUsuario->text().trimmed()}),
-        true);
-}
+void frmPassword::MarcarUltimoUsuario() { Usuarios::MarcarUltimo(txtUsuario->text().trimmed()); }
 
 void frmPassword::MostrarAlmacen() {
     if (Conexion* cnn = CentralMantenida(false)) {
-        Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                *cnn, ReemplazarParametros(" SELECT cCodAlmac, vDscAlmac FROM Almacen where cCodAlmac='$'", {sAlmacen}),
-                rs)) {
+        QString descripcion;
+        bool existe = false;
+        if (!DescripcionAlmacen(*cnn, sAlmacen, &descripcion, &existe)) {
             MsgBox("No se pudo leer el almacén de la caja.", Icono::Informacion);
-        } else if (rs.Eof()) {
+        } else if (!existe) {
             MsgBox("El almacén " + sAlmacen + " no existe en la central.", Icono::Informacion);
         } else {
-            MsgBox("El almacen seteado por defecto para esta caja es: " + ValidaNulo(rs["vDscAlmac"]), Icono::Ninguno);
+            MsgBox("El almacen seteado por defecto para esta caja es: " + descripcion, Icono::Ninguno);
         }
     } else {
         MsgBox("El codigo de almacen seteado por defecto para esta caja es: " + sAlmacen, Icono::Ninguno);

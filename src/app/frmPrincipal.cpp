@@ -296,12 +296,11 @@ void frmPrincipal::Form_Load() {
 
     // An interrupted closing leaves only "Reporte Z" to go on with. A state
     // that cannot be read was told by the database object.
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) {
+    int cierre = 0;
+    if (!LeerEstadoCierre(cierre)) {
         PunteroNormal();
         return;
     }
-    const int cierre = ValidaNulo(rs["iCierreCaja"]).toInt();
     if (cierre >= 1) {
         MsgBox("Se ha habilitado la Opcion Reporte Z, porque algunas operaciones no han concluido", Icono::Ninguno);
         CierreInterrumpido();

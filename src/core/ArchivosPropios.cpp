@@ -175,30 +175,30 @@ bool CrearCarpeta(const QString& carpeta, int* error) {
 namespace {
 
 // Why the folders above a folder let others change it (see the header): the
-// ones that exist, from the nearest one up, links followed.
-QString MotivoPadres(const QString& carpeta) {
+// ones that exist, from the nearest one up, links followed. The folder to
+// blame goes to *donde (its path: for the error log, not for the message).
+QString MotivoPadres(const QString& carpeta, QString* donde) {
     QString arriba = Superior(QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()));
     while (!QFileInfo::exists(arriba) && Superior(arriba) != arriba) arriba = Superior(arriba);
     arriba = QDir(arriba).canonicalPath();
     while (!arriba.isEmpty()) {
         struct stat p;
         if (::stat(QFile::encodeName(arriba).constData(), &p) != 0) break;
-        if (p.st_uid != 0 && p.st_uid != ::geteuid())
-            return QString::fromUtf8("está dentro de %1, que pertenece a otro usuario del equipo").arg(Nativa(arriba));
+        if (p.st_uid != 0 && p.st_uid != ::geteuid()) {
+            if (donde) *donde = Nativa(arriba);
+            return QString::fromUtf8("está dentro de una carpeta que pertenece a otro usuario del equipo");
+        }
         // The sticky bit (/tmp) keeps each one's entries his own.
-        if (!(p.st_mode & S_ISVTX) && EscribiblePorOtros(p, QFile::encodeName(arriba), true))
-            return QString::fromUtf8("está dentro de %1, en la que otros usuarios del equipo pueden escribir")
-                .arg(Nativa(arriba));
+        if (!(p.st_mode & S_ISVTX) && EscribiblePorOtros(p, QFile::encodeName(arriba), true)) {
+            if (donde) *donde = Nativa(arriba);
+            return QString::fromUtf8("está dentro de una carpeta en la que otros usuarios del equipo pueden escribir");
+        }
         const QString siguiente = Superior(arriba);
         if (siguiente == arriba) break;
         arriba = siguiente;
     }
     return QString();
 }
-
-}  // namespace
-
-namespace {
 
 // Why what stands at a path is not the station's own as its folders must be
 // (a folder with bCarpeta, else a file): a link, not what it should be,
@@ -219,24 +219,25 @@ QString MotivoAjeno(const QString& ruta, bool bCarpeta) {
 
 }  // namespace
 
-QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres) {
+QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres, QString* donde) {
+    if (donde) *donde = Nativa(carpeta);
     if (bPadres) {
-        const QString padres = MotivoPadres(carpeta);
+        const QString padres = MotivoPadres(carpeta, donde);
         if (!padres.isEmpty()) return padres;
     }
     return MotivoAjeno(carpeta, true);
 }
 
-EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo) {
+EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo, QString* donde) {
     // The folders above it are judged before anything is made in them.
-    QString m = MotivoCarpetaAjena(carpeta, bPadres);
+    QString m = MotivoCarpetaAjena(carpeta, bPadres, donde);
     if (m == QString::fromUtf8(kNoExiste)) {
         int error = 0;
         if (!CrearCarpeta(carpeta, &error)) {
             if (motivo) *motivo = TextoError(error);
             return EstadoCarpeta::NoCreada;
         }
-        m = MotivoCarpetaAjena(carpeta, false);
+        m = MotivoCarpetaAjena(carpeta, false, donde);
     }
     if (m.isEmpty()) return EstadoCarpeta::Propia;
     if (motivo) *motivo = m;
@@ -349,71 +350,77 @@ bool EscribirEntero(const QString& ruta, const QByteArray& datos, QString* causa
 
 bool Preparar(const QString& ruta, QString* causa) { return Escribir(ruta, QByteArray(), Modo::Reemplazar, causa); }
 
-bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje) {
+bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje, QString* detalle) {
     const QByteArray nativa = QFile::encodeName(carpeta);
-    const QString nombre = Nativa(carpeta);
-    QString motivo;
-    switch (PrepararCarpeta(carpeta, true, &motivo)) {
+    QString motivo, donde;
+    // The cashier's words name no path; the error log's carry it.
+    auto falla = [&](const char* texto, const QString& causa) {
+        const QString sinRuta = QString::fromUtf8(texto).arg(QString(), causa);
+        if (mensaje) *mensaje = sinRuta;
+        if (detalle)
+            *detalle = QString::fromUtf8(texto).arg(' ' + Nativa(carpeta), causa) +
+                       (donde.isEmpty() || donde == Nativa(carpeta) ? QString() : " (" + donde + ")");
+        return false;
+    };
+    switch (PrepararCarpeta(carpeta, true, &motivo, &donde)) {
     case EstadoCarpeta::Propia: break;
     case EstadoCarpeta::NoCreada:
-        if (mensaje)
-            *mensaje = QString::fromUtf8(
-                           "No se pudo crear la carpeta de trabajo %1 (%2). Revise que el usuario "
-                           "pueda escribir en esa ubicación o indique otra carpeta en "
-                           "VELQAPOS_TEMP.")
-                           .arg(nombre, motivo);
-        return false;
+        return falla(
+            "No se pudo crear la carpeta de trabajo%1 (%2). Revise que el usuario pueda escribir en esa "
+            "ubicación o indique otra carpeta en VELQAPOS_TEMP.",
+            motivo);
     case EstadoCarpeta::Ajena:
-        if (mensaje)
-            *mensaje = QString::fromUtf8(
-                           "La carpeta de trabajo %1 %2: no se usó. Avise al encargado de sistemas "
-                           "para que la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.")
-                           .arg(nombre, motivo);
-        return false;
+        return falla(
+            "La carpeta de trabajo%1 %2: no se usó. Avise al encargado de sistemas para que la borre o indique "
+            "otra, solo de este usuario, en VELQAPOS_TEMP.",
+            motivo);
     }
-    if (::access(nativa.constData(), W_OK | X_OK) != 0) {
-        if (mensaje)
-            *mensaje = QString::fromUtf8(
-                           "No se puede escribir en la carpeta de trabajo %1 (%2): revise sus permisos "
-                           "o indique otra carpeta en VELQAPOS_TEMP.")
-                           .arg(nombre, TextoError(errno));
-        return false;
-    }
+    if (::access(nativa.constData(), W_OK | X_OK) != 0)
+        return falla(
+            "No se puede escribir en la carpeta de trabajo%1 (%2): revise sus permisos o indique otra carpeta en "
+            "VELQAPOS_TEMP.",
+            TextoError(errno));
     return true;
 }
 
-bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje) {
+bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString* detalle) {
     // The folder itself, wherever its path leads (a link set up for it is
     // the installer's choice).
     struct stat st;
     if (::stat(QFile::encodeName(carpeta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return true;  // a missing folder is told by what needs it
-    if (EscribiblePorOtros(st, QFile::encodeName(carpeta), true)) {
-        if (mensaje)
-            *mensaje = QString::fromUtf8(
-                           "La carpeta de la caja %1 permite escribir a otros usuarios del equipo: no se usó. "
-                           "Avise al encargado de sistemas para que deje escribir en ella solo al usuario de la "
-                           "caja.")
-                           .arg(Nativa(carpeta));
+    // The cashier's words name no path; the error log's carry it.
+    auto falla = [&](const QString& motivo, const QString& donde, const char* consejo) {
+        if (mensaje) *mensaje = "La carpeta de la caja " + motivo + QString::fromUtf8(consejo);
+        if (detalle)
+            *detalle = "La carpeta de la caja " + Nativa(carpeta) + " " + motivo +
+                       (donde.isEmpty() ? QString() : " (" + donde + ")");
         return false;
-    }
+    };
+    if (EscribiblePorOtros(st, QFile::encodeName(carpeta), true))
+        return falla(QString::fromUtf8("permite escribir a otros usuarios del equipo"), QString(),
+                     ": no se usó. Avise al encargado de sistemas para que deje escribir en ella solo al usuario "
+                     "de la caja.");
     // Another account that owns it, or may change a folder above it (where
     // the link that leads to it stands, and where it really is), could move
     // it aside and put a folder of its own in its place while the station
     // runs.
-    QString motivo;
+    QString motivo, donde;
     if (st.st_uid != 0 && st.st_uid != ::geteuid()) motivo = QString::fromUtf8("pertenece a otro usuario del equipo");
-    if (motivo.isEmpty()) motivo = MotivoPadres(carpeta);
+    if (motivo.isEmpty()) motivo = MotivoPadres(carpeta, &donde);
     const QString real = QDir(carpeta).canonicalPath();
-    if (motivo.isEmpty() && !real.isEmpty()) motivo = MotivoPadres(real);
+    if (motivo.isEmpty() && !real.isEmpty()) motivo = MotivoPadres(real, &donde);
     if (motivo.isEmpty()) return true;
-    if (mensaje)
-        *mensaje = QString::fromUtf8(
-                       "La carpeta de la caja %1 %2: no se usó. Avise al encargado de sistemas para que la "
-                       "ponga en una carpeta en la que solo el usuario de la caja (o el administrador del "
-                       "equipo) pueda escribir.")
-                       .arg(Nativa(carpeta), motivo);
-    return false;
+    return falla(motivo, donde,
+                 ": no se usó. Avise al encargado de sistemas para que la ponga en una carpeta en la que solo el "
+                 "usuario de la caja (o el administrador del equipo) pueda escribir.");
+}
+
+QString NombreDeArchivo(const QString& ruta) {
+    const QFileInfo archivo(ruta);
+    const QString estacion = QDir(CarpetaEstacion()).absolutePath();
+    const bool enEstacion = QDir::cleanPath(archivo.absolutePath()) == QDir::cleanPath(estacion);
+    return archivo.fileName() + (enEstacion ? QString::fromUtf8(" de la carpeta de la caja") : QString());
 }
 
 namespace {
@@ -479,15 +486,15 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
     return ok ? true : falla(TextoError(error));
 }
 
-bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje) {
+bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje, QString* detalle) {
     for (const QString& ruta : rutas) {
         QString motivo;
         if (HacerSoloDelDueno(ruta, &motivo)) continue;
-        if (mensaje)
-            *mensaje = QString::fromUtf8(
-                           "El archivo %1 %2: la caja no se inició. Avise al encargado de sistemas para que "
-                           "solo el usuario de la caja pueda leerlo y modificarlo.")
-                           .arg(Nativa(ruta), motivo);
+        const char* texto =
+            "El archivo %1 %2: la caja no se inició. Avise al encargado de sistemas para que solo el usuario de la "
+            "caja pueda leerlo y modificarlo.";
+        if (mensaje) *mensaje = QString::fromUtf8(texto).arg(NombreDeArchivo(ruta), motivo);
+        if (detalle) *detalle = QString::fromUtf8(texto).arg(Nativa(ruta), motivo);
         return false;
     }
     return true;

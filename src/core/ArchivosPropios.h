@@ -64,26 +64,33 @@ bool CrearCarpeta(const QString& carpeta, int* error = nullptr);
 // name ("es un enlace a otra ubicación", ...): a link, not a folder, another
 // user's, or writable by others; with bPadres, also a folder above it that
 // others may change (writable by them without the sticky bit of /tmp, or
-// another user's). Empty when it may; "no existe" for a missing one.
-QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres = false);
+// another user's: "está dentro de una carpeta que ..."). Empty when it may;
+// "no existe" for a missing one. The path of the folder to blame (this one
+// or the one above) goes to *donde, for the error log.
+QString MotivoCarpetaAjena(const QString& carpeta, bool bPadres = false, QString* donde = nullptr);
 // A folder of the station's own made when missing (CrearCarpeta) or checked
 // as it stands (MotivoCarpetaAjena, its parents included with bPadres).
 // With NoCreada or Ajena, *motivo holds the system's error or the reason,
-// in words that follow the folder's name.
+// in words that follow the folder's name (and *donde the folder to blame).
 enum class EstadoCarpeta { Propia, NoCreada, Ajena };
-EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo);
+EstadoCarpeta PrepararCarpeta(const QString& carpeta, bool bPadres, QString* motivo, QString* donde = nullptr);
 
 // The work folder made when missing (its parents too, every one owner-only)
 // or checked as it stands, its parents included. False with the message for
-// the cashier, which names the folder and what to do.
-bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje);
+// the cashier, which says which folder in words (no path) and what to do,
+// and in *detalle the same with the paths, for the error log.
+bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje, QString* detalle = nullptr);
 // The station folder (VELQAPOS_HOME, else the executable's) is refused when
 // others may write in it, when another account owns it, or when a folder
 // above it may be changed by others (as for the work folder; above the link
 // that leads to it and above where it really is): they could take its
 // database away, put files in it, or move it aside while the station runs.
-// False with the message for the cashier, which names the folder.
-bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje);
+// False with the message for the cashier (no path) and in *detalle the same
+// with the paths, for the error log.
+bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString* detalle = nullptr);
+// A file as a message to the cashier names it: its name, and "de la carpeta
+// de la caja" when it is there; never its path.
+QString NombreDeArchivo(const QString& ruta);
 
 // Makes a file of the station's own (its configuration, its databases and
 // their logs, its error log) readable and writable by its user alone,
@@ -98,8 +105,9 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje);
 // holds no data: left to whatever opens it.
 bool HacerSoloDelDueno(const QString& ruta, QString* motivo = nullptr);
 // HacerSoloDelDueno on each path; false with the message for the cashier,
-// which names the first file that could not be made so.
-bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje);
+// which names the first file that could not be made so (NombreDeArchivo),
+// and in *detalle the same with its path, for the error log.
+bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje, QString* detalle = nullptr);
 
 // A folder of the station's own held open to list, delete and move the
 // files in it by name: it opens only when its path is no link and the

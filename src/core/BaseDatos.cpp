@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdlib>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -287,11 +288,26 @@ bool UnaVuelta(const Conexion& cnn, const Sentencia& s) {
 // statement is reset after each use, so it holds no lock or read
 // transaction open. PostgreSQL connections prepare each time (a server-side
 // plan whose result columns change would fail after a schema change).
+// A connection keeps the statements it used last, up to
+// kSentenciasPorConexion: a station's day runs some two hundred (its
+// closing's run once or twice a day among them), and the one used longest
+// ago makes room for a new one.
 
-constexpr int kSentenciasPorConexion = 128;
+constexpr int kSentenciasPorConexion = 384;
 
-QHash<QString, QHash<QString, QSqlQuery>>& SentenciasGuardadas() {
-    static QHash<QString, QHash<QString, QSqlQuery>> guardadas;
+struct SentenciaGuardadaUso {
+    QSqlQuery q;
+    quint64 uso = 0;  // when it was last handed out (a count of uses)
+};
+struct SentenciasConexion {
+    // (A node per statement: one handed out stays where it is while others
+    // come and go.)
+    std::unordered_map<QString, SentenciaGuardadaUso> porTexto;
+    quint64 usos = 0;
+};
+
+std::unordered_map<QString, SentenciasConexion>& SentenciasGuardadas() {
+    static std::unordered_map<QString, SentenciasConexion> guardadas;
     return guardadas;
 }
 
@@ -318,25 +334,43 @@ bool EsSentenciaDeFilas(const QString& sql) {
 QSqlQuery* SentenciaGuardada(const Conexion& cnn, const QString& sql) {
     if (cnn.motor() != Motor::SQLite || !EsSentenciaDeFilas(sql) || sql.contains(';') || !ColumnasFijas(sql))
         return nullptr;
-    auto& propias = SentenciasGuardadas()[cnn.Nombre()];
-    auto it = propias.find(sql);
-    if (it != propias.end()) return &it.value();
+    SentenciasConexion& propias = SentenciasGuardadas()[cnn.Nombre()];
+    auto it = propias.porTexto.find(sql);
+    if (it != propias.porTexto.end()) {
+        it->second.uso = ++propias.usos;
+        return &it->second.q;
+    }
     QSqlQuery q(cnn.db());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) return nullptr;  // the caller prepares it again and reports the error
-    if (propias.size() >= kSentenciasPorConexion) propias.clear();
-    return &propias.insert(sql, q).value();
+    if (propias.porTexto.size() >= size_t(kSentenciasPorConexion)) {
+        auto viejo = propias.porTexto.begin();
+        for (auto i = propias.porTexto.begin(); i != propias.porTexto.end(); ++i)
+            if (i->second.uso < viejo->second.uso) viejo = i;
+        propias.porTexto.erase(viejo);
+    }
+    return &propias.porTexto.insert_or_assign(sql, SentenciaGuardadaUso{std::move(q), ++propias.usos}).first->second.q;
 }
 
-void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().remove(nombreConexion); }
+void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().erase(nombreConexion); }
 
+}  // namespace
+
+namespace {
+// The offset (s) each open PostgreSQL session was last set to, by its
+// connection's name.
+QHash<QString, int>& ZonasFijadas() {
+    static QHash<QString, int> zonas;
+    return zonas;
+}
 }  // namespace
 
 // A PostgreSQL session on the station's clock: the server's current time
 // (LOCALTIMESTAMP) and any instant it converts read as the station's
 // wall-clock time, whatever the server's own time zone. The offset of now;
-// the kept connection sets it again at each use.
+// the kept connection sets it again at a use that finds it changed.
 bool BaseDatosInterno::AjustarZonaHoraria(const QSqlDatabase& db) {
+    ZonasFijadas().remove(db.connectionName());
     const int segundos = QDateTime::currentDateTime().offsetFromUtc();
     const int minutos = std::abs(segundos) / 60;
     const QString desfase = QString("%1%2:%3")
@@ -344,7 +378,15 @@ bool BaseDatosInterno::AjustarZonaHoraria(const QSqlDatabase& db) {
                                 .arg(minutos / 60, 2, 10, QChar('0'))
                                 .arg(minutos % 60, 2, 10, QChar('0'));
     QSqlQuery q(db);
-    return q.exec("SET TIME ZONE INTERVAL '" + desfase + "' HOUR TO MINUTE");
+    if (!q.exec("SET TIME ZONE INTERVAL '" + desfase + "' HOUR TO MINUTE")) return false;
+    ZonasFijadas().insert(db.connectionName(), segundos);
+    return true;
+}
+
+bool BaseDatosInterno::SesionAlDia(const QSqlDatabase& db) {
+    const auto zona = ZonasFijadas().constFind(db.connectionName());
+    return zona != ZonasFijadas().cend() && *zona == QDateTime::currentDateTime().offsetFromUtc() &&
+           NativoPg::SinNovedades(db);
 }
 
 namespace {

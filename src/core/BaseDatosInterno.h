@@ -36,5 +36,10 @@ void CaidaContada(EstadoServidor& e);
 QHash<QString, QString> PartesCadena(const QString& cadena);
 // A PostgreSQL session set to the station's clock (see BaseDatos.cpp).
 bool AjustarZonaHoraria(const QSqlDatabase& db);
+// A kept PostgreSQL session still usable and on the station's clock, told
+// without a round trip: set by AjustarZonaHoraria to the offset the
+// station's clock has now, and nothing from the server since its last
+// answer (NativoPg::SinNovedades).
+bool SesionAlDia(const QSqlDatabase& db);
 
 }  // namespace BaseDatosInterno

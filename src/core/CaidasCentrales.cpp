@@ -10,6 +10,7 @@
 #include "core/BaseDatosInterno.h"
 #include "core/Desenlace.h"
 #include "core/Entorno.h"
+#include "core/NativoPg.h"
 
 using namespace BaseDatosInterno;
 
@@ -229,9 +230,12 @@ void UsarPausaReintento(int milisegundos) { g_pausaReintento = milisegundos; }
 namespace {
 // A kept connection is still usable: open, and the server answers on it (a
 // server that was restarted, or a network that dropped the link, leaves an
-// open connection that fails at the first statement).
+// open connection that fails at the first statement). A PostgreSQL server
+// that has said nothing on it since its last answer, nor closed it (as a
+// restart or a stop does), is not asked again.
 bool Responde(const Conexion& cnn) {
     if (!cnn.Abierta()) return false;
+    if (NativoPg::SinNovedades(cnn.db())) return true;
     QSqlQuery q(cnn.db());
     return q.exec(QStringLiteral("SELECT 1"));
 }
@@ -279,9 +283,11 @@ Conexion* CentralMantenida(bool flagMensaje) {
     const QString sClave = sConnectStringLogistica + "|" + CarpetaEstacion();
     bool bAbierta = false;
     if (cnn.Abierta() && sCadena == sClave) {
-        // One round trip tells whether the server still answers (and keeps a
-        // PostgreSQL session on the station's clock).
-        bAbierta = cnn.motor() == Motor::PostgreSQL ? AjustarZonaHoraria(cnn.db()) : Responde(cnn);
+        // Whether the server still answers, and a PostgreSQL session kept on
+        // the station's clock: one round trip, unless the session is on it
+        // and the server has said nothing since its last answer.
+        bAbierta =
+            cnn.motor() == Motor::PostgreSQL ? SesionAlDia(cnn.db()) || AjustarZonaHoraria(cnn.db()) : Responde(cnn);
         if (bAbierta) Respondio(estado);
     }
     if (!bAbierta) {

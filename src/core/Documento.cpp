@@ -1,5 +1,6 @@
 #include "core/Documento.h"
 
+#include <QStringList>
 #include <cmath>
 
 QString Documento::Texto(int nDigitos) const { return TextoDocumento(sSerie, nNumero, nDigitos); }
@@ -17,8 +18,8 @@ qint64 Documento::LeerNumero(const QVariant& numero) {
     return ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15 ? qint64(d) : 0;
 }
 
-Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, const QString& sTipo) {
-    return Documento{sTipo, serie.isNull() ? QString() : serie.toString().trimmed(), LeerNumero(numero)};
+Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, std::optional<TipoDocumento> tipo) {
+    return Documento{tipo, serie.isNull() ? QString() : serie.toString().trimmed(), LeerNumero(numero)};
 }
 
 QString NumeroDocumentoTexto(qint64 nNumero, int nDigitos) {

@@ -16,10 +16,13 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <optional>
+
+#include "core/TipoDocumento.h"
 
 struct Documento {
-    QString sTipo;   // "01" factura, "02" boleta, "10" O/C, "11" N/C, "12" PADE...
-    QString sSerie;  // as the numbering row keeps it ("B01")
+    std::optional<TipoDocumento> tipo;  // none where only its text is wanted
+    QString sSerie;                     // as the numbering row keeps it ("B01")
     qint64 nNumero = 0;
 
     // "B01-000123", "B01-1000000"; the lists that show the number as stored,
@@ -34,12 +37,13 @@ struct Documento {
 
     // A document as a row stores it: the series trimmed, the number from a
     // number column or a text of digits ("000123"), 0 when there is none.
-    static Documento DeFila(const QVariant& serie, const QVariant& numero, const QString& sTipo = QString());
+    static Documento DeFila(const QVariant& serie, const QVariant& numero,
+                            std::optional<TipoDocumento> tipo = std::nullopt);
     // A stored number: a number column or a text of digits; 0 when empty or
     // not a whole number.
     static qint64 LeerNumero(const QVariant& numero);
 
-    bool operator==(const Documento& o) const { return sTipo == o.sTipo && sSerie == o.sSerie && nNumero == o.nNumero; }
+    bool operator==(const Documento& o) const { return tipo == o.tipo && sSerie == o.sSerie && nNumero == o.nNumero; }
     bool operator!=(const Documento& o) const { return !(*this == o); }
 };
 

@@ -1,5 +1,6 @@
 #include "core/EfectivoCaja.h"
 
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 
 #include "core/Formato.h"
@@ -9,8 +10,14 @@
 namespace {
 
 // A cash row: a payment row of a boleta, factura, O/C or liquidation, not
-// voided (its kind bound: TipoOperacion::Efectivo).
-const char* const kFilaEfectivo = "o.cOperTipo = ? AND o.cDocTipo IN ('01', '02', '10', '14') AND o.cOperFlagAnula = 0";
+// voided; its kind and the documents' types bound (ValoresFilaEfectivo).
+const char* const kFilaEfectivo = "o.cOperTipo = ? AND o.cDocTipo IN (?, ?, ?, ?) AND o.cOperFlagAnula = 0";
+
+QVariantList ValoresFilaEfectivo() {
+    using D = TipoDocumento;
+    return QVariantList{Valor(TipoOperacion::Efectivo)} +
+           Valores({D::Factura, D::Boleta, D::OrdenConsumo, D::LiquidacionPagos});
+}
 
 }  // namespace
 
@@ -29,17 +36,18 @@ QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo) {
     // its price, the change given back as a negative amount; its dollars,
     // those handed over less those given back.
     const QString efectivo = QString::fromLatin1(kFilaEfectivo);
-    return {conPeriodo(" SELECT SUM(CASE WHEN " + efectivo +
-                           " AND o.cProdCode = 0 THEN o.nMontoSoles + o.nProdPrecUnit END) AS Soles,"
-                           " SUM(CASE WHEN " +
-                           efectivo +
-                           " THEN o.nMontoDolares - o.nVueltoDolares END) AS Dolares,"
-                           " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN o.nProdPrecUnit END) "
-                           "AS Retiros,"
-                           " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN 1 ELSE 0 END) AS NRetiros"
-                           " FROM Operacion o WHERE o.cOperTipo IN (?, ?)",
-                       Valores({T::Efectivo, T::Efectivo, T::Retiro, T::Retiro, T::Efectivo, T::Retiro}),
-                       periodo.operacion),
+    return {conPeriodo(
+                " SELECT SUM(CASE WHEN " + efectivo +
+                    " AND o.cProdCode = 0 THEN o.nMontoSoles + o.nProdPrecUnit END) AS Soles,"
+                    " SUM(CASE WHEN " +
+                    efectivo +
+                    " THEN o.nMontoDolares - o.nVueltoDolares END) AS Dolares,"
+                    " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN o.nProdPrecUnit END) "
+                    "AS Retiros,"
+                    " SUM(CASE WHEN o.cOperTipo = ? AND o.cOperFlagAnula = 0 THEN 1 ELSE 0 END) AS NRetiros"
+                    " FROM Operacion o WHERE o.cOperTipo IN (?, ?)",
+                ValoresFilaEfectivo() + ValoresFilaEfectivo() + Valores({T::Retiro, T::Retiro, T::Efectivo, T::Retiro}),
+                periodo.operacion),
             // A payment in soles also stores its dollar equivalent, and one in
             // dollars its soles equivalent: the same money, counted once, in
             // the currency it was taken in.

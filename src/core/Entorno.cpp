@@ -400,8 +400,10 @@ QString CarpetaTrabajo() {
 }
 
 bool CrearCarpetaTrabajo(QString* mensaje) {
-    QString propio;
-    return ArchivosPropios::PrepararCarpetaTrabajo(CarpetaTrabajo(), mensaje ? mensaje : &propio);
+    QString propio, detalle;
+    if (ArchivosPropios::PrepararCarpetaTrabajo(CarpetaTrabajo(), mensaje ? mensaje : &propio, &detalle)) return true;
+    RegistrarError(detalle);  // the path, which the message does not name
+    return false;
 }
 
 QString RutaEn(const QString& carpeta, const QString& nombreArchivo) {

@@ -66,7 +66,8 @@ QString CarpetaEstacion();
 // system's temporary folder + "/velqapos-<user id>".
 QString CarpetaTrabajo();
 // Creates the work folder when missing (owner-only rights), or checks it is
-// the station user's own (ArchivosPropios.h); false with the message to show.
+// the station user's own (ArchivosPropios.h); false with the message to show
+// (no path: the folder's path goes to the error log).
 bool CrearCarpetaTrabajo(QString* mensaje = nullptr);
 // A path inside a folder from a file name of ours (no separators allowed in it).
 QString RutaEn(const QString& carpeta, const QString& nombreArchivo);

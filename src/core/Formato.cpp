@@ -403,6 +403,21 @@ QString TextoImprimible(const QString& texto) {
     return r;
 }
 
+namespace {
+
+// Characters that draw nothing and are no format character (Unicode's
+// default-ignorable ones outside Cf: the combining grapheme joiner, the
+// variation selectors, the Hangul fillers, the Mongolian free variation
+// selectors, the Khmer inherent vowels, the code points kept for such
+// uses), and the blank braille pattern, which draws an empty cell.
+bool NoDibujaNada(char32_t u) {
+    return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F) ||
+           u == 0x2800 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) ||
+           (u >= 0xE0000 && u <= 0xE0FFF);
+}
+
+}  // namespace
+
 QString CaracteresNoAdmitidos(const QString& texto, bool bVariasLineas) {
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -420,6 +435,10 @@ QString CaracteresNoAdmitidos(const QString& texto, bool bVariasLineas) {
             return QString::fromUtf8(
                 "tiene caracteres de formato (no visibles, como los que deja un texto pegado de una página o un "
                 "documento)");
+        if (NoDibujaNada(u))
+            return QString::fromUtf8(
+                "tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto pegado de una "
+                "página o un documento)");
     }
     return QString();
 }

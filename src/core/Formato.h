@@ -60,6 +60,11 @@ void HacerImprimibles(std::initializer_list<QString*> textos);
 //   joiners, direction marks and overrides such as U+202E, the byte-order
 //   mark U+FEFF, the soft hyphen...): unseen, they make "RO\u200BSA" a user
 //   beside "ROSA", or show a text in another order than it is stored;
+// - no character that draws nothing (the combining grapheme joiner U+034F,
+//   the variation selectors U+FE00-U+FE0F and U+E0100-U+E01EF, the Hangul
+//   fillers U+115F, U+1160, U+3164 and U+FFA0, the blank braille pattern
+//   U+2800 and the other default-ignorable characters outside Cf): unseen,
+//   they make "RO\u034FSA" a user beside "ROSA" just as well;
 // - no half of a character (a surrogate without its pair), which the
 //   database would join to the character after it.
 // Empty when the text keeps the rule; else what it holds, in words that

@@ -135,7 +135,8 @@ void GrabacionIncierta::Anotar() {
         nota["clase"] = QString::fromLatin1(NombreClase(g_confirmando->clase));
         nota["lugar"] = QString::fromLatin1(NombreLugar(g_confirmando->lugar));
         nota["codigo"] = g_confirmando->nCodigo;
-        nota["tipo"] = g_confirmando->documento.sTipo;
+        const std::optional<TipoDocumento> tipo = g_confirmando->documento.tipo;
+        nota["tipo"] = tipo ? Codigo(*tipo) : QString();
         nota["serie"] = g_confirmando->documento.sSerie;
         nota["numero"] = g_confirmando->documento.nNumero;
         nota["texto"] = g_confirmando->documento.Texto();
@@ -172,7 +173,7 @@ GrabacionIncierta::Nota GrabacionIncierta::LeerNota() {
             bLugar = true;
         }
     r.nombre.nCodigo = qlonglong(nota["codigo"].toDouble());
-    r.nombre.documento = Documento{nota["tipo"].toString().trimmed(), nota["serie"].toString().trimmed(),
+    r.nombre.documento = Documento{TipoDocumentoDe(nota["tipo"].toString()), nota["serie"].toString().trimmed(),
                                    qlonglong(nota["numero"].toDouble())};
     r.nombre.sDescripcion = nota["descripcion"].toString().trimmed();
     // A name the station would not have written is no name: a document of

@@ -19,6 +19,7 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/Formato.h"
+#include "core/TopeNumeracion.h"
 
 namespace LecturaDiario {
 
@@ -92,10 +93,20 @@ bool MismosBytes(const QString& a, const QString& b) {
     return true;
 }
 
-QString Nombre(const QString& tipo) {
-    static const QMap<QString, QString> nombres{{"01", "Factura"}, {"02", "Boleta"}, {"10", "O/C"},   {"11", "N/C"},
-                                                {"12", "PADE"},    {"13", "PADV"},   {"14", "LIQPAD"}};
-    return nombres.value(tipo.trimmed(), (QString::fromUtf8("Documento ") + tipo.trimmed()).trimmed());
+// What a document of that type is called in the supervisor's question; a
+// row whose type the station does not issue is a "Documento".
+QString Nombre(std::optional<TipoDocumento> tipo) {
+    if (!tipo) return QStringLiteral("Documento");
+    switch (*tipo) {
+    case TipoDocumento::Factura: return QStringLiteral("Factura");
+    case TipoDocumento::Boleta: return QStringLiteral("Boleta");
+    case TipoDocumento::OrdenConsumo: return QStringLiteral("O/C");
+    case TipoDocumento::NotaConsumo: return QStringLiteral("N/C");
+    case TipoDocumento::PagoEfectivo: return QStringLiteral("PADE");
+    case TipoDocumento::PagoOtraForma: return QStringLiteral("PADV");
+    case TipoDocumento::LiquidacionPagos: break;
+    }
+    return QStringLiteral("LIQPAD");
 }
 
 // The queries on the copy (main) and the file alone (archivo).
@@ -218,20 +229,22 @@ bool Comparar(Consultas& c, bool paralela, const ImporteFila& importe, Lectura& 
         Operacion o;
         o.bParalela = paralela;
         o.nCodigo = q.value(0).toLongLong();
-        o.documento.sTipo = q.value(1).toString().trimmed();
+        // The highest type code the rows store (as a grouping gives it).
+        QString sTipo = q.value(1).toString().trimmed();
         o.documento.sSerie = q.value(2).toString().trimmed();
         o.documento.nNumero = q.value(3).toLongLong();
         o.sFecha = q.value(4).toString();
         o.sCaja = q.value(5).toString().trimmed();
         if (paralela) {
             o.total = Soles::DeColumna(q.value(6));
+            o.documento.tipo = TipoDocumentoDe(sTipo);
             hay = q.next();
             return o;
         }
         do {
             const QString tipo = q.value(1).toString().trimmed(), serie = q.value(2).toString().trimmed(),
                           fecha = q.value(4).toString(), caja = q.value(5).toString().trimmed();
-            if (tipo > o.documento.sTipo) o.documento.sTipo = tipo;
+            if (tipo > sTipo) sTipo = tipo;
             if (serie > o.documento.sSerie) o.documento.sSerie = serie;
             o.documento.nNumero = std::max(o.documento.nNumero, q.value(3).toLongLong());
             if (fecha < o.sFecha) o.sFecha = fecha;
@@ -239,6 +252,7 @@ bool Comparar(Consultas& c, bool paralela, const ImporteFila& importe, Lectura& 
             if (q.value(6).toLongLong() != 0) o.total += importe(q.value(7), q.value(8), q.value(9));
             hay = q.next();
         } while (hay && q.value(0).toLongLong() == o.nCodigo);
+        o.documento.tipo = TipoDocumentoDe(sTipo);
         return o;
     };
     QSqlQuery copia = c.Consulta(consulta(QStringLiteral("main"))),
@@ -297,10 +311,10 @@ bool LeerCopia(QSqlDatabase& db, bool bRegistro, const ImporteFila& importe, Lec
     // The highest number of each series, wherever the copy keeps it, with
     // the highest operation code of its table.
     QMap<QString, Serie> series;
-    // A number past what the registers can issue was never issued: noted
-    // as such, never reserved.
+    // A number past what the station can issue (core/TopeNumeracion.h) was
+    // never issued: noted as such, never reserved.
     auto emitible = [&r](qint64 n) {
-        if (n <= kMayorNumero) return true;
+        if (n <= TopeNumeracion::kMayor) return true;
         r.nFueraDeRango = std::max(r.nFueraDeRango, n);
         return false;
     };
@@ -544,7 +558,7 @@ QStringList BorrarRevisionesAnteriores(const QString& carpetaTrabajo) {
 
 QString Describir(const Operacion& o) {
     const Documento& d = o.documento;
-    QString texto = !d.sSerie.isEmpty() || d.nNumero > 0 ? Nombre(d.sTipo) + " " + d.Texto()
+    QString texto = !d.sSerie.isEmpty() || d.nNumero > 0 ? Nombre(d.tipo) + " " + d.Texto()
                                                          : QString::fromUtf8("Operación %1").arg(o.nCodigo);
     const QDateTime fecha = LeerFechaBD(o.sFecha);
     if (fecha.isValid()) texto += " del " + FormatoFecha(fecha, QStringLiteral("dd/mm/yyyy hh:nn"));

@@ -32,7 +32,6 @@
 #include <QVariant>
 #include <atomic>
 #include <functional>
-#include <limits>
 
 #include "core/Dinero.h"
 #include "core/Documento.h"
@@ -93,10 +92,6 @@ enum class Fallo {
     Lectura,  // the copy or the file alone could not be read (sError says which)
 };
 
-// The highest number (of a document, an operation, a print correlative) the
-// registers can issue: a higher one a log holds was never issued.
-constexpr qint64 kMayorNumero = std::numeric_limits<int>::max();
-
 // Documents named one by one in each list; the rest are counted and added.
 constexpr int kNombrados = 20000;
 
@@ -119,7 +114,7 @@ struct Lectura {
     QString sCajaArchivo, sCajaCopia;
     bool bOtraCaja = false;    // the copy names another till, or holds another till's operations
     bool bRetrocede = false;   // a series, a Z number or an operation code of the file goes back
-    qint64 nFueraDeRango = 0;  // a number above kMayorNumero it holds (0: none)
+    qint64 nFueraDeRango = 0;  // a number past the bound it holds (core/TopeNumeracion.h; 0: none)
     Operaciones nuevos;        // operations of the copy the file does not hold
     Operaciones quitados;      // operations of the file the copy does not hold
     QList<Cambio> cambiados;   // operations both hold, otherwise in the copy

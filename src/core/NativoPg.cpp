@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <vector>
 
+#include <poll.h>
+
 #include "core/NativoPgBiblioteca.h"
 #include "core/PuntoFallo.h"
 
@@ -26,6 +28,14 @@ bool EnTransaccion(const QSqlDatabase& db) {
     if (!pg) return false;
     const PGTransactionStatusType estado = PQtransactionStatus(pg);
     return estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR || estado == PQTRANS_ACTIVE;
+}
+
+bool SinNovedades(const QSqlDatabase& db) {
+    PGconn* pg = Manejador(db);
+    if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE) return false;
+    pollfd enlace{PQsocket(pg), POLLIN | POLLRDHUP, 0};
+    // No event at all: nothing to read, no end of the link, no error.
+    return enlace.fd >= 0 && ::poll(&enlace, 1, 0) == 0;
 }
 
 QString Numerar(const QString& sql) {

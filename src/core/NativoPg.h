@@ -30,6 +30,14 @@ pg_conn* Manejador(const QSqlDatabase& db);
 // failed one included).
 bool EnTransaccion(const QSqlDatabase& db);
 
+// An idle connection (no transaction open) on which the server has said
+// nothing since its last answer and which it has not closed: still usable,
+// as far as can be told without a round trip (a server stopped or
+// restarted, or a session ended by it, closes the connection, and that
+// shows here at once). False when it cannot be told so (another engine, no
+// library, a transaction open, anything to read).
+bool SinNovedades(const QSqlDatabase& db);
+
 // A statement written with "?" marks with the marks numbered as libpq wants
 // them ($1, $2...); a "?" inside a quoted literal or name is left as it is.
 QString Numerar(const QString& sql);

@@ -15,7 +15,8 @@
     X(PQexecPrepared) X(PQsendQuery) X(PQsendQueryParams) X(PQsendPrepare) X(PQsendQueryPrepared)          \
     X(PQsetSingleRowMode) X(PQgetResult) X(PQconsumeInput) X(PQisBusy) X(PQflush) X(PQsetnonblocking)      \
     X(PQisnonblocking) X(PQputCopyData) X(PQputCopyEnd) X(PQgetCopyData) X(PQfreemem)                      \
-    X(PQenterPipelineMode) X(PQexitPipelineMode) X(PQpipelineSync) X(PQpipelineStatus) X(PQunescapeBytea)
+    X(PQenterPipelineMode) X(PQexitPipelineMode) X(PQpipelineSync) X(PQpipelineStatus) X(PQunescapeBytea) \
+    X(PQsocket)
 // clang-format on
 
 namespace NativoPg {

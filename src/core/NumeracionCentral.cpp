@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Dialecto.h"
+#include "core/EsperaCentral.h"
 #include "core/Funciones.h"
 #include "core/NativoSqlite.h"
 
@@ -10,21 +11,27 @@ const char* const kTurnoNumeracionTomado =
     "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
     "unos segundos.";
 
+const char* const kColaNumeracionLarga =
+    "la central está ocupada con los documentos de otras cajas y el turno de numeración de esta caja no llegó a "
+    "tiempo. Vuelva a intentarlo en unos segundos.";
+
 bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje) {
     maximo = Documento();
     // Answered by the head office's index of the till's numbers (its first
-    // entry from the top).
+    // entry from the top), whose condition the statement repeats word for
+    // word for the index to serve it: the types are written, not bound.
     const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnn,
-                                     Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
-                                                   " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN "
-                                                   "('01','02') AND " +
-                                                   numero + " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
-                                               {sCaja}),
-                                     rs, bMensaje))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
+                          " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN (" +
+                          CodigosEnTexto({TipoDocumento::Factura, TipoDocumento::Boleta}) + ") AND " + numero +
+                          " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
+                      {sCaja}),
+            rs, bMensaje))
         return false;
-    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], ValidaNulo(rs["TipoDoc"]));
+    if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], TipoDocumentoDe(rs["TipoDoc"]));
     // A number that reads as none or below it counts as none, as MAX did.
     if (maximo.nNumero < 0) maximo = Documento();
     return true;
@@ -80,7 +87,7 @@ bool PasoNumeracion::TomarTurnoSiLibre(qint64 nClave, bool* bLibre) {
 
 bool PasoNumeracion::TomarTurno(qint64 nClave) {
     if (m_central.motor() != Motor::PostgreSQL) return true;
-    m_agotada = false;
+    m_agotada = m_colaLarga = false;
     // Free: taken at once, nothing waited for.
     bool libre = false;
     if (!TomarTurnoSiLibre(nClave, &libre)) return false;
@@ -116,6 +123,7 @@ bool PasoNumeracion::TomarTurno(qint64 nClave) {
         }
         if (m_plazo.hasExpired()) {
             m_agotada = true;
+            m_colaLarga = m_recortado;
             return false;
         }
         if (!objDBAdmin.EjecutarSentencia(m_central, Sentencia("ROLLBACK TO SAVEPOINT turno_serie"), true))
@@ -128,15 +136,16 @@ bool PasoNumeracion::TomarTurno(qint64 nClave) {
             ReiniciarPlazo();
         }
         if (m_total.elapsed() >= kEsperaCentralSQLiteMs) {
-            m_agotada = true;
+            m_agotada = m_colaLarga = true;
             return false;
         }
     }
 }
 
 void PasoNumeracion::ReiniciarPlazo() {
-    m_plazo = QDeadlineTimer(
-        std::max<qint64>(1, std::min<qint64>(kEsperaMaximaMs, kEsperaCentralSQLiteMs - m_total.elapsed())));
+    const qint64 resta = kEsperaCentralSQLiteMs - m_total.elapsed();
+    m_recortado = resta < kEsperaMaximaMs;
+    m_plazo = QDeadlineTimer(std::max<qint64>(1, std::min<qint64>(kEsperaMaximaMs, resta)));
 }
 
 bool PasoNumeracion::Acotar() {
@@ -153,3 +162,13 @@ bool PasoNumeracion::EsperaDeOtraCaja() const {
 }
 
 bool PasoNumeracion::EsperaAgotada() const { return m_agotada || EsperaDeOtraCaja(); }
+
+QString PasoNumeracion::TextoEspera() const {
+    if (!EsperaAgotada()) return QString();
+    // On SQLite the file's lock is every series' turn: its wait says how it
+    // ended (core/EsperaCentral.h).
+    const bool cola = m_central.motor() == Motor::PostgreSQL
+                          ? m_agotada && m_colaLarga
+                          : EsperaCentral::UltimoFin(m_central.db()) == EsperaCentral::Fin::ColaLarga;
+    return QString::fromUtf8(cola ? kColaNumeracionLarga : kTurnoNumeracionTomado);
+}

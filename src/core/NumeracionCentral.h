@@ -15,7 +15,9 @@
 // holds its series' turn from the statement that numbers it to its commit.
 // Tills queueing for a turn wait their turn; another till that holds it and
 // lets it go no more (stopped or frozen half way) costs this one a few
-// seconds at most, in all, and is told as such.
+// seconds at most, in all, and is told as such. A queue that goes on longer
+// than the whole wait is told as the head office busy, never as a till
+// holding the turn.
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -32,6 +34,10 @@ bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maxim
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").
 extern const char* const kTurnoNumeracionTomado;
+// What the cashier is told when the till queued its whole wait behind other
+// tills that took their turns one after another (the head office busy, no
+// till holding a turn).
+extern const char* const kColaNumeracionLarga;
 
 // The waits of one recording's numbering steps at the head office, however
 // many times the step is run again: they end kEsperaMaximaMs after the
@@ -70,6 +76,11 @@ public:
     // step holds, the file's write lock): told with kTurnoNumeracionTomado,
     // not as an outage.
     bool EsperaAgotada() const;
+    // Why the wait ran out, in the cashier's words (after "No se grabó el
+    // documento ...: "): kColaNumeracionLarga when the turn passed from till
+    // to till all along (the whole bound waited behind live tills), else
+    // kTurnoNumeracionTomado; empty when it did not run out.
+    QString TextoEspera() const;
 
 private:
     // The last failure was a lock of another session waited for in vain.
@@ -84,4 +95,8 @@ private:
     QDeadlineTimer m_plazo;
     QElapsedTimer m_total;
     bool m_agotada = false;
+    // The step's bound was cut by the whole one (kEsperaCentralSQLiteMs),
+    // and the wait ran out there, behind a queue that moved.
+    bool m_recortado = false;
+    bool m_colaLarga = false;
 };

@@ -226,12 +226,12 @@ struct Pagado {
 
 // The valid payments of the documents of a type (of one series and number
 // when given), by series and number.
-bool PagosPorDocumento(Conexion& cnn, const QString& sTipoDoc, const QString* sSerieDoc, const qint64* nNroDoc,
+bool PagosPorDocumento(Conexion& cnn, TipoDocumento tipo, const QString* sSerieDoc, const qint64* nNroDoc,
                        QHash<QPair<QString, qint64>, Pagado>& pagos) {
     QString sql = "SELECT p.cSerieDoc, " + Numero(cnn, "p.NroDoc") +
                   " AS nNro, p.Moneda, p.Monto, p.nTipoCambio FROM Pagos p WHERE p.FechaAnulacion IS NULL"
                   " AND p.TipoDoc = ?";
-    QVariantList valores{sTipoDoc};
+    QVariantList valores{Valor(tipo)};
     if (sSerieDoc && nNroDoc) {
         sql += " AND p.cSerieDoc = ? AND " + Numero(cnn, "p.NroDoc") + " = ?";
         valores << *sSerieDoc << *nNroDoc;
@@ -265,7 +265,7 @@ Saldo SaldoDe(const QVariant& totVta, const QVariant& totVtaUSD, const QVariant&
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
 
-bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
+bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, TipoDocumento tipo, Recordset& rs) {
     const QString sql = "SELECT v.TipoDoc, v.cSerieDoc, v.NroDoc, v.FechaEmision, " + QString(kLocalVenta) +
                         " AS Local, v.DscCliente, v.cClienteCode, v.IdLocal,"
                         " CASE v.cCodMoneda WHEN 'E' THEN 'DOLARES' ELSE 'SOLES' END AS Moneda,"
@@ -278,8 +278,8 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
                         Numero(cnn, "v.NroDoc");
     Recordset documentos;
     QHash<QPair<QString, qint64>, Pagado> pagos;
-    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), documentos) ||
-        !PagosPorDocumento(cnn, sTipoDoc, nullptr, nullptr, pagos))
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {Valor(tipo)}), documentos) ||
+        !PagosPorDocumento(cnn, tipo, nullptr, nullptr, pagos))
         return false;
     Recordset listado;
     listado.Definir({"TipoDoc", "cSerieDoc", "NroDoc", "FechaEmision", "Local", "DscCliente", "cClienteCode", "IdLocal",
@@ -295,7 +295,7 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
     return true;
 }
 
-bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
+bool SaldoDocumento(Conexion& cnn, TipoDocumento tipo, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
                     double* nSaldo, double* nSaldoUSD, bool* bDolares) {
     const QString sql =
         "SELECT v.TotVta, v.TotVtaUSD, v.cCodMoneda FROM Venta01 v"
@@ -305,8 +305,8 @@ bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSeri
         " AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0";
     Recordset rs;
     QHash<QPair<QString, qint64>, Pagado> pagos;
-    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc, sSerieDoc, nNroDoc}), rs) ||
-        !PagosPorDocumento(cnn, sTipoDoc, &sSerieDoc, &nNroDoc, pagos))
+    if (!objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {Valor(tipo), sSerieDoc, nNroDoc}), rs) ||
+        !PagosPorDocumento(cnn, tipo, &sSerieDoc, &nNroDoc, pagos))
         return false;
     *bVigente = !rs.Eof();
     const Saldo saldo =
@@ -319,10 +319,10 @@ bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSeri
 }
 
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
-bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs) {
+bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, TipoDocumento tipo, Recordset& rs) {
     const QString sql =
         "SELECT v.cCodVta, v.TipoDoc,"
-        " CASE v.TipoDoc WHEN '01' THEN 'FADE' WHEN '02' THEN 'BADE' ELSE v.TipoDoc END AS TipoDocumento,"
+        " CASE v.TipoDoc WHEN ? THEN 'FADE' WHEN ? THEN 'BADE' ELSE v.TipoDoc END AS TipoDocumento,"
         " v.cSerieDoc, v.NroDoc, v.cClienteCode, v.IdLocal, " +
         QString(kLocalVenta) +
         " AS Local, v.DscCliente, v.cCodMoneda, v.TotVta, v.TotVtaUSD, v.bTieneDetraccion,"
@@ -331,7 +331,8 @@ bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDo
         " WHERE v.TipoDoc = ? AND v.FechaAnulacion IS NULL AND COALESCE(v.bLiquidado, 0) = 0"
         " ORDER BY v.cSerieDoc, " +
         Numero(cnn, "v.NroDoc");
-    return objDBAdmin.EjecutarConsulta(cnn, Sentencia(sql, {sTipoDoc}), rs);
+    return objDBAdmin.EjecutarConsulta(
+        cnn, Sentencia(sql, {Valor(TipoDocumento::Factura), Valor(TipoDocumento::Boleta), Valor(tipo)}), rs);
 }
 
 bool PagadoDocumento(Conexion& cnn, qint64 nCodVta, double& nPagadoSoles) {

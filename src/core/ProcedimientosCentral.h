@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/BaseDatos.h"
+#include "core/TipoDocumento.h"
 
 class Conexion;
 class Recordset;
@@ -76,7 +77,7 @@ bool spr_limpiar_caja_dia(Conexion& cnn, const QString& sCaja, const QDate& dia,
 bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje = true);
 
 // ---- usp_sel_ListadoDocumentosPendientesPago --------------------------------
-// The valid advance-sale documents of a type ('01' factura, '02' boleta) that
+// The valid advance-sale documents of a type (factura or boleta) that
 // still owe something in their own currency, by series and number (a
 // liquidated document owes nothing: settled, its unconsumed part handed
 // back). Columns
@@ -85,7 +86,7 @@ bool QRDTXKMOVIVNTA_REPROCESA(Conexion& cnn, const QDate& dia, bool flagMensaje 
 // 'DOLARES'), TotVta, TotVtaUSD, MontoRestante, MontoRestanteUSD. The
 // balances take off the valid payments (Pagos), each turned into the other
 // currency with its own exchange rate and to the cent.
-bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
+bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, TipoDocumento tipo, Recordset& rs);
 
 // The balance of one advance-sale document as the listing above works it
 // out: *bVigente false when no valid document not yet liquidated has that
@@ -94,7 +95,7 @@ bool usp_sel_ListadoDocumentosPendientesPago(Conexion& cnn, const QString& sTipo
 // dollar document: what it owes is *nSaldoUSD (its soles figure mixes the
 // rates of its payments; what a payment in soles may take is worked out
 // from the dollars at the payment's rate).
-bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
+bool SaldoDocumento(Conexion& cnn, TipoDocumento tipo, const QString& sSerieDoc, qint64 nNroDoc, bool* bVigente,
                     double* nSaldo, double* nSaldoUSD, bool* bDolares = nullptr);
 
 // ---- usp_sel_ListadoDocumentosPendientesNC ----------------------------------
@@ -102,7 +103,7 @@ bool SaldoDocumento(Conexion& cnn, const QString& sTipoDoc, const QString& sSeri
 // position: cCodVta, TipoDoc, TipoDocumento ('FADE' or 'BADE'), cSerieDoc,
 // NroDoc, cClienteCode, IdLocal, Local, DscCliente, cCodMoneda, TotVta,
 // TotVtaUSD, bTieneDetraccion, TipoCredito (description), FechaEmision.
-bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, const QString& sTipoDoc, Recordset& rs);
+bool usp_sel_ListadoDocumentosPendientesNC(Conexion& cnn, TipoDocumento tipo, Recordset& rs);
 
 // ---- what a document has received -----------------------------------------
 // The valid payments on account (Pagos, not voided) of the advance-sale

@@ -25,6 +25,10 @@ enum class TipoOperacion : int {
     ReporteX = 10,      // the X report's marker
     ReporteZ = 11,      // the Z report's marker
     // OperacionParalela.
+    // A numbering placeholder (masters/RecuperacionNumeracion.h): it holds a
+    // number and a code, is no operation (TipoOperacionDe reads it as none)
+    // and is never delivered.
+    Numeracion = 0,
     OrdenConsumo = 20,     // O/C
     NotaConsumo = 21,      // N/C
     PagoEfectivo = 22,     // PADE: an advance payment in cash
@@ -46,10 +50,8 @@ QString Marcas(std::initializer_list<TipoOperacion> tipos);
 // A stored kind (cOperTipo read from a row: a number or its text); none when
 // the value names no kind.
 std::optional<TipoOperacion> TipoOperacionDe(const QVariant& valor);
-// Whether a stored value is that kind (a column's value, or the number a
-// document read from its row keeps).
+// Whether a stored value (a column's) is that kind.
 bool EsTipo(const QVariant& valor, TipoOperacion t);
-constexpr bool EsTipo(int n, TipoOperacion t) { return n == int(t); }
 
 // The kinds OperacionParalela stores (O/C to LIQPAD): an operation of the
 // advance-sale table, its code taken there.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <utility>
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
@@ -140,25 +141,51 @@ void RecordarColumna(const QString& clave, const QString& valor) {
         }
 }
 
+// The keys a reading could not write back to the file since the start-up
+// last told them (GrabarConfiguracion), with the last reason.
+struct NoGuardadas {
+    QStringList claves;
+    QString causa;
+};
+NoGuardadas& Pendientes() {
+    static NoGuardadas p;
+    return p;
+}
+
 // The file's value of a key, written back where it differs from what is
 // stored: `columna` is the table's value when already read. A value read
 // cut (longer than a read gives) is written back nowhere: the technician's
-// file keeps it whole, and the table never holds a shortened one.
+// file keeps it whole, and the table never holds a shortened one. A file
+// that refuses the write-back is no failure of the reading: it is logged,
+// and the start-up names the key.
 QString LeerArchivo(const QString& seccion, const QString& clave, const QString& archivo, const QVariant* columna) {
     const QString valor = ArchivoIni::Leer(archivo, seccion, clave).trimmed();
     // An empty value read back over an empty column changes nothing.
     if (columna && valor.isEmpty() && ValidaNulo(*columna).isEmpty()) return valor;
     if (ArchivoIni::Cortado(archivo, seccion, clave)) return valor;
-    GrabarConfig(seccion, clave, archivo, valor);
+    QString causa;
+    if (!GrabarConfig(seccion, clave, archivo, valor, &causa) && !causa.isEmpty()) {
+        NoGuardadas& p = Pendientes();
+        if (!p.claves.contains(clave)) p.claves << clave;
+        p.causa = causa;
+    }
     return valor;
+}
+
+// A refusal of the configuration as the start-up's window tells it.
+bool Rechazar(Desenlace::Aviso* rechazo, const QString& sTexto, Icono icono = Icono::Critico,
+              const QString& sTitulo = QString::fromUtf8("Problemas de Configuración")) {
+    if (rechazo) *rechazo = Desenlace::Aviso{icono, sTexto, sTitulo};
+    return false;
 }
 
 // A till or warehouse code as LeerConfig reads it, checked before anything
 // is written back (MotivoCodigoEstacion): the table's, when it holds one the
 // station can take; else the file's, which stops the start-up, named, when
 // it cannot be one. `sQue` names the code in the message ("El código de
-// caja"). False when the start-up must stop (told).
-bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString& archivo, QString* valor) {
+// caja"). False when the start-up must stop, with its reason in *rechazo.
+bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString& archivo, QString* valor,
+                        Desenlace::Aviso* rechazo) {
     const QString seccion = QStringLiteral("PARAMETROS");
     bool leida = false;
     const QString enTabla = ValidaNulo(ColumnaConfig(clave, &leida));
@@ -176,13 +203,10 @@ bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString
     const QString motivo = ArchivoIni::Cortado(archivo, seccion, clave)
                                ? QString::fromUtf8("tiene más de %1 caracteres").arg(kLargoCodigoEstacion)
                                : MotivoCodigoEstacion(enArchivo);
-    if (!motivo.isEmpty()) {
-        MsgBox(QString::fromUtf8("%1 (clave %2 de la sección %3 de TXK.cfg) %4. Corríjalo y vuelva a iniciar el "
-                                 "sistema.")
-                   .arg(sQue, clave, seccion, motivo),
-               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-        return false;
-    }
+    if (!motivo.isEmpty())
+        return Rechazar(rechazo, QString::fromUtf8("%1 (clave %2 de la sección %3 de TXK.cfg) %4. Corríjalo y "
+                                                   "vuelva a iniciar el sistema.")
+                                     .arg(sQue, clave, seccion, motivo));
     // Empty: told as a missing key, nothing written.
     *valor = enArchivo.isEmpty() ? enArchivo : LeerArchivo(seccion, clave, archivo, nullptr);
     return true;
@@ -190,25 +214,25 @@ bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString
 
 // An engine name of the configuration the station knows (empty: the
 // embedded one); any other stops the start-up with a message that names the
-// key and the names it takes.
-bool MotorConocido(const QString& seccion, const QString& clave, const QString& valor) {
+// key and the names it takes (in *rechazo).
+bool MotorConocido(const QString& seccion, const QString& clave, const QString& valor, Desenlace::Aviso* rechazo) {
     const QString m = valor.trimmed().toUpper();
     for (const char* conocido : {"", "SQLITE", "POSTGRESQL", "POSTGRES", "PGSQL"})
         if (m == QLatin1String(conocido)) return true;
-    MsgBox(QString::fromUtf8("El motor de base de datos \"%1\" de la clave %2 (sección %3 de TXK.cfg) no es "
-                             "conocido: escriba SQLITE o POSTGRESQL y vuelva a iniciar el sistema.")
-               .arg(valor.trimmed(), clave, seccion),
-           Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-    return false;
+    return Rechazar(rechazo, QString::fromUtf8("El motor de base de datos \"%1\" de la clave %2 (sección %3 de "
+                                               "TXK.cfg) no es conocido: escriba SQLITE o POSTGRESQL y vuelva a "
+                                               "iniciar el sistema.")
+                                 .arg(valor.trimmed(), clave, seccion));
 }
 
 // A central database on SQLite is a file of its own: never the station's
 // database, nor another station's (it would take the central tables, and
 // answer for them with what it lacks: an IGV of 0 among them). The key that
 // names the file (`claveBase`, else `claveServidor` when that one is empty)
-// is told, and the start-up stops.
+// is told in *rechazo (the file's path goes to the error log), and the
+// start-up stops.
 bool CentralPropia(const QString& cadena, const QString& seccion, const QString& claveBase, const QString& valorBase,
-                   const QString& claveServidor, const QString& central) {
+                   const QString& claveServidor, const QString& central, Desenlace::Aviso* rechazo) {
     const QString archivo = ArchivoSQLite(cadena);
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return true;  // told when it is opened
     const QString local = sRutaBDLocal.isEmpty() ? RutaEn(CarpetaEstacion(), "VelqaPos.db") : sRutaBDLocal;
@@ -216,12 +240,12 @@ bool CentralPropia(const QString& cadena, const QString& seccion, const QString&
     if (ArchivosPropios::MismoArchivo(archivo, local)) que = QString::fromUtf8("la base de datos de esta caja");
     else if (VerificacionBase::EsBaseDeEstacion(archivo)) que = QString::fromUtf8("la base de datos de una caja");
     else return true;
-    MsgBox(QString::fromUtf8("La clave %1 (sección %2 de TXK.cfg) nombra %3 (%4) como %5: indique en ella el "
-                             "archivo de %5 y vuelva a iniciar el sistema.")
-               .arg(valorBase.isEmpty() ? claveServidor : claveBase, seccion, que, QDir::toNativeSeparators(archivo),
-                    central),
-           Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-    return false;
+    const QString clave = valorBase.isEmpty() ? claveServidor : claveBase;
+    RegistrarError(QString::fromUtf8("Configuración: la clave %1 (sección %2) nombra %3 como %4: %5")
+                       .arg(clave, seccion, que, central, QDir::toNativeSeparators(archivo)));
+    return Rechazar(rechazo, QString::fromUtf8("La clave %1 (sección %2 de TXK.cfg) nombra %3 como %4: indique en "
+                                               "ella el archivo de %4 y vuelva a iniciar el sistema.")
+                                 .arg(clave, seccion, que, central));
 }
 
 }  // namespace
@@ -229,15 +253,28 @@ bool CentralPropia(const QString& cadena, const QString& seccion, const QString&
 QString MotivoCodigoEstacion(const QString& sCodigo) {
     const QString motivo = CaracteresNoAdmitidos(sCodigo);
     if (!motivo.isEmpty()) return motivo;
+    // The ticket prints it ("Cj:", the document's series): a character
+    // the printer's code page lacks would come out as "?".
+    bool imprimible = true;
+    AWindows1252(sCodigo, &imprimible);
+    if (!imprimible)
+        return QString::fromUtf8(
+            "tiene caracteres que la impresora de tickets no puede imprimir (como números o letras de ancho "
+            "completo o emojis)");
     if (sCodigo.size() > kLargoCodigoEstacion)
         return QString::fromUtf8("tiene más de %1 caracteres").arg(kLargoCodigoEstacion);
     return QString();
 }
 
 bool PorcentajeServicioValido(const QString& sTexto) {
+    // Only the keyboard's blanks: another (an ideographic space) would be
+    // printed on every ticket as "?".
     QString t;
-    for (const QChar c : sTexto)
-        if (!c.isSpace()) t += c;
+    for (const QChar c : sTexto) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+        if (c.unicode() >= 0x80) return false;
+        t += c;
+    }
     if (t.endsWith(QLatin1Char('%'))) t.chop(1);
     bool ok = false;
     LeerImporte(t, &ok, {0, 100});
@@ -275,23 +312,26 @@ QString LeerIni(const QString& seccion, const QString& clave, const QString& arc
     return LeerArchivo(seccion, clave, archivo, nullptr);
 }
 
-void AvisarConfigNoGuardada(const QStringList& claves, const QString& archivo, const QString& causa) {
-    if (claves.isEmpty()) return;
+QString TextoConfigNoGuardada(const QStringList& claves, const QString& causa) {
+    if (claves.isEmpty()) return QString();
     const QString que = claves.size() == 1
                             ? QString::fromUtf8("No se guardó el valor de %1").arg(claves.first())
                             : QString::fromUtf8("No se guardaron los valores de %1").arg(claves.join(", "));
-    MsgBox(QString::fromUtf8("%1 en el archivo de configuración %2: %3. Avise al encargado de sistemas.")
-               .arg(que, QDir::toNativeSeparators(archivo), causa),
-           Icono::Exclamacion);
+    return QString::fromUtf8(
+               "%1 en el archivo de configuración de la caja (TXK.cfg): %2. Avise al encargado de "
+               "sistemas.")
+        .arg(que, causa);
 }
 
-bool ConfigGrabable(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor) {
+QString MotivoConfigNoGrabable(const QString& seccion, const QString& clave, const QString& archivo,
+                               const QString& valor) {
     QString causa;
     if ((valor.isEmpty() && !ArchivoIni::Contiene(archivo, seccion, clave)) ||
         ArchivoIni::Escribible(archivo, seccion, clave, valor, &causa))
-        return true;
-    AvisarConfigNoGuardada({clave}, archivo, causa);
-    return false;
+        return QString();
+    RegistrarError(QString::fromUtf8("Configuración: la clave %1 no se puede guardar en %2: %3")
+                       .arg(clave, QDir::toNativeSeparators(archivo), causa));
+    return TextoConfigNoGuardada({clave}, causa);
 }
 
 bool GrabarConfig(const QString& seccion, const QString& clave, const QString& archivo, const QString& valor,
@@ -303,8 +343,9 @@ bool GrabarConfig(const QString& seccion, const QString& clave, const QString& a
     QString motivo;
     if ((!valor.isEmpty() || ArchivoIni::Contiene(archivo, seccion, clave)) &&
         !ArchivoIni::Escribir(archivo, seccion, clave, valor, &motivo)) {
+        RegistrarError(QString::fromUtf8("Configuración: la clave %1 no se guardó en %2: %3")
+                           .arg(clave, QDir::toNativeSeparators(archivo), motivo));
         if (causa) *causa = motivo;
-        else AvisarConfigNoGuardada({clave}, archivo, motivo);
         return false;
     }
     if (!EsNombreClave(clave)) return true;
@@ -322,17 +363,16 @@ bool GrabarConfig(const QString& seccion, const QString& clave, const QString& a
     return true;
 }
 
-bool LeerConfiguracion() {
+bool LeerConfiguracion(Desenlace::Aviso* rechazo) {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
     const RetencionConfig unaLecturaTabla;
     if (!ArchivoIni::Legible(f)) {
-        MsgBox(QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene permiso o no "
-                                 "es un texto que el sistema reconozca (UTF-8, UTF-16 o Windows-1252). Corríjalo y "
-                                 "vuelva a iniciar el sistema.")
-                   .arg(QDir::toNativeSeparators(f)),
-               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-        return false;
+        RegistrarError(QString::fromUtf8("Configuración: no se puede leer ") + QDir::toNativeSeparators(f));
+        return Rechazar(rechazo,
+                        QString::fromUtf8("El archivo de configuración de la caja (TXK.cfg) no se puede leer: el "
+                                          "usuario no tiene permiso o no es un texto que el sistema reconozca (UTF-8, "
+                                          "UTF-16 o Windows-1252). Corríjalo y vuelva a iniciar el sistema."));
     }
     sUserName = LeerConfig("INICIO", "UserName", f);
     sPassWord = LeerConfig("INICIO", "PassWord", f);
@@ -347,38 +387,35 @@ bool LeerConfiguracion() {
     sLIQ = LeerConfig("PARAMETROS", "LIQ", f);
     // Every sale stores them and sends them to the head office: codes it
     // can take, or the start-up stops naming the key.
-    if (!LeerCodigoEstacion("Caja", QString::fromUtf8("El código de caja"), f, &sCaja) ||
-        !LeerCodigoEstacion("Almacen", QString::fromUtf8("El código de almacén"), f, &sAlmacen))
+    if (!LeerCodigoEstacion("Caja", QString::fromUtf8("El código de caja"), f, &sCaja, rechazo) ||
+        !LeerCodigoEstacion("Almacen", QString::fromUtf8("El código de almacén"), f, &sAlmacen, rechazo))
         return false;
     sPorcServ = LeerConfig("PARAMETROS", "PorcServ", f);
     sRutaBDCliente = LeerConfig("INICIO", "RutaBDCliente", f);
     sDFlag = LeerConfig("PARAMETROS", "DFlag", f);
 
-    if (sCaja.isEmpty()) {
-        MsgBox("Debe ingresar parámetro de Caja en archivo de Configuración", Icono::Ninguno);
-        return false;
-    }
-    if (sAlmacen.isEmpty()) {
-        MsgBox("Debe ingresar parámetro de almacén en archivo de Configuración", Icono::Ninguno);
-        return false;
-    }
-    if (sPorcServ.isEmpty()) {
-        MsgBox("Debe ingresar parámetro de Porcentaje de Servicio en archivo de Configuración", Icono::Ninguno);
-        return false;
-    }
-    // Every sale's service charge comes from it: a number from 0 to 100
-    // (blanks and a "%" after it allowed), nothing else.
-    if (!PorcentajeServicioValido(sPorcServ)) {
-        MsgBox(QString::fromUtf8("El porcentaje de servicio (clave PorcServ de la sección PARAMETROS de TXK.cfg) "
-                                 "es \"%1\": debe ser un número de 0 a 100. Corríjalo y vuelva a iniciar el "
-                                 "sistema.")
-                   .arg(sPorcServ),
-               Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-        return false;
-    }
+    if (sCaja.isEmpty())
+        return Rechazar(rechazo, QString::fromUtf8("Debe ingresar parámetro de Caja en archivo de Configuración"),
+                        Icono::Ninguno, QString());
+    if (sAlmacen.isEmpty())
+        return Rechazar(rechazo, QString::fromUtf8("Debe ingresar parámetro de almacén en archivo de Configuración"),
+                        Icono::Ninguno, QString());
+    if (sPorcServ.isEmpty())
+        return Rechazar(rechazo,
+                        QString::fromUtf8("Debe ingresar parámetro de Porcentaje de Servicio en archivo de "
+                                          "Configuración"),
+                        Icono::Ninguno, QString());
+    // Every sale's service charge comes from it, and every ticket prints
+    // it: a number from 0 to 100 (blanks and a "%" after it allowed),
+    // nothing else.
+    if (!PorcentajeServicioValido(sPorcServ))
+        return Rechazar(rechazo, QString::fromUtf8("El porcentaje de servicio (clave PorcServ de la sección "
+                                                   "PARAMETROS de TXK.cfg) es \"%1\": debe ser un número de 0 a "
+                                                   "100. Corríjalo y vuelva a iniciar el sistema.")
+                                     .arg(sPorcServ));
 
     sMotor = LeerConfig("INICIO", "Motor", f);
-    if (!MotorConocido("INICIO", "Motor", sMotor)) return false;
+    if (!MotorConocido("INICIO", "Motor", sMotor, rechazo)) return false;
     sMotor = sMotor.toUpper();
     sConnectStringLogistica =
         ReemplazarParametrosTexto(PlantillaConexionCentral(sMotor), {sUserName, sPassWord, sDataBase, sDataServer});
@@ -389,7 +426,7 @@ bool LeerConfiguracion() {
     sBaseDatosSQL = LeerConfig("SQLServer", "BaseDatosSQL", f);
     sIdiomaSQLServer = LeerConfig("SQLServer", "IdionaSQLServer", f).toUpper();
     sMotorSQL = LeerConfig("SQLServer", "MotorSQL", f);
-    if (!MotorConocido("SQLServer", "MotorSQL", sMotorSQL)) return false;
+    if (!MotorConocido("SQLServer", "MotorSQL", sMotorSQL, rechazo)) return false;
     sMotorSQL = sMotorSQL.toUpper();
 
     if (sIdiomaSQLServer.trimmed().isEmpty()) sIdiomaSQLServer = "ENGLISH";
@@ -398,22 +435,19 @@ bool LeerConfiguracion() {
     } else if (sIdiomaSQLServer == "SPANISH") {
         sFormatoFechaSQL = "yyyy/dd/mm hh:nn:ss";
     } else {
-        MsgBox(
-            "Comuníquese con el Proveedor, indicando:\n\n- Idioma Servidor SQL Server no es: "
-            "'SPANISH', 'ENGLISH'",
-            Icono::Critico, Botones::Aceptar, "Problemas de Configuración");
-        return false;
+        return Rechazar(rechazo, QString::fromUtf8("Comuníquese con el Proveedor, indicando:\n\n- Idioma Servidor SQL "
+                                                   "Server no es: 'SPANISH', 'ENGLISH'"));
     }
 
     sConnectStringCliente = ReemplazarParametrosTexto(PlantillaConexionCentral(sMotorSQL),
                                                       {sUserSQL, sPwdUserSQL, sBaseDatosSQL, sServidorSQL});
     return CentralPropia(sConnectStringLogistica, "INICIO", "DataBase", sDataBase, "DataServer",
-                         QString::fromUtf8("la base de datos central (Logística)")) &&
+                         QString::fromUtf8("la base de datos central (Logística)"), rechazo) &&
            CentralPropia(sConnectStringCliente, "SQLServer", "BaseDatosSQL", sBaseDatosSQL, "ServidorSQL",
-                         QString::fromUtf8("la base de datos de clientes"));
+                         QString::fromUtf8("la base de datos de clientes"), rechazo);
 }
 
-void GrabarConfiguracion() {
+QString GrabarConfiguracion() {
     const QString& f = sArchivoConfig;
     const ArchivoIni::Retencion unaLectura(f);
     const RetencionConfig unaLecturaTabla;
@@ -435,13 +469,15 @@ void GrabarConfiguracion() {
                   {"PARAMETROS", "LIQ", sLIQ},
                   {"PARAMETROS", "cOpeF", sOpeF},
                   {"INICIO", "RutaBDCliente", sRutaBDCliente}};
-    QStringList noGuardadas;
-    QString causa;
+    // The keys the start-up's readings could not write back, first.
+    NoGuardadas pendientes = std::exchange(Pendientes(), NoGuardadas());
+    QStringList noGuardadas = pendientes.claves;
+    QString causa = pendientes.causa;
     for (const auto& c : claves) {
         QString motivo;
         if (GrabarConfig(c.seccion, c.clave, f, c.valor, &motivo) || motivo.isEmpty()) continue;
-        noGuardadas << c.clave;
+        if (!noGuardadas.contains(QLatin1String(c.clave))) noGuardadas << c.clave;
         causa = motivo;
     }
-    AvisarConfigNoGuardada(noGuardadas, f, causa);
+    return TextoConfigNoGuardada(noGuardadas, causa);
 }

@@ -9,7 +9,9 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
+#include "core/TopeNumeracion.h"
 #include "documents/EntregasAnulacion.h"
 #include "loyalty/ExtornoPuntos.h"
 #include "loyalty/ServicioPuntos.h"
@@ -25,12 +27,6 @@ qint64 Codigo(const QVariant& v) {
     return n;
 }
 
-// Operation types of the payment documents, whose payment records live at
-// the head office.
-bool EsDocumentoDePago(int iTipoOper) {
-    return EsTipo(iTipoOper, TipoOperacion::PagoEfectivo) || EsTipo(iTipoOper, TipoOperacion::PagoOtraForma);
-}
-
 }  // namespace
 
 bool ValidaOCSinLiquidacion(qint64 nCodigo) {
@@ -43,13 +39,16 @@ bool ValidaOCSinLiquidacion(qint64 nCodigo) {
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal, Sentencia("SELECT cDocTipo FROM OperacionParalela WHERE cOperCode = ?", {enlace}), rs))
         return false;
-    return ValidaNulo(rs["cDocTipo"]) != "14";
+    return !EsTipo(rs["cDocTipo"], TipoDocumento::LiquidacionPagos);
 }
 
 AnulacionDocumento::AnulacionDocumento(const DocumentoAnular& doc) : m_doc(doc) {}
 
 Desenlace AnulacionDocumento::Anular() {
     sSupervisor.clear();
+    // Only a document loaded with its kind is voided (the screens load no other).
+    if (!m_doc.tipo) return Desenlace::Cancelar();
+    const TipoOperacion tipo = *m_doc.tipo;
     if (!Autorizar || !Autorizar(sSupervisor)) return Desenlace::Cancelar();
 
     Recordset rs;
@@ -62,15 +61,14 @@ Desenlace AnulacionDocumento::Anular() {
         nImpresora = 1;
         SeleccionarImpresora(sImpresora);
     } else {
-        if ((EsTipo(m_doc.iTipoOper, TipoOperacion::OrdenConsumo) ||
-             m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
+        if ((tipo == TipoOperacion::OrdenConsumo || m_doc.cDocSerie.trimmed().left(2).toUpper() == "OC") &&
             !ValidaOCSinLiquidacion(m_doc.nCodigo))
             return Desenlace::Cancelar().Avisar(Icono::Informacion,
                                                 "La OC tiene una Liquidacion asociada...No se puede eliminar!");
         nImpresora = 2;
         SeleccionarImpresora(sImpresoraAlterna);
     }
-    if (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) && !(ConfirmarLiquidacion && ConfirmarLiquidacion()))
+    if (tipo == TipoOperacion::Liquidacion && !(ConfirmarLiquidacion && ConfirmarLiquidacion()))
         return Desenlace::Cancelar();
 
     // A payment document is voided only while the head office can take the
@@ -78,7 +76,8 @@ Desenlace AnulacionDocumento::Anular() {
     // the document is voided here.
     bool bPagos = false;
     qint64 nNumero = 0;
-    if (m_doc.bAlterno && EsDocumentoDePago(m_doc.iTipoOper)) {
+    // (The payment documents' payment records live at the head office.)
+    if (m_doc.bAlterno && EsPagoAdelantado(tipo)) {
         ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nNumero);
         Conexion* pCentral = CentralMantenida(true);
         // One notice: not stored, and the outage that kept it (told in it).
@@ -112,21 +111,18 @@ Desenlace AnulacionDocumento::Anular() {
         };
         TransaccionLocal t;
         if (!t.Abierta()) return noGrabada();
-        const QString tabla = m_doc.bAlterno ? "OperacionParalela" : "Operacion";
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM " + tabla, rs))
-            return noGrabada();
-        nCodigoNuevo = Codigo(rs["maximo"]) + 1;
+        if (!TopeNumeracion::SiguienteCodigoOperacion(m_doc.bAlterno, &nCodigoNuevo, &m_sMotivo)) return noGrabada();
 
         bool ok = m_doc.bAlterno ? EscribirParalela(sFecha) : EscribirVenta(sFecha);
-        if (ok && (EsTipo(m_doc.iTipoOper, TipoOperacion::Liquidacion) ||
-                   EsTipo(m_doc.iTipoOper, TipoOperacion::OrdenConsumo)))
+        if (ok && (tipo == TipoOperacion::Liquidacion || tipo == TipoOperacion::OrdenConsumo))
             ok = LiberarLiquidacion();
         const QString sTarjeta = m_doc.ticket.sTarjetaPuntos.trimmed();
         if (ok && !sTarjeta.isEmpty()) {
             qint64 nDoc = 0;
             ConsultaDocumentos::LeerCodigo(m_doc.cDocCodigo, nDoc);
             ok = RegistrarExtornoPuntos(sTarjeta, m_doc.bAlterno ? QString() : m_doc.ticket.sIdLocalPuntos,
-                                        m_doc.cDocTipo, m_doc.cDocSerie, nDoc, nCodigoNuevo, ahora);
+                                        m_doc.tipoDoc ? Codigo(*m_doc.tipoDoc) : QString(), m_doc.cDocSerie, nDoc,
+                                        nCodigoNuevo, ahora);
         }
         if (ok && bPagos) ok = RegistrarAnulacionPago(m_doc.cDocSerie, nNumero, nCodigoNuevo, ahora);
         QString sCorrelativo;
@@ -144,7 +140,7 @@ Desenlace AnulacionDocumento::Anular() {
             nombre.lugar =
                 m_doc.bAlterno ? NombreGrabacion::Lugar::OperacionParalela : NombreGrabacion::Lugar::Operacion;
             nombre.nCodigo = nCodigoNuevo;
-            nombre.documento = Documento{m_doc.cDocTipo, m_doc.cDocSerie, nDoc};
+            nombre.documento = Documento{m_doc.tipoDoc, m_doc.cDocSerie, nDoc};
             nombre.sPapel = sTexto;
             t.Nombrar(nombre);
             ok = t.Confirmar();
@@ -174,7 +170,7 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
             cnnLocal,
             Sentencia("INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, sGlosa, cEstado, cCajaCodi, "
                       "cTurnoCodi, cUserDesc) VALUES (?, ?, ?, 'ANULACION', '0', ?, ?, ?)",
-                      {nCodigoNuevo, m_doc.iTipoOper, sFecha, sCaja, sTurno, sUsuario}),
+                      {nCodigoNuevo, Valor(*m_doc.tipo), sFecha, sCaja, sTurno, sUsuario}),
             true))
         return false;
     int nFilas = 0;
@@ -191,8 +187,8 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
     }
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
-        Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 AND cDocTipo IN ('10', '14')",
-                  {m_doc.nCodigo}),
+        Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 AND cDocTipo IN (?, ?)",
+                  {m_doc.nCodigo, Valor(TipoDocumento::OrdenConsumo), Valor(TipoDocumento::LiquidacionPagos)}),
         true);
 }
 
@@ -212,7 +208,7 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
                              -static_cast<qint64>(l.nProdCant),
                              l.nProdPrecUnit.Valor(),
                              sFecha,
-                             m_doc.iTipoOper,
+                             Valor(*m_doc.tipo),
                              1,
                              m_doc.nCodigo,
                              sCaja,
@@ -231,11 +227,11 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
     }
     // Only the sale's own rows: an O/C or a liquidation keeps its cash rows in
     // Operacion under a code of OperacionParalela's numbering, which may equal
-    // this sale's; register tickets are the document types '01' and '02'.
+    // this sale's; register tickets are facturas and boletas.
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
-        Sentencia("UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = ? AND cDocTipo IN ('01', '02')",
-                  {m_doc.nCodigo}),
+        Sentencia("UPDATE Operacion SET cOperFlagAnula = 1 WHERE cOperCode = ? AND cDocTipo IN (?, ?)",
+                  {m_doc.nCodigo, Valor(TipoDocumento::Factura), Valor(TipoDocumento::Boleta)}),
         true);
 }
 
@@ -258,7 +254,8 @@ bool AnulacionDocumento::LiberarLiquidacion() {
             cnnLocal, Sentencia("SELECT cOperTipo, cDocTipo FROM OperacionParalela WHERE cOperCode = ?", {nEnlace}),
             rs))
         return false;
-    if (rs.Eof() || (!EsTipo(rs["cOperTipo"], TipoOperacion::LiquidacionPagos) && ValidaNulo(rs["cDocTipo"]) != "14"))
+    if (rs.Eof() || (!EsTipo(rs["cOperTipo"], TipoOperacion::LiquidacionPagos) &&
+                     !EsTipo(rs["cDocTipo"], TipoDocumento::LiquidacionPagos)))
         return true;
     return objDBAdmin.EjecutarSentencia(cnnLocal,
                                         Sentencia("UPDATE OperacionParalela SET cEstado = '1', cOperCodeRela = 0 "
@@ -269,9 +266,10 @@ bool AnulacionDocumento::LiberarLiquidacion() {
                cnnLocal,
                Sentencia("DELETE FROM OperacionParalela WHERE cOperCode = ? AND cOperFlagAbierto = 1", {nEnlace}),
                true) &&
-           objDBAdmin.EjecutarSentencia(cnnLocal,
-                                        Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
-                                                  "AND cDocTipo IN ('10', '14')",
-                                                  {nEnlace}),
-                                        true);
+           objDBAdmin.EjecutarSentencia(
+               cnnLocal,
+               Sentencia("DELETE FROM Operacion WHERE cOperCode = ? AND cOperFlagAbierto = 1 "
+                         "AND cDocTipo IN (?, ?)",
+                         {nEnlace, Valor(TipoDocumento::OrdenConsumo), Valor(TipoDocumento::LiquidacionPagos)}),
+               true);
 }

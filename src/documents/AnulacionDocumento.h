@@ -23,17 +23,18 @@
 
 // The document loaded on the void screen.
 struct DocumentoAnular {
-    bool bAlterno = false;  // advance-sale document
-    qint64 nCodigo = 0;     // its cOperCode
-    int iTipoOper = 0;
-    QString cDocTipo, cDocSerie, cDocCodigo;
+    bool bAlterno = false;              // advance-sale document
+    qint64 nCodigo = 0;                 // its cOperCode
+    std::optional<TipoOperacion> tipo;  // none: nothing is voided
+    std::optional<TipoDocumento> tipoDoc;
+    QString cDocSerie, cDocCodigo;
     QVector<LineaDocumento> aLineas;
     TicketAnulacion ticket;
 };
 
 // True when the O/C of that operation code has no liquidation: its link is
-// 0 or names a row that is not a liquidation ('14'). A failing query gives
-// false.
+// 0 or names a row that is not a liquidation (TipoDocumento::LiquidacionPagos).
+// A failing query gives false.
 bool ValidaOCSinLiquidacion(qint64 nCodigo);
 
 class AnulacionDocumento {

@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ double Numero(const QVariant& v) {
 }
 
 void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
-    doc.cDocTipo = ValidaNulo(rs["TipoDoc"]);
+    doc.tipoDoc = TipoDocumentoDe(rs["TipoDoc"]);
     doc.cDocSerie = ValidaNulo(rs["cSerieDoc"]);
     doc.cDocCodigo = ValidaNulo(rs["NroDoc"]);
     ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["cCodVta"]), doc.cOperCode);
@@ -65,10 +66,10 @@ bool UltimaFactura(DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             *central,
-            Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN ('02', '01') "
+            Sentencia("SELECT MAX(cCodVta) AS maximo FROM Venta01 WHERE TipoDoc IN (?, ?) "
                       "AND FechaAnulacion IS NULL AND" +
                           kDeLaCaja,
-                      {PatronSerie()}),
+                      {Valor(TipoDocumento::Boleta), Valor(TipoDocumento::Factura), PatronSerie()}),
             rs) ||
         rs.Eof())
         return false;
@@ -134,7 +135,8 @@ ConsultaDocumentos::Carga Cargar(qint64 nCodigo, DocumentoCargado& doc) {
     // A voided invoice is shown by no search; loaded by its code, it is
     // still not one to void again.
     if (!rs["FechaAnulacion"].isNull()) return Carga::YaAnulado;
-    doc.iTipoOper = 1;
+    // Shown as a sale in cash.
+    doc.tipo = TipoOperacion::Efectivo;
     doc.dFechaOper = LeerFechaBD(rs["FECHA"]);
     doc.aLineas.clear();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -191,13 +193,9 @@ Desenlace AnulacionFactura::Anular() {
     if (!Autorizar || !Autorizar(sSupervisor)) return Desenlace::Cancelar();
     SeleccionarImpresora(sImpresora);
 
-    Recordset rs;
     // A query that failed has told its own message.
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion", rs))
-        return Desenlace::No();
-    qint64 maximo = 0;
-    ConsultaDocumentos::LeerCodigo("0" + ValidaNulo(rs["maximo"]), maximo);
-    nCodigoNuevo = maximo + 1;
+    if (QString motivo; !TopeNumeracion::SiguienteCodigoOperacion(false, &nCodigoNuevo, &motivo))
+        return Desenlace::No().Avisar(Icono::Informacion, motivo);
 
     // The head office first: only an invoice it voided gets a void ticket.
     const QString kSigueVigente = QString::fromUtf8("El documento no se anuló en la central: sigue vigente.");

@@ -1,5 +1,5 @@
 #pragma once
-// Advance-sale invoices (factura '01', boleta '02') as the head office keeps
+// Advance-sale invoices (facturas and boletas) as the head office keeps
 // them (Venta01, Venta02): the ones of this till, found, loaded and voided.
 // Every procedure opens its own head-office connection and tells the cashier
 // when it cannot. The void writes no local row: only the main printer's

@@ -21,7 +21,7 @@ double Numero(const QVariant& v) {
 qint32 Entero(const QVariant& v) { return static_cast<qint32>(std::llround(Numero(v))); }
 
 void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
-    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
     doc.cDocSerie = ValidaNulo(rs["cDocSerie"]);
     doc.cDocCodigo = ValidaNulo(rs["cDocCodigo"]);
     qint64 codigo = 0;
@@ -33,7 +33,7 @@ void LlenarHallado(const Recordset& rs, DocumentoHallado& doc) {
 
 Dinero::Porcentaje LineaDocumento::Servicio() const {
     const QString s = nServicio.trimmed();
-    if (s.compare("SI", Qt::CaseInsensitive) == 0) return Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    if (s.compare("SI", Qt::CaseInsensitive) == 0) return MotorVenta::TasasEstacion().servicio;
     return Dinero::Porcentaje::DeColumna(s);
 }
 
@@ -113,7 +113,10 @@ bool VentaAnulada(qint64 nCodigo, bool& bAnulada) {
 bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, "SELECT MAX(cOperCode) AS maximo FROM Operacion WHERE cDocTipo IN ('02', '01')", rs) ||
+            cnnLocal,
+            Sentencia("SELECT MAX(cOperCode) AS maximo FROM Operacion WHERE cDocTipo IN (?, ?)",
+                      Valores({TipoDocumento::Boleta, TipoDocumento::Factura})),
+            rs) ||
         rs.Eof())
         return false;
     qint64 codigo = 0;
@@ -191,16 +194,18 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, {nCodigo}), rs)) return Carga::Fallo;
     if (rs.Eof()) return Carga::SinFilas;
-    const QString tipo = ValidaNulo(rs["cOperTipo"]);
+    using T = TipoOperacion;
+    const std::optional<T> tipo = TipoOperacionDe(rs["cOperTipo"]);
     if (!bAlterno) {
         if (anulacion && ValidaNulo(rs["cOperFlagAnula"]) != "0") return Carga::EsAnulacion;
-        if (tipo != "1" && tipo != "2" && tipo != "3") return Carga::NoEsVenta;
+        // A sale: in cash, by card, or the settling of a liquidation.
+        if (tipo != T::Efectivo && tipo != T::Tarjeta && tipo != T::Liquidacion) return Carga::NoEsVenta;
     } else {
         doc.nVueltoDoc = Soles::DeColumna(rs["nVueltoSoles"]);
         doc.nEfectivoDoc = Soles::DeColumna(rs["nEfectivoSoles"]);
-        if (tipo == "24") return Carga::EsLiquidacion;
+        if (tipo == T::LiquidacionPagos) return Carga::EsLiquidacion;
     }
-    doc.iTipoOper = static_cast<int>(Numero(rs["cOperTipo"]));
+    doc.tipo = tipo;
     doc.dFechaOper = LeerFechaBD(rs["dOperFech"]);
     doc.aLineas.clear();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -225,8 +230,41 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
                       {nCodigo}),
             rd))
         return Carga::Fallo;
-    doc.bConDolares = EsTipo(doc.iTipoOper, TipoOperacion::Liquidacion) || Numero(rd["nMontoDolares"]) > 0;
+    doc.bConDolares = doc.tipo == T::Liquidacion || Numero(rd["nMontoDolares"]) > 0;
     return Carga::Cargado;
+}
+
+bool OperacionesParalelas(std::optional<TipoOperacion> tipo, const std::optional<QString>& sEstado, const QDate& desde,
+                          const QDate& hasta, Recordset& rs) {
+    QString sql = "SELECT * FROM OperacionParalela WHERE 1 = 1";
+    QVariantList valores;
+    if (tipo) {
+        sql += " AND cOperTipo = ?";
+        valores << Valor(*tipo);
+    }
+    if (sEstado) {
+        sql += " AND cEstado = ?";
+        valores << *sEstado;
+    }
+    // Whole days: the first and the last day are both included.
+    const QString dia = Dialecto::SoloFecha(cnnLocal, "dOperFech");
+    sql += " AND " + dia + " >= ? AND " + dia + " <= ? ORDER BY cOperCode";
+    valores << desde << hasta;
+    return objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs);
+}
+
+bool ProductosOperacionParalela(qint64 nCodigo, Recordset& rs) {
+    return objDBAdmin.EjecutarConsulta(
+        cnnLocal,
+        Sentencia("SELECT OPP.cAlmaCode, OPP.cProdCode, OPP.nProdCant, OPP.nProdPrecUnit, OPP.nDscto, "
+                  "OPP.nServicio, P.cCodCatalogo, P.sProdDesc, P.sProdDescCrta, P.cProdEstd, P.cFlagCanje, "
+                  "P.nPuntos, P.cFlagServicio, UM.vDscUndMd "
+                  "FROM OperacionParalelaProducto OPP "
+                  "LEFT JOIN Producto P ON OPP.cProdCode = P.cProdCode AND OPP.cAlmaCode = P.cAlmaCode "
+                  "LEFT JOIN UnidadMedida UM ON P.cUndSalida = UM.cUndMedid "
+                  "WHERE OPP.cOperCode = ? ORDER BY OPP.rowid",
+                  {nCodigo}),
+        rs);
 }
 
 bool TipoCambioDelDia(const QDate& dia, double& nTipoCambio) {

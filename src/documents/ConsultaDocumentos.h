@@ -1,6 +1,6 @@
 #pragma once
 // Finding and loading a stored document of this station: a sale (table
-// Operacion, '01' factura and '02' boleta) or an advance-sale document
+// Operacion, a factura or a boleta) or an advance-sale document
 // (OperacionParalela and its lines). One set of queries for the reprint and
 // the void screens; the void screen sees only what is still open.
 //
@@ -13,7 +13,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/BaseDatos.h"
 #include "core/Dinero.h"
+#include "core/TipoDocumento.h"
+#include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 
 // One line of a stored document as the screens keep it.
@@ -39,7 +42,7 @@ enum class PantallaDocumento { Reimpresion, Anulacion };
 
 // A document found by a search.
 struct DocumentoHallado {
-    QString cDocTipo;
+    std::optional<TipoDocumento> tipoDoc;
     QString cDocSerie;
     QString cDocCodigo;
     qint64 cOperCode = 0;
@@ -48,7 +51,7 @@ struct DocumentoHallado {
 
 // A loaded document.
 struct DocumentoCargado {
-    int iTipoOper = 0;
+    std::optional<TipoOperacion> tipo;
     QDateTime dFechaOper;
     QVector<LineaDocumento> aLineas;
     Soles nEfectivoDoc;  // advance-sale documents
@@ -65,7 +68,7 @@ enum class Busqueda { Hallados, NumeroInvalido, Fallo };
 Busqueda Buscar(PantallaDocumento pantalla, bool bAlterno, const QString& sSerie, const QString& sNumero,
                 QVector<DocumentoHallado>& hallados);
 
-// The newest sale ('01' or '02'); false when there is none to show (for the
+// The newest sale (factura or boleta); false when there is none to show (for the
 // void screen also when an open void row already refers to it).
 bool UltimaVenta(PantallaDocumento pantalla, DocumentoHallado& doc);
 // Whether a still open sale has been voided (rows voiding it exist). False
@@ -84,6 +87,16 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
 // Soles per dollar of a day; false when the day has no single rate (or the
 // query failed).
 bool TipoCambioDelDia(const QDate& dia, double& nTipoCambio);
+
+// The query screen's advance-sale operations (OperacionParalela): of a kind
+// (none: any) and a state ('1', '2', '0'; none: any), stored from day
+// `desde` to day `hasta`, both whole, by operation code. False when the
+// query failed (told by the database object).
+bool OperacionesParalelas(std::optional<TipoOperacion> tipo, const std::optional<QString>& sEstado, const QDate& desde,
+                          const QDate& hasta, Recordset& rs);
+// The product lines of one of them, with each product's columns (its
+// catalogue code, descriptions, flags, unit), in the order stored.
+bool ProductosOperacionParalela(qint64 nCodigo, Recordset& rs);
 
 // The text of a code box as a whole number ("0" followed by the code is how
 // the lookups write it; commas are ignored). False when it is no number.

@@ -116,7 +116,7 @@ void FormularioDocumento::VaciarTexto() {
 }
 
 void FormularioDocumento::Llenar(const DocumentoHallado& doc) {
-    txttipo->setText(doc.cDocTipo);
+    txttipo->setText(doc.tipoDoc ? Codigo(*doc.tipoDoc) : QString());
     txtSerie->setText(doc.cDocSerie);
     txtNumero->setText(doc.cDocCodigo);
     txtTransaccion->setText("0" + QString::number(doc.cOperCode));
@@ -237,7 +237,7 @@ void FormularioDocumento::CargaTransaccion() {
         return;
     case Carga::Cargado: break;
     }
-    iTipoOper = doc.iTipoOper;
+    tipo = doc.tipo;
     dFechaOper = doc.dFechaOper;
     aLineas = doc.aLineas;
     nLineas = aLineas.size();

@@ -35,7 +35,7 @@ public:
     QPushButton* cmdSalir;
 
     // The loaded document.
-    int iTipoOper = 0;
+    std::optional<TipoOperacion> tipo;
     QDateTime dFechaOper;
     double nTipoCambioDoc = 0;
     QVector<LineaDocumento> aLineas;

@@ -48,7 +48,7 @@ bool TicketDeFilas(bool bAlterno, qint64 nCodigo, QString& sTicket) {
     DatosReimpresion d;
     d.bAlterno = bAlterno;
     d.nCodigo = nCodigo;
-    d.iTipoOper = doc.iTipoOper;
+    d.tipo = doc.tipo;
     d.aLineas = doc.aLineas;
     double nTipo = 0;
     if (ConsultaDocumentos::TipoCambioDelDia(doc.dFechaOper.date(), nTipo)) d.nTipoCambioDoc = nTipo;

@@ -60,6 +60,14 @@ QString LineaTotal(const QString& sEtiqueta, const QString& sImporte) {
     return Izquierda(sEtiqueta, 23) + AlinearDerecha(sImporte, 15);
 }
 
+// A paper's labels by the document's kind: each paper keeps its own table.
+using TablaEtiquetas = std::initializer_list<std::pair<TipoOperacion, QString>>;
+QString Etiqueta(TablaEtiquetas tabla, std::optional<TipoOperacion> tipo) {
+    for (const auto& [t, etiqueta] : tabla)
+        if (tipo == t) return etiqueta;
+    return QString();
+}
+
 }  // namespace
 
 bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString& sTarjetaPuntos) {
@@ -89,16 +97,15 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
 
     // B2: operation label.
     const QString tc = "U$(TC: " + FormatoNumero(d.nTipoCambioDoc, kCantidad) + ")";
-    QString etiqueta;
-    switch (d.iTipoOper) {
-    case 2: etiqueta = "VOUCHER"; break;
-    case 3: etiqueta = tc; break;
-    case 20: etiqueta = "O/C"; break;
-    case 21: etiqueta = "N/C"; break;
-    case 22: etiqueta = "PADE"; break;
-    case 23: etiqueta = "PADV"; break;
-    default: break;
-    }
+    using T = TipoOperacion;
+    // A liquidation's sale shows the rate it was settled at.
+    QString etiqueta = Etiqueta({{T::Tarjeta, QStringLiteral("VOUCHER")},
+                                 {T::Liquidacion, tc},
+                                 {T::OrdenConsumo, QStringLiteral("O/C")},
+                                 {T::NotaConsumo, QStringLiteral("N/C")},
+                                 {T::PagoEfectivo, QStringLiteral("PADE")},
+                                 {T::PagoOtraForma, QStringLiteral("PADV")}},
+                                d.tipo);
     if (Dolares::DeColumna(rs["nMontoDolares"]) > Dolares()) etiqueta = tc;
     QString b2 = etiqueta.isEmpty() ? QString() : Centrado(etiqueta) + CRLF;
     if (bAnulado) b2 = Centrado(kMarcaAnulado) + CRLF + b2;
@@ -106,7 +113,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // B3: items, with the amounts: each line as the engine worked it out
     // when it was sold (its amount, its IGV and service to the cent), so a
     // factura's figures add up to its total as on its first paper.
-    const Dinero::Porcentaje igv = MotorVenta::IgvEstacion();
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
     Soles G, igvTotal, S;
     double Q = 0;
     // Item lines as the registers print them: a figure wider than its column
@@ -114,7 +121,7 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     // description gives way.
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
-        const MotorVenta::ImportesLinea a = MotorVenta::ImportesFila(l.Fila(), igv);
+        const MotorVenta::ImportesLinea a = MotorVenta::ImportesFila(l.Fila(), tasas);
         G += a.nImporte;
         igvTotal += a.nIGV;
         S += a.nServicio;
@@ -125,18 +132,17 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
 
     // B4: totals.
     QString b4;
-    if (!d.bAlterno && bFactura &&
-        (EsTipo(d.iTipoOper, TipoOperacion::Efectivo) || EsTipo(d.iTipoOper, TipoOperacion::Tarjeta))) {
+    if (!d.bAlterno && bFactura && (d.tipo == T::Efectivo || d.tipo == T::Tarjeta)) {
         // A factura breaks its total into value, IGV and service.
         b4 += LineaTotal(" VALOR VTA", F(G - igvTotal - S)) + CRLF;
         b4 += LineaTotal(" IGV", F(igvTotal)) + CRLF;
         if (S > Soles()) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
-    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Efectivo)) {
+    } else if (!d.bAlterno && d.tipo == T::Efectivo) {
         // Any other document shows what was charged, tax and service
         // included.
         b4 = LineaTotal(" VALOR VTA.", F(G));
-    } else if (!d.bAlterno && EsTipo(d.iTipoOper, TipoOperacion::Tarjeta)) {
+    } else if (!d.bAlterno && d.tipo == T::Tarjeta) {
         b4 = LineaTotal(" VOUCHER", F(G));
     }
 
@@ -194,16 +200,14 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     }
 
     t.sTextoCuerpo = QString(12, ' ') + FormatoFecha(d.dFechaOper, "dd/mm/yyyy (ddd)") + CRLF;
-    QString etiqueta;
-    switch (d.iTipoOper) {
-    case 2: etiqueta = "VOUCHER"; break;
-    case 20: etiqueta = "O/C"; break;
-    case 21: etiqueta = "N/C"; break;
-    case 22: etiqueta = "PADE"; break;
-    case 23: etiqueta = "PADV"; break;
-    case 24: etiqueta = "LIQPAD"; break;
-    default: break;
-    }
+    using T = TipoOperacion;
+    const QString etiqueta = Etiqueta({{T::Tarjeta, QStringLiteral("VOUCHER")},
+                                       {T::OrdenConsumo, QStringLiteral("O/C")},
+                                       {T::NotaConsumo, QStringLiteral("N/C")},
+                                       {T::PagoEfectivo, QStringLiteral("PADE")},
+                                       {T::PagoOtraForma, QStringLiteral("PADV")},
+                                       {T::LiquidacionPagos, QStringLiteral("LIQPAD")}},
+                                      d.tipo);
     if (!etiqueta.isEmpty()) {
         t.sTextoCuerpo += Centrada(etiqueta, kCentradoReporte);
         if (etiqueta == "VOUCHER") t.sTextoCuerpo += CRLF;
@@ -216,18 +220,19 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     QString moneda;
     std::optional<Dolares> totalDolares;
     QString bloque;
-    const int tipo = d.iTipoOper;
-    if (!EsTipo(tipo, TipoOperacion::PagoEfectivo) && !EsTipo(tipo, TipoOperacion::PagoOtraForma) &&
-        !EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
+    const std::optional<T> tipo = d.tipo;
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
+    const bool pago = tipo == T::PagoEfectivo || tipo == T::PagoOtraForma;
+    if (!pago && tipo != T::LiquidacionPagos) {
         bloque += cabeceraLineas + kRaya + CRLF;
         for (const LineaDocumento& l : d.aLineas) {
             // An O/C prints its percentage on a line of its own; a sale line
             // shows what it was sold at.
-            const Soles monto = EsTipo(tipo, TipoOperacion::OrdenConsumo) ? l.nProdPrecUnit * l.nProdCant : l.Importe();
+            const Soles monto = tipo == T::OrdenConsumo ? l.nProdPrecUnit * l.nProdCant : l.Importe();
             bloque += Item(l.sProdDescCrta, QString::number(l.nProdCant), l.nProdPrecUnit, monto) + CRLF;
             total += monto;
             items += l.nProdCant;
-            if (EsTipo(tipo, TipoOperacion::OrdenConsumo)) {
+            if (tipo == T::OrdenConsumo) {
                 neto += l.Importe();
                 if (!l.nDscto.EsCero())
                     bloque += QString(4, ' ') + QString("%Dscto          ").left(10) + " " +
@@ -235,11 +240,11 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
             } else {
                 // The service charge held in the amount, as the sale's ticket
                 // shows it: the engine's, line by line.
-                servicio += MotorVenta::ImportesFila(l.Fila(), MotorVenta::IgvEstacion()).nServicio;
+                servicio += MotorVenta::ImportesFila(l.Fila(), tasas).nServicio;
             }
         }
     }
-    if (EsTipo(tipo, TipoOperacion::PagoEfectivo) || EsTipo(tipo, TipoOperacion::PagoOtraForma)) {
+    if (pago) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT nMontoSoles, nMontoDolares, nMoneda FROM OperacionParalela WHERE cOperCode = ?",
@@ -251,7 +256,7 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
         if (moneda == "2") totalDolares = Dolares::DeColumna(rs["nMontoDolares"]);
         else total = Soles::DeColumna(rs["nMontoSoles"]);
     }
-    if (EsTipo(tipo, TipoOperacion::LiquidacionPagos)) {
+    if (tipo == T::LiquidacionPagos) {
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal,
                 Sentencia("SELECT SUM(nMontoSoles) AS Adelantado FROM OperacionParalela WHERE cOperCodeRela = ?",
@@ -304,31 +309,34 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
     t.sTextoCuerpo += bloque;
 
     QStringList totales;
-    switch (tipo) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 21: totales << (d.bFacturaCentral ? "TOTAL :  " : "CASH/TL  ") + Campo(29, total); break;
-    case 20:
-        if (d.nVueltoDoc.EsCero()) {
-            totales << "CASH/TL  " + Campo(29, neto);
-        } else {
-            totales << "SUB/TOTL " + Campo(29, neto) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
+    // No total line for a kind without one (or none).
+    if (tipo) {
+        switch (*tipo) {
+        case T::Efectivo:
+        case T::Tarjeta:
+        case T::Liquidacion:
+        case T::AnulaProducto:
+        case T::NotaConsumo: totales << (d.bFacturaCentral ? "TOTAL :  " : "CASH/TL  ") + Campo(29, total); break;
+        case T::OrdenConsumo:
+            if (d.nVueltoDoc.EsCero()) {
+                totales << "CASH/TL  " + Campo(29, neto);
+            } else {
+                totales << "SUB/TOTL " + Campo(29, neto) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
+                        << "VUELTO   " + Campo(29, d.nVueltoDoc);
+            }
+            break;
+        case T::PagoEfectivo:
+        case T::PagoOtraForma:
+            totales << "CASH/TL  " + QString(totalDolares ? "$  " : "S/.") +
+                           (totalDolares ? Campo(26, *totalDolares) : Campo(26, total));
+            break;
+        case T::LiquidacionPagos:
+            totales << "SUB/TOTL " + Campo(29, total) << "PADE/PADV " + Campo(28, adelantado)
+                    << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
                     << "VUELTO   " + Campo(29, d.nVueltoDoc);
+            break;
+        default: break;
         }
-        break;
-    case 22:
-    case 23:
-        totales << "CASH/TL  " + QString(totalDolares ? "$  " : "S/.") +
-                       (totalDolares ? Campo(26, *totalDolares) : Campo(26, total));
-        break;
-    case 24:
-        totales << "SUB/TOTL " + Campo(29, total) << "PADE/PADV " + Campo(28, adelantado)
-                << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
-                << "VUELTO   " + Campo(29, d.nVueltoDoc);
-        break;
-    default: break;
     }
     t.sTextoTotales =
         totales.join(CRLF) + CRLF + "   ITEM  " + AlinearDerecha("*" + FormatoNumero(items, kCantidad), 29) + CRLF;

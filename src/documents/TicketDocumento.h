@@ -13,7 +13,7 @@
 struct DatosReimpresion {
     bool bAlterno = false;  // advance-sale document
     qint64 nCodigo = 0;
-    int iTipoOper = 0;
+    std::optional<TipoOperacion> tipo;
     double nTipoCambioDoc = 0;
     QVector<LineaDocumento> aLineas;
     QString idLocal;  // premises for the points balance
@@ -40,7 +40,7 @@ struct TicketAnulacion {
 struct DatosAnulacion {
     bool bAlterno = false;
     qint64 nCodigo = 0;
-    int iTipoOper = 0;
+    std::optional<TipoOperacion> tipo;
     QDateTime dFechaOper;
     QVector<LineaDocumento> aLineas;
     Soles nEfectivoDoc;

@@ -56,7 +56,7 @@ void frmAnulaTransaccion::MuestraTransaccion() {
     DatosAnulacion d;
     d.bAlterno = chkAlterno->isChecked();
     ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), d.nCodigo);
-    d.iTipoOper = iTipoOper;
+    d.tipo = tipo;
     d.dFechaOper = dFechaOper;
     d.aLineas = aLineas;
     d.nEfectivoDoc = nEfectivoDoc;
@@ -100,8 +100,8 @@ void frmAnulaTransaccion::cmdAnular_Click() {
     DocumentoAnular doc;
     doc.bAlterno = chkAlterno->isChecked();
     doc.nCodigo = m_nCodigoCargado;
-    doc.iTipoOper = iTipoOper;
-    doc.cDocTipo = m_sTipoCargado;
+    doc.tipo = tipo;
+    doc.tipoDoc = TipoDocumentoDe(m_sTipoCargado);
     doc.cDocSerie = m_sSerieCargada;
     doc.cDocCodigo = m_sNumeroCargado;
     doc.aLineas = aLineas;

@@ -87,7 +87,7 @@ void frmAnulaTransaccionSQL::CargaTransaccion() {
         return;
     default: AlRechazarCarga(); return;
     }
-    iTipoOper = doc.iTipoOper;
+    tipo = doc.tipo;
     dFechaOper = doc.dFechaOper;
     aLineas = doc.aLineas;
     nLineas = aLineas.size();
@@ -106,7 +106,7 @@ void frmAnulaTransaccionSQL::MuestraTransaccion() {
     DatosAnulacion d;
     d.bFacturaCentral = true;
     d.nCodigo = nCodigo;
-    d.iTipoOper = 1;
+    d.tipo = TipoOperacion::Efectivo;  // an invoice shows its total as a sale in cash does
     d.dFechaOper = dFechaOper;
     d.aLineas = aLineas;
     d.sSerie = txtSerie->text();

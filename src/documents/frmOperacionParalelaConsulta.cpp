@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 
 #include "core/BaseDatos.h"
-#include "core/Dialecto.h"
 #include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/TipoOperacion.h"
+#include "documents/ConsultaDocumentos.h"
 #include "ui/Controles.h"
 #include "ui/Pantallas.h"
 
@@ -131,7 +131,7 @@ void frmOperacionParalelaConsulta::Inicio() {
     cboTipoVenta->addItems({"-->", "O/C", "N/C", "PADE", "PADV", "LIQPAD"});
     cboEstado->clear();
     cboEstado->addItems({"-->", "Vigente", "Liquidado", "Anulado"});
-    iFiltroTipo = 0;
+    tipoFiltro.reset();
     iFiltroEstado = 9;
     objListAdmin.InicializarLista(
         lvwOperacion,
@@ -157,7 +157,7 @@ void frmOperacionParalelaConsulta::cboTipoVenta_Click(int indice) {
     using T = TipoOperacion;
     // The list's entries after "-->", in order.
     static const T kTipos[] = {T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos};
-    iFiltroTipo = indice >= 1 && indice < 6 ? qint16(kTipos[indice - 1]) : 0;
+    tipoFiltro = indice >= 1 && indice < 6 ? std::optional<T>(kTipos[indice - 1]) : std::nullopt;
 }
 
 void frmOperacionParalelaConsulta::cboEstado_Click(int indice) {
@@ -167,22 +167,10 @@ void frmOperacionParalelaConsulta::cboEstado_Click(int indice) {
 
 void frmOperacionParalelaConsulta::BuscarOperaciones() {
     lvwOperacion->clear();
-    QString sql = "SELECT * FROM OperacionParalela WHERE 1 = 1";
-    QVariantList valores;
-    if (iFiltroTipo != 0) {
-        sql += " AND cOperTipo = ?";
-        valores << int(iFiltroTipo);
-    }
-    if (iFiltroEstado != 9) {
-        sql += " AND cEstado = ?";
-        valores << QString::number(iFiltroEstado);
-    }
-    // Whole days: the first and the last day are both included.
-    const QString dia = Dialecto::SoloFecha(cnnLocal, "dOperFech");
-    sql += " AND " + dia + " >= ? AND " + dia + " <= ? ORDER BY cOperCode";
-    valores << DTDesde->date() << DTHasta->date();
+    const std::optional<QString> estado =
+        iFiltroEstado != 9 ? std::optional<QString>(QString::number(iFiltroEstado)) : std::nullopt;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(sql, valores), rs)) return;
+    if (!ConsultaDocumentos::OperacionesParalelas(tipoFiltro, estado, DTDesde->date(), DTHasta->date(), rs)) return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QDateTime fecha = LeerFechaBD(rs["dOperFech"]);
         auto* fila = new QTreeWidgetItem(lvwOperacion);
@@ -219,18 +207,7 @@ void frmOperacionParalelaConsulta::MostrarProductos() {
     const qlonglong codigo = actual->text(0).toLongLong(&ok);
     if (!ok) return;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia("SELECT OPP.cAlmaCode, OPP.cProdCode, OPP.nProdCant, OPP.nProdPrecUnit, OPP.nDscto, "
-                      "OPP.nServicio, P.cCodCatalogo, P.sProdDesc, P.sProdDescCrta, P.cProdEstd, P.cFlagCanje, "
-                      "P.nPuntos, P.cFlagServicio, UM.vDscUndMd "
-                      "FROM OperacionParalelaProducto OPP "
-                      "LEFT JOIN Producto P ON OPP.cProdCode = P.cProdCode AND OPP.cAlmaCode = P.cAlmaCode "
-                      "LEFT JOIN UnidadMedida UM ON P.cUndSalida = UM.cUndMedid "
-                      "WHERE OPP.cOperCode = ? ORDER BY OPP.rowid",
-                      {codigo}),
-            rs))
-        return;
+    if (!ConsultaDocumentos::ProductosOperacionParalela(codigo, rs)) return;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QString canje = ValidaNulo(rs["cFlagCanje"]);
         QString tipoCanje;

@@ -4,6 +4,9 @@
 // the product lines of the selected one. Shown without being modal.
 
 #include <QDialog>
+#include <optional>
+
+#include "core/TipoOperacion.h"
 
 class QComboBox;
 class QDateEdit;
@@ -33,8 +36,8 @@ public:
     QTreeWidget* lvwOperacion;
     QTreeWidget* lvwProducto;
 
-    qint16 iFiltroTipo = 0;    // 0: any type
-    qint16 iFiltroEstado = 9;  // 9: any state
+    std::optional<TipoOperacion> tipoFiltro;  // none: any kind
+    qint16 iFiltroEstado = 9;                 // 9: any state
 
     // Fills the boxes, resets the filters, builds the columns, the last
     // eight days as the period. Runs no search.

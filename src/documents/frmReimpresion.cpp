@@ -52,7 +52,7 @@ void frmReimpresion::MuestraTransaccion() {
     DatosReimpresion d;
     d.bAlterno = chkAlterno->isChecked();
     ConsultaDocumentos::LeerCodigo(txtTransaccion->text(), d.nCodigo);
-    d.iTipoOper = iTipoOper;
+    d.tipo = tipo;
     d.nTipoCambioDoc = nTipoCambioDoc;
     d.aLineas = aLineas;
     d.idLocal = idLocal;

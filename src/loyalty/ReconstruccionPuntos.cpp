@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Puntero.h"
+#include "core/RegistroErrores.h"
 #include "loyalty/GrabacionCliente.h"
 
 namespace {
@@ -147,12 +148,22 @@ bool Convertir(Conexion& cnn, const Copia& c) {
 
 }  // namespace
 
-bool ReconstruirPuntos() {
+Desenlace ReconstruirPuntos() {
+    auto fallo = [](const QString& por) {
+        return Desenlace::No().Avisar(Icono::Exclamacion,
+                                      QString::fromUtf8("No se reconstruyeron los puntos de los clientes: ") + por +
+                                          QString::fromUtf8(" No se cambió nada en la Base de Datos Cliente; cuando "
+                                                            "se resuelva, vuelva a ejecutar la reconstrucción."));
+    };
+    // One failure, one notice: the database object's is held and told in it.
+    const AvisosBDRetenidos avisos;
     PunteroEspera();
-    ConectarBDCliente(true);
+    ConectarBDCliente(false);
     if (!bConectadoCliente) {
         PunteroNormal();
-        return false;
+        RegistrarError("Reconstruccion de puntos: no se pudo conectar a la Base de Datos Cliente - " +
+                       objDBAdmin.UltimoError());
+        return fallo(QString::fromUtf8("no se pudo conectar a la Base de Datos Cliente."));
     }
     bool bien = false;
     {
@@ -160,11 +171,10 @@ bool ReconstruirPuntos() {
         bien = t.Abierta() && Convertir(cnnCliente, kAcumulacion) && Convertir(cnnCliente, kCanje) && t.Confirmar();
     }
     PunteroNormal();
-    if (!bien) {
-        MsgBox("Error", Icono::Ninguno);
-        return false;
-    }
-    MsgBox("Proceso terminado", Icono::Ninguno);
-    MsgBox("Proceso terminado", Icono::Ninguno);
-    return true;
+    if (!bien)
+        return fallo(avisos.Aviso().isEmpty() ? QString::fromUtf8("la Base de Datos Cliente no lo guardó.")
+                                              : avisos.Aviso());
+    return Desenlace::Si()
+        .Avisar(Icono::Ninguno, QString::fromUtf8("Proceso terminado"))
+        .Avisar(Icono::Ninguno, QString::fromUtf8("Proceso terminado"));
 }

@@ -11,6 +11,9 @@
 // already copied is not copied again, so a second run changes nothing.
 // The whole rebuild is one transaction of the customer database.
 
-// True when the rebuild was committed; every failure is told and leaves
-// nothing changed.
-bool ReconstruirPuntos();
+#include "core/Desenlace.h"
+
+// Grabado when the rebuild was committed (its two "Proceso terminado"
+// notices); else one notice saying what failed and what to do, and nothing
+// changed. Shows nothing itself: its caller shows what it returns.
+Desenlace ReconstruirPuntos();

@@ -631,7 +631,7 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const Documento&
                       "WHERE cClieCode = ? AND IdLocal = ?), 0)) + 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
                       {cliente, nUltimaFilaCliente, cliente, nIdLocal, NumeroTarjeta(sTarjeta),
                        RedondearComercial(nImporte, 0), puntos, sUsuario, Ahora(),
-                       doc.sTipo.isNull() ? QStringLiteral("") : doc.sTipo,
+                       doc.tipo ? Codigo(*doc.tipo) : QStringLiteral(""),
                        doc.sSerie.isNull() ? QStringLiteral("") : doc.sSerie, doc.nNumero, nIdLocal}),
             true))
         return false;
@@ -790,7 +790,7 @@ int PremisaVenta(const QString& sEscrita, int nElegida) {
     return nElegida > 0 ? nElegida : -1;
 }
 
-QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
                        int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
     Q_UNUSED(sTipo);
     Q_UNUSED(nPuntos);
@@ -803,7 +803,7 @@ QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QStr
         // delivered after that commit, by the caller or the next
         // synchronisation.
         Transaccion t(cnnLocal);
-        if (!EncolarPuntos(cliente, sTarjeta, Documento{sDocTipo, sDocSerie, nDocCodigo}, nImporte, nIdLocal,
+        if (!EncolarPuntos(cliente, sTarjeta, Documento{tipoDoc, sDocSerie, nDocCodigo}, nImporte, nIdLocal,
                            consulta.UltimaFila(sTarjeta, nIdLocal), &fila))
             return QString();
         if (!t.Propia()) return QString();

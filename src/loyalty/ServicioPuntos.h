@@ -184,7 +184,7 @@ int PremisaVenta(const QString& sEscrita, int nElegida);
 // and nPuntos are accepted and not used. Returns what its own delivery
 // left owed, for the caller to tell (empty: nothing; the customer database
 // away is told once per outage).
-QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+QString AcumularPuntos(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
                        int nDocCodigo, double nImporte, double nPuntos, int nIdLocal);
 
 // Code, display name and type of the customer of a card at a premises;

@@ -16,13 +16,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
-#include "core/Dialecto.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "loyalty/ConsultaClientes.h"
 #include "loyalty/EstadisticaCliente.h"
 #include "loyalty/TarjetasCliente.h"
 #include "search/frmBusquedaArticulos.h"
@@ -49,13 +50,14 @@ void ElegirValor(QComboBox* c, const QVariant& valor) {
     c->setCurrentIndex(FilaDeValor(c, valor));
 }
 
-// Fills a list from a query: the text from sLocaName (or the second column),
-// the value from the code column. Failures leave it empty.
-bool LlenarLista(QComboBox* c, const Sentencia& s, const char* texto, const char* valor) {
+// Fills a list from what a reading gives (ConsultaClientes): the text from
+// sLocaName (or the second column), the value from the code column. Failures
+// leave it empty.
+bool LlenarLista(QComboBox* c, const std::function<bool(Recordset&)>& leer, const char* texto, const char* valor) {
     const QSignalBlocker bloqueo(c);
     c->clear();
     Recordset rs;
-    if (!cnnCliente.Abierta() || !objDBAdmin.EjecutarConsulta(cnnCliente, s, rs)) return false;
+    if (!cnnCliente.Abierta() || !leer(rs)) return false;
     for (; !rs.Eof(); rs.MoveNext()) c->addItem(ValidaNulo(rs[texto]), rs[valor]);
     c->setCurrentIndex(-1);
     return true;
@@ -66,10 +68,6 @@ QVariant Numero(const QString& texto) {
     const qlonglong n = texto.trimmed().toLongLong(&ok);
     return ok ? QVariant(n) : QVariant(QMetaType::fromType<qlonglong>());
 }
-
-const QString kLugarFuera =
-    " UNION SELECT * FROM Localidad WHERE cDepaCode = 999 AND cProvCode = 999 "
-    "AND cDistCode = 999 ORDER BY sLocaName";
 
 }  // namespace
 
@@ -138,7 +136,7 @@ void frmCliente::Form_Load() {
 
     // The first active premises is the new customer's.
     Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(cnnCliente, "SELECT IdLocal FROM local WHERE Activo = 1 ORDER BY IdLocal", rs)) {
+    if (ConsultaClientes::LocalesActivos(rs)) {
         if (rs.Eof()) {
             PunteroNormal();
             MsgBox(QString::fromUtf8("No hay un local activo en la Base de Datos Cliente."), Icono::Informacion);
@@ -155,16 +153,10 @@ void frmCliente::Form_Load() {
     PunteroNormal();
 }
 
-bool frmCliente::CargarLocales() {
-    return LlenarLista(dcbLocal, Sentencia("SELECT idlocal, dsclocal FROM local ORDER BY idlocal"), "dsclocal",
-                       "idlocal");
-}
+bool frmCliente::CargarLocales() { return LlenarLista(dcbLocal, ConsultaClientes::Locales, "dsclocal", "idlocal"); }
 
 void frmCliente::LlenarDepartamentos() {
-    if (!LlenarLista(dcbDepartamento,
-                     Sentencia("SELECT * FROM Localidad WHERE cProvCode = 0 AND cDistCode = 0" + kLugarFuera),
-                     "sLocaName", "cDepaCode"))
-        return;
+    if (!LlenarLista(dcbDepartamento, ConsultaClientes::Departamentos, "sLocaName", "cDepaCode")) return;
     if (dcbDepartamento->count() == 0) return;
     ElegirValor(dcbDepartamento, 150);
     dcbDepartamento_Change();
@@ -181,11 +173,9 @@ void frmCliente::Regla999(QComboBox* lista, QLineEdit* caja) {
 
 void frmCliente::dcbDepartamento_Change() {
     const QString depa = ValidaNulo(ValorElegido(dcbDepartamento));
-    LlenarLista(dcbProvincia,
-                Sentencia("SELECT * FROM Localidad WHERE " + Dialecto::TextoRecortado("cDepaCode") + " = " +
-                              Dialecto::TextoRecortado("?") + " AND cProvCode <> 0 AND cDistCode = 0" + kLugarFuera,
-                          {depa}),
-                "sLocaName", "cProvCode");
+    LlenarLista(
+        dcbProvincia, [&depa](Recordset& rs) { return ConsultaClientes::Provincias(depa, rs); }, "sLocaName",
+        "cProvCode");
     if (dcbProvincia->count() > 0) {
         const int diez = FilaDeValor(dcbProvincia, 10);
         const QSignalBlocker bloqueo(dcbProvincia);
@@ -196,12 +186,10 @@ void frmCliente::dcbDepartamento_Change() {
 }
 
 void frmCliente::dcbProvincia_Change() {
-    LlenarLista(dcbDistrito,
-                Sentencia("SELECT * FROM Localidad WHERE " + Dialecto::TextoRecortado("cDepaCode") + " = " +
-                              Dialecto::TextoRecortado("?") + " AND " + Dialecto::TextoRecortado("cProvCode") + " = " +
-                              Dialecto::TextoRecortado("?") + " AND cDistCode <> 0" + kLugarFuera,
-                          {ValidaNulo(ValorElegido(dcbDepartamento)), ValidaNulo(ValorElegido(dcbProvincia))}),
-                "sLocaName", "cDistCode");
+    const QString depa = ValidaNulo(ValorElegido(dcbDepartamento)), prov = ValidaNulo(ValorElegido(dcbProvincia));
+    LlenarLista(
+        dcbDistrito, [&](Recordset& rs) { return ConsultaClientes::Distritos(depa, prov, rs); }, "sLocaName",
+        "cDistCode");
     if (dcbDistrito->count() > 0) {
         const QSignalBlocker bloqueo(dcbDistrito);
         dcbDistrito->setCurrentIndex(0);
@@ -283,11 +271,7 @@ void frmCliente::dcbLocal_Change() {
 
 void frmCliente::CargarCliente() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnCliente,
-            Sentencia("SELECT * FROM Cliente WHERE cClieCode = ? AND IdLocal = ?", {Numero(sCodigo), nIdLocal}), rs) ||
-        rs.Eof())
-        return;
+    if (!ConsultaClientes::Cliente(Numero(sCodigo), nIdLocal, rs) || rs.Eof()) return;
     ElegirValor(dcbLocal, nIdLocal);
     const int tipo = ValidaNulo(rs["iTipo"]).toInt();
     cboTip->setCurrentIndex(tipo >= 1 && tipo <= 3 ? tipo - 1 : 0);
@@ -366,12 +350,7 @@ void frmCliente::cmdbuscar_Click() {
 void frmCliente::SeleccionBusqueda(const QString& pOpcion, const QStringList& fila) {
     if (pOpcion != "Cliente" || fila.size() < 2) return;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnCliente,
-                                     Sentencia("SELECT cClieCode FROM Tarjeta WHERE nTarjNumb = ? AND IdLocal = ?",
-                                               {fila[0].trimmed(), Numero(fila[1])}),
-                                     rs) ||
-        rs.Eof())
-        return;
+    if (!ConsultaClientes::ClienteDeTarjeta(fila[0].trimmed(), Numero(fila[1]), rs) || rs.Eof()) return;
     txtcliecode->setText(ValidaNulo(rs["cClieCode"]));
     nIdLocal = fila[1].trimmed().toInt();
 }

@@ -86,6 +86,18 @@ bool CargarAlmacenes(QComboBox* dcbAlmacen) {
     return true;
 }
 
+namespace {
+
+// A key of PARAMETROS written to both stores; what the file refused is told.
+bool GrabarConfigDiciendo(const QString& clave, const QString& valor) {
+    QString causa;
+    if (GrabarConfig("PARAMETROS", clave, sArchivoConfig, valor, &causa)) return true;
+    if (!causa.isEmpty()) MsgBox(TextoConfigNoGuardada({clave}, causa), Icono::Exclamacion);
+    return false;
+}
+
+}  // namespace
+
 QString AlmacenElegido(const QComboBox* dcbAlmacen) {
     return dcbAlmacen->currentIndex() < 0 ? sAlmacen : dcbAlmacen->currentData().toString();
 }
@@ -99,7 +111,11 @@ bool GrabarAlmacenEstacion(const QString& sCodigo) {
         return false;
     }
     // A configuration file that would refuse the code changes nothing.
-    if (!ConfigGrabable("PARAMETROS", "Almacen", sArchivoConfig, sCodigo)) return false;
+    if (const QString sNoGrabable = MotivoConfigNoGrabable("PARAMETROS", "Almacen", sArchivoConfig, sCodigo);
+        !sNoGrabable.isEmpty()) {
+        MsgBox(sNoGrabable, Icono::Exclamacion);
+        return false;
+    }
     // The products first: when they cannot follow (the same code in two
     // warehouses), the station keeps its warehouse and its products.
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Producto SET cAlmaCode = ?", {sCodigo}), false)) {
@@ -112,7 +128,7 @@ bool GrabarAlmacenEstacion(const QString& sCodigo) {
                Icono::Ninguno);
         return false;
     }
-    if (!GrabarConfig("PARAMETROS", "Almacen", sArchivoConfig, sCodigo)) return false;
+    if (!GrabarConfigDiciendo("Almacen", sCodigo)) return false;
     sAlmacen = sCodigo;
     return true;
 }
@@ -144,7 +160,15 @@ bool ValidarPorcentajeServicio(const QString& sTexto) {
 bool GrabarPorcentajeServicio(const QString& sTexto) {
     if (!ValidarPorcentajeServicio(sTexto)) return false;
     const QString t = sTexto.trimmed();
-    if (!GrabarConfig("PARAMETROS", "PorcServ", sArchivoConfig, t)) return false;
+    if (!GrabarConfigDiciendo("PorcServ", t)) return false;
     sPorcServ = t;
     return true;
+}
+
+void GrabarImpresoras() {
+    objDBAdmin.EjecutarSentencia(cnnLocal,
+                                 Sentencia("UPDATE Configuracion SET sImpresora = ?, sImpresoraAlterna = ?, "
+                                           "nFlagCortaPapel = ?, nFlagCortaPapelALT = ?",
+                                           {sImpresora, sImpresoraAlterna, nFlagCortaPapel, nFlagCortaPapelALT}),
+                                 true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Station settings changed from the settings screens: the number from which
-// the local operation codes continue, the station's warehouse and the
-// service-charge percentage.
+// the local operation codes continue, the station's warehouse, the
+// service-charge percentage and the printers.
 //
 // The operation code of Operacion is the highest stored code plus one, so
 // the numbering is set by storing a placeholder row whose code is one below
@@ -56,3 +56,8 @@ bool ValidarPorcentajeServicio(const QString& sTexto);
 // aside (configuration and sPorcServ). False, nothing changed, when the
 // configuration file refused it (told).
 bool GrabarPorcentajeServicio(const QString& sTexto);
+
+// Stores the station's printers as chosen (sImpresora, sImpresoraAlterna
+// and their paper-cut flags, already set): the names as they are, not
+// trimmed. A failure is told by the database object.
+void GrabarImpresoras();

@@ -8,6 +8,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "masters/DatosMaestros.h"
 #include "masters/FrmTablas_sub.h"
 #include "ui/Controles.h"
 
@@ -48,7 +49,7 @@ FrmTablas::FrmTablas(QWidget* parent) : frmListaMaestro(parent, OpcionesTablas()
 void FrmTablas::LlenarLista() {
     grddatos->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cod_tar,descrip From tipo_tarjeta ORDER BY cod_tar", rs)) return;
+    if (!LeerTiposTarjeta(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(grddatos);
         fila->setText(0, ValidaNulo(rs["cod_tar"]));

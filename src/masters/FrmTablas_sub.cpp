@@ -76,17 +76,14 @@ bool FrmTablas_sub::Validar() {
             return false;
         }
         bool bFallo = false;
-        if (ExisteRegistro(Sentencia("select * from tipo_tarjeta Where cod_tar = ?", {sCodigo}), QString(),
-                           "Se Registro Anteriormente", &bFallo)) {
+        if (ExisteRegistro(ConsultaTipoTarjeta(sCodigo), QString(), "Se Registro Anteriormente", &bFallo)) {
             txtcod->setFocus();
             return false;
         }
         if (bFallo) return false;  // the head office could not answer: nothing is saved
         // A code the station already has would be refused by the table.
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal, Sentencia("select cod_tar from tipo_tarjeta Where cod_tar = ?", {sCodigo}), rs))
-            return false;
+        if (!LeerTipoTarjeta(sCodigo, rs)) return false;
         if (!rs.Eof()) {
             MsgBox("Se Registro Anteriormente", Icono::Critico, Botones::Aceptar, "Si Found");
             txtcod->setFocus();
@@ -102,11 +99,8 @@ bool FrmTablas_sub::Validar() {
 }
 
 Sentencia FrmTablas_sub::SentenciaGrabar() {
-    if (iEditar == frmListaMaestro::ModoNuevo)
-        return ReemplazarParametros("INSERT INTO tipo_tarjeta (cod_tar, Descrip) VALUES('$','$')",
-                                    {txtcod->text(), txtDes->text()});
-    return ReemplazarParametros("UPDATE tipo_tarjeta SET  Descrip = '$'  WHERE cod_tar = '$'",
-                                {txtDes->text(), txtcod->text()});
+    if (iEditar == frmListaMaestro::ModoNuevo) return NuevoTipoTarjeta(txtcod->text(), txtDes->text());
+    return CambioTipoTarjeta(txtcod->text(), txtDes->text());
 }
 
 QString FrmTablas_sub::ClaveFila() const { return txtcod->text().trimmed(); }

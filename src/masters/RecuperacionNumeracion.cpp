@@ -1,34 +1,26 @@
 #include "masters/RecuperacionNumeracion.h"
 
-#include <QSqlError>
+#include <QMap>
+#include <algorithm>
+#include <optional>
 
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/RegistroErrores.h"
+#include "core/TipoDocumento.h"
+#include "core/TipoOperacion.h"
 
 namespace {
 
 const char* const kErrorLectura = "No se pudo leer la numeración de documentos de la central.";
+const char* const kErrorLecturaLocal = "No se pudo leer la numeración de documentos de la caja.";
 
-// A number read from text the way the numbering compares it: the leading
-// number of the text, 0 when it does not start with one.
-double ValorNumerico(const QString& texto) {
-    const QString t = texto.trimmed();
-    int fin = 0;
-    if (fin < t.size() && (t[fin] == '-' || t[fin] == '+')) ++fin;
-    bool punto = false;
-    while (fin < t.size() && (t[fin].isDigit() || (t[fin] == '.' && !punto))) {
-        if (t[fin] == '.') punto = true;
-        ++fin;
-    }
-    bool ok = false;
-    const double v = t.left(fin).toDouble(&ok);
-    return ok ? v : 0;
-}
-
-// An empty text stored as Null rather than as an empty text in a number column.
+// An empty text stored as Null rather than as an empty text.
 QVariant TextoONulo(const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); }
+QVariant NumeroONulo(qint64 n) { return n > 0 ? QVariant(n) : QVariant(); }
 
 bool Fallo(QString* error, const QString& texto) {
     if (error) *error = texto;
@@ -37,31 +29,41 @@ bool Fallo(QString* error, const QString& texto) {
 
 enum class Tabla { Operacion, Paralela };
 
-// The placeholder row and the numbering row of one series, together.
-bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, const QString& tipo, const QString& codigo,
-                   QString* error) {
+// A placeholder row: the document it stands for (none: a code alone) and
+// its operation code.
+struct Marcador {
+    QString sTipo, sSerie;
+    qint64 nNumero = 0;
+    qint64 nCodigo = 0;
+};
+
+// The placeholder row and, when given, the statement of its numbering row,
+// in one local transaction. A register placeholder is no ticket line (no
+// product): nothing delivers it. An advance-sale one is marked delivered and
+// of the numbering's own kind: neither the upload nor a re-send takes it to
+// the head office, which holds the document it stands for already.
+bool Escribir(Tabla tabla, const Marcador& m, const std::optional<Sentencia>& numeracion, const QString& sQue,
+              QString* error) {
     Sentencia marcador;
     if (tabla == Tabla::Operacion) {
         marcador = Sentencia(
             "INSERT INTO Operacion (cOperCode, cUserDesc, dOperFech, cOperFlagAnula, cOperCodeAnula, "
             "cOperFlagAbierto, cCajaCodi, cFlagSincronizacion, cAlmaCode, cDocCodigo, cDocSerie, cDocTipo) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {TextoONulo(codigo), "admin", Ahora(), "0", "0", "0", sCaja, "0", sAlmacen, TextoONulo(numero), serie,
-             tipo});
+            {m.nCodigo, "admin", Ahora(), "0", "0", "0", sCaja, "0", sAlmacen, NumeroONulo(m.nNumero),
+             TextoONulo(m.sSerie), TextoONulo(m.sTipo)});
     } else {
         marcador = Sentencia(
             "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, "
             "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperFlagAbierto, cDocCodigo, cDocSerie, cDocTipo) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {TextoONulo(codigo), "0", Ahora(), "0", sCaja, "0", "01", "ADMIN", "0", TextoONulo(numero), serie, tipo});
+            {m.nCodigo, Valor(TipoOperacion::Numeracion), Ahora(), "0", sCaja, "1", "01", "ADMIN", "0",
+             NumeroONulo(m.nNumero), TextoONulo(m.sSerie), TextoONulo(m.sTipo)});
     }
-    const Sentencia numeracion("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
-                               {TextoONulo(codigo), TextoONulo(numero), serie});
-
-    const QString noGrabada =
-        QString::fromUtf8("No se pudo grabar la numeración recuperada de la serie ") + serie + ". ";
+    const QString noGrabada = QString::fromUtf8("No se pudo grabar la numeración ") + sQue + ". ";
     if (!cnnLocal.IniciarTransaccion()) return Fallo(error, noGrabada + objDBAdmin.UltimoAviso());
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) || !objDBAdmin.EjecutarSentencia(cnnLocal, numeracion)) {
+    if (!objDBAdmin.EjecutarSentencia(cnnLocal, marcador) ||
+        (numeracion && !objDBAdmin.EjecutarSentencia(cnnLocal, *numeracion))) {
         const QString texto = objDBAdmin.UltimoAviso();
         cnnLocal.DeshacerTransaccion();
         return Fallo(error, noGrabada + texto);
@@ -74,92 +76,145 @@ bool EscribirSerie(Tabla tabla, const QString& serie, const QString& numero, con
     return true;
 }
 
-// The facturas and boletas of the till share one numbering (row '02'),
-// which the head office also holds in its advance-sale invoices (Venta01):
-// written there first, they are not in a local database put back from a
-// copy, nor among the tickets the head office got. The series of that row
-// counts from the higher of both, as the registers' check does.
-bool SumarFacturasCentral(QList<std::pair<QString, QString>>& series, QString* error) {
-    Recordset rsFila;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = '02'", rsFila,
-                                     false))
-        return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
-                                objDBAdmin.UltimoAviso());
-    const QString serie = rsFila.Eof() ? QString() : ValidaNulo(rsFila["cSerieDoc"]).trimmed();
-    if (serie.isEmpty()) return true;
-    Documento maximo;
-    if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false))
-        return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso());
-    if (!maximo.Numerado()) return true;
-    const QString numeroMaximo = QString::number(maximo.nNumero);
-    for (auto& [s, numero] : series)
-        if (s == serie) {
-            if (ValorNumerico(numero) < double(maximo.nNumero)) numero = numeroMaximo;
-            return true;
-        }
-    series.append({serie, numeroMaximo});
-    return true;
-}
+// A numbering row of the station, and the highest number the head office
+// holds of the documents it numbers.
+struct Fila {
+    QString sTipo;
+    QString sSerie;      // the row's (none while it is not made)
+    qint64 nNumero = 0;  // the row's last number: 0 when Null, 0 or not made
+    bool bExiste = false;
+    qint64 nCentral = 0;  // the head office's highest of it
+    QString sSerieCentral;
+};
+
+// A series the head office holds for this till: its highest number and the
+// type of the document that carries it.
+struct Tenida {
+    QString sSerie, sTipo;
+    qint64 nNumero = 0;
+};
 
 bool Reconciliar(Tabla tabla, QString* error) {
     // One failure, one message: the start-up tells the one this returns.
     const AvisosBDRetenidos unSoloAviso;
     auto falloLectura = [&] { return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso()); };
+    auto falloLocal = [&] {
+        return Fallo(error, QString::fromUtf8(kErrorLecturaLocal) + " " + objDBAdmin.UltimoAviso());
+    };
     CentralMantenida(true);
 
-    const QString tablaCentral = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
-    Recordset rsSeries;
+    // What the head office holds of this till: each series with its highest
+    // number (the facturas and boletas also in its advance-sale invoices,
+    // which a local database put back from a copy does not hold), and the
+    // highest operation code.
+    const QString tablaNombre = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
+    Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
-            Sentencia("SELECT cDocSerie, MAX(cDocCodigo) AS nDocCodigo FROM " + tablaCentral +
-                          " WHERE cCajaCodi = ? AND TRIM(COALESCE(cDocSerie, '')) <> '' GROUP BY cDocSerie",
+            Sentencia("SELECT cDocSerie, cDocTipo, MAX(cDocCodigo) AS nDocCodigo FROM " + tablaNombre +
+                          " WHERE cCajaCodi = ? AND TRIM(COALESCE(cDocSerie, '')) <> '' GROUP BY cDocSerie, cDocTipo",
                       {sCaja}),
-            rsSeries))
+            rs))
         return falloLectura();
+    QList<Tenida> tenidas;
+    for (; !rs.Eof(); rs.MoveNext())
+        tenidas << Tenida{ValidaNulo(rs["cDocSerie"]), ValidaNulo(rs["cDocTipo"]),
+                          Documento::LeerNumero(rs["nDocCodigo"])};
+    if (tabla == Tabla::Operacion) {
+        Documento maximo;
+        if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false)) return falloLectura();
+        if (maximo.Numerado())
+            tenidas << Tenida{maximo.sSerie, maximo.tipo ? Codigo(*maximo.tipo) : QString(), maximo.nNumero};
+    }
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLogistica,
+            Sentencia("SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre + " WHERE cCajaCodi = ?", {sCaja}), rs))
+        return falloLectura();
+    const qint64 nCodigoCentral = Documento::LeerNumero(rs["codigo"]);
 
-    // Each series with the head office's highest number of it, in the
-    // server's order.
-    QList<std::pair<QString, QString>> series;
-    for (; !rsSeries.Eof(); rsSeries.MoveNext())
-        series.append({ValidaNulo(rsSeries["cDocSerie"]), ValidaNulo(rsSeries["nDocCodigo"])});
-    if (tabla == Tabla::Operacion && !SumarFacturasCentral(series, error)) return false;
+    // The station's numbering rows and its highest code.
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cTipoDoc, cSerieDoc, nDocCodigo FROM Config_Documento", rs,
+                                     false))
+        return falloLocal();
+    QMap<QString, Fila> filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Fila f;
+        f.sTipo = ValidaNulo(rs["cTipoDoc"]);
+        f.sSerie = ValidaNulo(rs["cSerieDoc"]);
+        f.nNumero = std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0);
+        f.bExiste = true;
+        filas.insert(f.sTipo, f);
+    }
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre, rs, false))
+        return falloLocal();
+    const qint64 nCodigoLocal = Documento::LeerNumero(rs["codigo"]);
 
-    for (const auto& [serie, numeroCentral] : std::as_const(series)) {
-        // The local number of the series; a failed read counts as none.
-        QString numeroLocal = "0";
-        QString tipo;
-        Recordset rsLocal;
-        if (objDBAdmin.EjecutarConsulta(
-                cnnLocal, Sentencia("SELECT nDocCodigo, cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?", {serie}),
-                rsLocal) &&
-            !rsLocal.Eof()) {
-            const QString n = ValidaNulo(rsLocal["nDocCodigo"]);
-            if (!n.isEmpty()) numeroLocal = n;
-            tipo = ValidaNulo(rsLocal["cTipoDoc"]);
+    // Each series counts in the station's row that carries it (the row
+    // that numbers its type first); one no row carries, in the row that
+    // numbers its type, made when the station has none (a local database
+    // put back from a copy older than the series' first document). A series
+    // of no type the station numbers, carried by none of its rows, is no
+    // numbering of the station's: nothing it issues takes its numbers.
+    for (const Tenida& t : std::as_const(tenidas)) {
+        const std::optional<TipoDocumento> numerado = TipoDocumentoDe(t.sTipo);
+        const QString tipo = numerado ? Codigo(FilaNumeracion(*numerado)) : QString();
+        Fila* f = nullptr;
+        if (auto it = filas.find(tipo); it != filas.end() && it->bExiste && it->sSerie == t.sSerie) f = &*it;
+        for (auto it = filas.begin(); !f && it != filas.end(); ++it)
+            if (it->bExiste && it->sSerie == t.sSerie) f = &*it;
+        if (!f) {
+            if (tipo.isEmpty()) {
+                RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la caja "
+                                                 "%3, de ningún tipo que la caja numere: no se tomó en cuenta")
+                                   .arg(t.sSerie, t.sTipo, sCaja));
+                continue;
+            }
+            f = &filas[tipo];
+            f->sTipo = tipo;
         }
-
-        // Only a series that has local numbering and is behind.
-        const double m = ValorNumerico(numeroCentral);
-        const double l = ValorNumerico(numeroLocal);
-        if (!(m > l && l > 0)) continue;
-
-        Recordset rsCodigo;
-        bool leido;
-        if (tabla == Tabla::Operacion) {
-            leido = objDBAdmin.EjecutarConsulta(
-                cnnLogistica,
-                Sentencia("SELECT MAX(cOperCode) AS ncOperCode FROM Operacion WHERE cCajaCodi = ? AND cDocSerie = ?",
-                          {sCaja, serie}),
-                rsCodigo);
-        } else {
-            // One above the highest code of the whole local table.
-            leido = objDBAdmin.EjecutarConsulta(
-                cnnLocal, Sentencia("SELECT COALESCE(MAX(cOperCode), 0) + 1 AS ncOperCode FROM OperacionParalela"),
-                rsCodigo);
+        if (t.nNumero > f->nCentral) {
+            f->nCentral = t.nNumero;
+            f->sSerieCentral = t.sSerie;
         }
-        if (!leido) return falloLectura();
-        const QString codigo = ValidaNulo(rsCodigo["ncOperCode"]);
-        if (!EscribirSerie(tabla, serie, numeroCentral, tipo, codigo, error)) return false;
+    }
+
+    // Each row behind brought up to the head office's highest, with one
+    // placeholder of a code of its own, above the station's; the last one
+    // at or above the head office's highest code. When no row is behind
+    // and the codes are, a placeholder of the head office's code alone.
+    qint64 nCodigo = std::max(nCodigoLocal + 1, nCodigoCentral);
+    bool bEscrito = false;
+    for (const Fila& f : std::as_const(filas)) {
+        if (f.nCentral <= f.nNumero) continue;
+        const QString serie = f.bExiste ? f.sSerie : f.sSerieCentral;
+        const Sentencia numeracion =
+            f.bExiste ? Sentencia("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
+                                  {nCodigo, f.nCentral, f.sTipo})
+                      : Sentencia(
+                            "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, "
+                            "cUserDesc, dUltAct, observacion) VALUES (?, ?, ?, ?, '', ?, ?)",
+                            {f.sTipo, nCodigo, f.nCentral, serie, Hoy(), "Recuperado de la central"});
+        if (!Escribir(tabla, Marcador{f.sTipo, serie, f.nCentral, nCodigo}, numeracion,
+                      QString::fromUtf8("recuperada de la serie ") + serie, error))
+            return false;
+        RegistrarError(QString::fromUtf8("Numeración: la serie %1 (fila '%2') de la caja %3 pasó de %4 a %5, el mayor "
+                                         "número que tiene la central%6")
+                           .arg(serie, f.sTipo, sCaja)
+                           .arg(f.nNumero)
+                           .arg(f.nCentral)
+                           .arg(f.bExiste ? QString() : QString::fromUtf8(" (la caja no tenía esa fila)")));
+        bEscrito = true;
+        ++nCodigo;
+    }
+    if (!bEscrito && nCodigoCentral > nCodigoLocal) {
+        if (!Escribir(tabla, Marcador{{}, {}, 0, nCodigoCentral}, std::nullopt,
+                      QString::fromUtf8("recuperada de los códigos de operación"), error))
+            return false;
+        RegistrarError(QString::fromUtf8("Numeración: los códigos de operación de %1 de la caja %2 pasaron de %3 a "
+                                         "%4, el mayor que tiene la central")
+                           .arg(tablaNombre, sCaja)
+                           .arg(nCodigoLocal)
+                           .arg(nCodigoCentral));
     }
     return true;
 }
@@ -184,13 +239,14 @@ bool ReservarNumeracion(const QList<SerieReservada>& series, const QList<FilaRes
                               "), 0) AS codigo, (SELECT cTipoDoc FROM Config_Documento WHERE cSerieDoc = ?) AS tipo",
                           {s.sSerie, s.sSerie, s.sSerie}),
                 rs, false))
-            return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
-                                    objDBAdmin.UltimoAviso());
+            return Fallo(error, QString::fromUtf8(kErrorLecturaLocal) + " " + objDBAdmin.UltimoAviso());
         if (rs["numero"].toLongLong() >= s.nNumero) continue;
         const qint64 codigo = std::max(s.nCodigo, rs["codigo"].toLongLong() + 1);
         const QString tipo = rs["tipo"].isNull() ? s.sTipo : ValidaNulo(rs["tipo"]);
-        if (!EscribirSerie(s.bParalela ? Tabla::Paralela : Tabla::Operacion, s.sSerie, QString::number(s.nNumero), tipo,
-                           QString::number(codigo), error))
+        if (!Escribir(s.bParalela ? Tabla::Paralela : Tabla::Operacion, Marcador{tipo, s.sSerie, s.nNumero, codigo},
+                      Sentencia("UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ? WHERE cSerieDoc = ?",
+                                {codigo, s.nNumero, s.sSerie}),
+                      QString::fromUtf8("reservada de la serie ") + s.sSerie, error))
             return false;
     }
     for (const FilaReservada& f : filas) {
@@ -200,8 +256,7 @@ bool ReservarNumeracion(const QList<SerieReservada>& series, const QList<FilaRes
         if (!objDBAdmin.EjecutarConsulta(
                 cnnLocal, Sentencia("SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ?", {f.sTipo}), rs,
                 false))
-            return Fallo(error, QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") +
-                                    objDBAdmin.UltimoAviso());
+            return Fallo(error, QString::fromUtf8(kErrorLecturaLocal) + " " + objDBAdmin.UltimoAviso());
         Sentencia s;
         if (rs.Eof())
             s = Sentencia(

@@ -1,11 +1,24 @@
 #pragma once
-// Recovery of the document numbering at start-up: each series of this till
-// whose local number is behind the highest number the head office holds of
-// it, whatever table keeps it (the facturas' and boletas' numbering also in
-// the advance-sale invoices, MaximoFacturasCentral), is brought up to it,
-// with one placeholder operation row (so the local maxima of document number
-// and operation code reach the head office's) and the series' row of
-// Config_Documento set to the same values.
+// Recovery of the document numbering at start-up, so that no number the head
+// office holds for this till is issued again (a local database put back from
+// a copy, however old).
+//
+// Every series the head office holds for this till, whatever table keeps it
+// (its Operacion and OperacionParalela rows, and the facturas' and boletas'
+// advance-sale invoices, MaximoFacturasCentral), counts in the station's
+// numbering row that carries it, else in the row that numbers its type
+// (FilaNumeracion: '02' for facturas and boletas); a row the station lacks
+// (the copy is older than the series' first document) is made, with the
+// series of the head office's highest document of it. Each row behind the
+// head office's highest number of what it counts is brought up to it, with
+// one placeholder operation row (so the local maxima of document number and
+// operation code reach the head office's); and the operation codes of each
+// table go past the head office's highest code of this till, by a
+// placeholder of that code when no row needed one. A placeholder is never
+// delivered: the head office holds what it stands for. The series a station
+// never issued need not be told apart: any document the head office holds
+// for this till counts; one of no type the station numbers, in a series no
+// row of the station carries, cannot meet a number the station issues.
 
 #include <QList>
 #include <QString>
@@ -17,7 +30,7 @@
 bool ReconciliarNumeracionOperacion(QString* error = nullptr);
 
 // The series of the advance-sale operations (OperacionParalela); the same
-// rules, with the placeholder's operation code taken from the local table.
+// rules.
 bool ReconciliarNumeracionParalela(QString* error = nullptr);
 
 // The numbers of a log the start-up set aside unapplied (its documents were

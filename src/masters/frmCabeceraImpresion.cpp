@@ -49,13 +49,7 @@ void frmCabeceraImpresion::PrepararNuevo() {
 
 void frmCabeceraImpresion::CargarRegistro(const QString& sClave) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     ReemplazarParametros("SELECT * FROM Cabecera_Impresion "
-                                                          "WHERE cCabeLinea = $",
-                                                          {sClave.trimmed().toLongLong()}),
-                                     rs) ||
-        rs.Eof())
-        return;
+    if (!LeerLineaCabecera(sClave.trimmed().toLongLong(), rs) || rs.Eof()) return;
     txtLinea->setText(ValidaNulo(rs["cCabeLinea"]));
     txtDescripcion->setText(ValidaNulo(rs["sCabeDescripcion"]));
 }
@@ -72,13 +66,9 @@ Sentencia frmCabeceraImpresion::SentenciaGrabar() {
     const qlonglong nLinea = txtLinea->text().trimmed().toLongLong();
     const QString sTexto = txtDescripcion->text().trimmed();
     switch (iEditar) {
-    case frmListaMaestro::ModoNuevo:
-        return ReemplazarParametros("INSERT INTO Cabecera_Impresion (cCabeLinea, sCabeDescripcion) VALUES ($, '$')",
-                                    {nLinea, sTexto});
-    case frmListaMaestro::ModoEditar:
-        return ReemplazarParametros("UPDATE Cabecera_Impresion SET sCabeDescripcion = '$' WHERE cCabeLinea = $",
-                                    {sTexto, nLinea});
-    default: return ReemplazarParametros("DELETE FROM cabecera_impresion WHERE cCabeLinea = $", {nLinea});
+    case frmListaMaestro::ModoNuevo: return NuevaLineaCabecera(nLinea, sTexto);
+    case frmListaMaestro::ModoEditar: return CambioLineaCabecera(nLinea, sTexto);
+    default: return BorradoLineaCabecera(nLinea);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "masters/DatosMaestros.h"
 #include "masters/frmCabeceraImpresion.h"
 #include "ui/Controles.h"
 
@@ -34,11 +35,7 @@ frmCabeceraImpresionLista::frmCabeceraImpresionLista(QWidget* parent) : frmLista
 void frmCabeceraImpresionLista::LlenarLista() {
     lvwCabecera->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT cCabeLinea, sCabeDescripcion "
-                                     "FROM Cabecera_Impresion ORDER BY cCabeLinea",
-                                     rs))
-        return;
+    if (!LeerLineasCabecera(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(lvwCabecera);
         fila->setText(0, ValidaNulo(rs["cCabeLinea"]));

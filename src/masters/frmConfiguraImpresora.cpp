@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "masters/ConfiguracionEstacion.h"
 #include "ui/Controles.h"
 
 frmConfiguraImpresora::frmConfiguraImpresora(QWidget* parent) : QDialog(parent) {
@@ -88,12 +88,7 @@ void frmConfiguraImpresora::cmdAceptar_Click() {
     sImpresoraAlterna = cboImpresora[1]->currentIndex() >= 0 ? cboImpresora[1]->currentText() : QStringLiteral("");
     nFlagCortaPapel = ChkFlagcortaPapel->isChecked() ? 1 : 0;
     nFlagCortaPapelALT = ChkFlagcortaPapelAlterna->isChecked() ? 1 : 0;
-    // The names go in as they are (bound values, not trimmed).
-    objDBAdmin.EjecutarSentencia(cnnLocal,
-                                 Sentencia("UPDATE Configuracion SET sImpresora = ?, sImpresoraAlterna = ?, "
-                                           "nFlagCortaPapel = ?, nFlagCortaPapelALT = ?",
-                                           {sImpresora, sImpresoraAlterna, nFlagCortaPapel, nFlagCortaPapelALT}),
-                                 true);
+    GrabarImpresoras();
     // The printers and their ports are looked up again for the new settings.
     Impresoras::OlvidarImpresoras();
     accept();

@@ -10,6 +10,7 @@
 
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
 #include "ui/Controles.h"
 
@@ -94,7 +95,7 @@ void frmEdicionMaestro::cmdEstandar_Click(int Index) {
     }
     if (!Validar()) return;
     const Sentencia s = SentenciaGrabar();
-    if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) {
+    if (s.sql.isEmpty() || !GrabarMaestro(s)) {
         if (CerrarSiFalla()) reject();
         return;
     }

@@ -14,6 +14,7 @@
 #include "core/Entorno.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "masters/DatosMaestros.h"
 #include "ui/Controles.h"
 
 frmListaMaestro::frmListaMaestro(QWidget* parent, const Opciones& opciones) : QDialog(parent), m_opciones(opciones) {
@@ -182,7 +183,7 @@ void frmListaMaestro::cmdActivar_Click() {
         return;
     const Sentencia s = SentenciaActivacion(fila, nEstado);
     if (s.sql.isEmpty()) return;
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return;
+    if (!GrabarMaestro(s)) return;
     PonerImagen(fila, bActivar ? ImagenActivo : ImagenInactivo);
     ActualizarCaptionActivar();
 }

@@ -94,10 +94,14 @@ void frmParametros::cmdGrabar_Click() {
     // percentage does not leave the numbering or the warehouse changed.
     // So is a configuration file that would refuse the percentage or the
     // warehouse (a link, a second name).
+    auto grabable = [](const QString& clave, const QString& valor) {
+        const QString sNoGrabable = MotivoConfigNoGrabable("PARAMETROS", clave, sArchivoConfig, valor);
+        if (!sNoGrabable.isEmpty()) MsgBox(sNoGrabable, Icono::Exclamacion);
+        return sNoGrabable.isEmpty();
+    };
     if ((chkNumeracion->isChecked() && !ValidarNumeracion()) || !ValidarPorcentajeServicio(txtServicio->text()) ||
-        !ConfigGrabable("PARAMETROS", "PorcServ", sArchivoConfig, txtServicio->text().trimmed()) ||
-        (chkAlmacen->isChecked() &&
-         !ConfigGrabable("PARAMETROS", "Almacen", sArchivoConfig, AlmacenElegido(dcbAlmacen)))) {
+        !grabable("PorcServ", txtServicio->text().trimmed()) ||
+        (chkAlmacen->isChecked() && !grabable("Almacen", AlmacenElegido(dcbAlmacen)))) {
         bGrabacionOk = false;
         return;
     }

@@ -127,13 +127,7 @@ void frmProducto::PrepararNuevo() {
 
 void frmProducto::CargarRegistro(const QString& sClave) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     ReemplazarParametros("SELECT * FROM Producto "
-                                                          "WHERE cProdCode = $ AND cAlmaCode ='$'",
-                                                          {sClave.trimmed().toLongLong(), sAlmacen}),
-                                     rs) ||
-        rs.Eof())
-        return;
+    if (!LeerProducto(sClave.trimmed().toLongLong(), rs) || rs.Eof()) return;
     TxtCodigo->setText(ValidaNulo(rs["cProdCode"]));
     txtDescripcion->setText(ValidaNulo(rs["sProdDesc"]));
     txtCorta->setText(ValidaNulo(rs["sProdDescCrta"]));
@@ -228,32 +222,19 @@ bool frmProducto::Validar() {
 }
 
 Sentencia frmProducto::SentenciaGrabar() {
-    const qlonglong nCodigo = TxtCodigo->text().trimmed().toLongLong();
-    if (iEditar == frmListaMaestro::ModoBorrar)
-        return ReemplazarParametros("DELETE FROM Producto WHERE cProdCode = $ and cAlmaCode ='$'", {nCodigo, sAlmacen});
-    const QString sNombre = txtDescripcion->text().trimmed();
-    const QString sCorta = txtCorta->text().trimmed();
-    const double nPrecio = Precio();
-    const int nEstado = optActivo[1]->isChecked() ? 1 : 0;
-    const int nFicha = chkFicha->isChecked() ? 1 : 0;
-    const int nCanje = chkCanje->isChecked() ? 1 : 0;
-    const int nControl = chkControl->isChecked() ? 1 : 0;
+    ProductoMaestro p;
+    p.nCodigo = TxtCodigo->text().trimmed().toLongLong();
+    if (iEditar == frmListaMaestro::ModoBorrar) return BorradoProducto(p.nCodigo);
+    p.sNombre = txtDescripcion->text().trimmed();
+    p.sCorta = txtCorta->text().trimmed();
+    p.nPrecio = Precio();
+    p.nEstado = optActivo[1]->isChecked() ? 1 : 0;
+    p.nFicha = chkFicha->isChecked() ? 1 : 0;
+    p.nCanje = chkCanje->isChecked() ? 1 : 0;
+    p.nControl = chkControl->isChecked() ? 1 : 0;
     double nLeidas = 0;
-    const int nFichas =
-        LeerNumeroCaja(txtFichas->text(), QString(), kReglaFichas, &nLeidas, nullptr) ? int(nLeidas) : 0;
-    if (iEditar == frmListaMaestro::ModoNuevo)
-        return ReemplazarParametros(
-            "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-            "cProdFlagFicha, cProdFichaCant, cProdFlagCanje, cProdFlagControl) "
-            "VALUES ('$', $, '$', '$', $, $, $, $, $, $)",
-            {sAlmacen, nCodigo, sNombre, sCorta, nPrecio, nEstado, nFicha, nFichas, nCanje, nControl});
-    return ReemplazarParametros(
-        "UPDATE Producto SET sProdDesc = '$', "
-        "sProdDescCrta = '$', nProdPrecUnit = $, cProdEstd = $, "
-        "cProdFlagFicha = $, cProdFichaCant = $, cProdFlagCanje = $, "
-        "cProdFlagControl = $ "
-        "WHERE cProdCode = $ AND cAlmaCode = '$'",
-        {sNombre, sCorta, nPrecio, nEstado, nFicha, nFichas, nCanje, nControl, nCodigo, sAlmacen});
+    p.nFichas = LeerNumeroCaja(txtFichas->text(), QString(), kReglaFichas, &nLeidas, nullptr) ? int(nLeidas) : 0;
+    return iEditar == frmListaMaestro::ModoNuevo ? NuevoProducto(p) : CambioProducto(p);
 }
 
 QString frmProducto::ClaveFila() const { return TxtCodigo->text().trimmed(); }

@@ -37,15 +37,7 @@ frmProductoLista::frmProductoLista(QWidget* parent) : frmListaMaestro(parent, Op
 void frmProductoLista::LlenarLista() {
     lvwProducto->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            ReemplazarParametros(" SELECT cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                                 "cProdFlagFicha, cProdFlagCanje, cProdFlagControl"
-                                 " FROM Producto where cAlmaCode = '$'"
-                                 " ORDER BY cProdCode",
-                                 {sAlmacen}),
-            rs))
-        return;
+    if (!LeerProductos(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(lvwProducto);
         fila->setText(0, ValidaNulo(rs["cProdCode"]));
@@ -65,6 +57,5 @@ void frmProductoLista::lvwProducto_Click() { ActualizarCaptionActivar(); }
 EdicionMaestro* frmProductoLista::CrearEdicion() { return new frmProducto(this); }
 
 Sentencia frmProductoLista::SentenciaActivacion(QTreeWidgetItem* fila, int nEstado) {
-    return ReemplazarParametros("UPDATE Producto SET cProdEstd = $ WHERE cProdCode = $ and cAlmaCode = '$'",
-                                {nEstado, fila->text(0).toLongLong(), sAlmacen});
+    return ActivacionProducto(fila->text(0).toLongLong(), nEstado);
 }

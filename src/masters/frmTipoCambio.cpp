@@ -52,13 +52,7 @@ void frmTipoCambio::CargarRegistro(const QString& sClave) {
     const QDate dia = LeerFechaTecleada(sClave);
     if (!dia.isValid()) return;
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     ReemplazarParametros(" SELECT dTipoCambFech, nTipoCambMont FROM Tipo_Cambio"
-                                                          " WHERE date(dTipoCambFech) = '$'",
-                                                          {DiaTipoCambio(dia)}),
-                                     rs) ||
-        rs.Eof())
-        return;
+    if (!LeerTipoCambio(DiaTipoCambio(dia), rs) || rs.Eof()) return;
     const QDateTime leido = LeerFechaBD(rs["dTipoCambFech"]);
     txtFecha->setText(leido.isValid() ? FormatoFecha(leido.date(), "dd/mm/yyyy") : ValidaNulo(rs["dTipoCambFech"]));
     txtTC->setText(TextoTipoCambio(ValidaNulo(rs["nTipoCambMont"]).toDouble()));
@@ -131,13 +125,9 @@ Sentencia frmTipoCambio::SentenciaGrabar() {
     double nTasa = 0;
     LeerTasa(&nTasa, nullptr);  // stored as typed, its three decimals kept
     switch (iEditar) {
-    case frmListaMaestro::ModoNuevo:
-        return ReemplazarParametros("INSERT INTO Tipo_Cambio (dTipoCambFech, nTipoCambMont) VALUES ('$', $)",
-                                    {sDia, nTasa});
-    case frmListaMaestro::ModoEditar:
-        return ReemplazarParametros("UPDATE Tipo_Cambio SET nTipoCambMont = $ WHERE date(dTipoCambFech) = '$'",
-                                    {nTasa, sDia});
-    default: return ReemplazarParametros("DELETE FROM Tipo_Cambio WHERE date(dTipoCambFech) = '$'", {sDia});
+    case frmListaMaestro::ModoNuevo: return NuevoTipoCambio(sDia, nTasa);
+    case frmListaMaestro::ModoEditar: return CambioTipoCambio(sDia, nTasa);
+    default: return BorradoTipoCambio(sDia);
     }
 }
 

@@ -29,11 +29,7 @@ frmTipoCambioLista::frmTipoCambioLista(QWidget* parent) : frmListaMaestro(parent
 void frmTipoCambioLista::LlenarLista() {
     lvwTipoCambio->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT dTipoCambFech, nTipoCambMont "
-                                     "FROM Tipo_Cambio ORDER BY dTipoCambFech",
-                                     rs))
-        return;
+    if (!LeerTiposCambio(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(lvwTipoCambio);
         const QDateTime dia = LeerFechaBD(rs["dTipoCambFech"]);

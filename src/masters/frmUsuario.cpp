@@ -14,6 +14,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "masters/DatosMaestros.h"
 #include "masters/frmListaMaestro.h"
 #include "ui/Controles.h"
 
@@ -86,7 +87,7 @@ frmUsuario::frmUsuario(QWidget* parent) : frmEdicionMaestro(parent, "frmUsuario"
 void frmUsuario::CargarPerfiles() {
     dcbPerfil->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cPerfCode, sPerfDesc FROM Perfil", rs)) return;
+    if (!LeerPerfiles(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) dcbPerfil->addItem(ValidaNulo(rs["sPerfDesc"]), rs["cPerfCode"].toString());
     dcbPerfil->setCurrentIndex(-1);
 }
@@ -111,10 +112,7 @@ void frmUsuario::PrepararNuevo() {
 
 void frmUsuario::CargarRegistro(const QString& sClave) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, ReemplazarParametros("SELECT * FROM Usuario WHERE TRIM(sUserDesc) = TRIM('$')", {sClave}), rs) ||
-        rs.Eof())
-        return;
+    if (!LeerUsuario(sClave, rs) || rs.Eof()) return;
     txtUsuario->setText(ValidaNulo(rs["sUserDesc"]));
     // The stored value is a hash: the boxes stay blank, and blank keeps it.
     txtPassword->clear();
@@ -185,46 +183,29 @@ bool frmUsuario::Validar() {
     if (txtNombres->text().trimmed().isEmpty()) return Falla("Ingresar Nombres", txtNombres);
     if (iEditar == frmListaMaestro::ModoNuevo) {
         Recordset rs;
-        if (!objDBAdmin.EjecutarConsulta(
-                cnnLocal,
-                ReemplazarParametros("SELECT sUserDesc FROM Usuario WHERE TRIM(sUserDesc) = TRIM('$')", {sUser}), rs))
-            return false;
+        if (!LeerUsuario(sUser, rs)) return false;
         if (!rs.Eof()) return Falla("El usuario " + sUser + " ya existe", txtUsuario);
     }
     return true;
 }
 
 Sentencia frmUsuario::SentenciaGrabar() {
-    const QString sUser = txtUsuario->text().trimmed();
-    if (iEditar == frmListaMaestro::ModoBorrar)
-        return ReemplazarParametros("DELETE FROM Usuario WHERE TRIM(sUserDesc) = TRIM('$')", {sUser});
+    UsuarioMaestro u;
+    u.sUsuario = txtUsuario->text().trimmed();
+    if (iEditar == frmListaMaestro::ModoBorrar) return BorradoUsuario(u.sUsuario);
     const QString sClave = txtPassword->text().trimmed();
-    QString sHash;
     if (!sClave.isEmpty()) {
-        sHash = Contrasena::Hash(sClave);
-        if (sHash.isEmpty()) {
+        u.sHash = Contrasena::Hash(sClave);
+        if (u.sHash.isEmpty()) {
             MsgBox("No se pudo proteger el password del usuario", Icono::Informacion);
             return Sentencia();
         }
     }
-    const QString sPerfil = PerfilElegido();
-    const QString sApellidos = txtApellidos->text().trimmed();
-    const QString sNombres = txtNombres->text().trimmed();
-    const int nActivo = optActivo[1]->isChecked() ? 1 : 0;
-    if (iEditar == frmListaMaestro::ModoNuevo)
-        return ReemplazarParametros(
-            "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, "
-            "cUserActi) VALUES ('$', '$', '$', '$', '$', $)",
-            {sUser, sHash, sPerfil, sApellidos, sNombres, nActivo});
-    if (sHash.isEmpty())
-        return ReemplazarParametros(
-            "UPDATE Usuario SET cPerfCode = '$', sUserApel = '$', sUserName = '$', "
-            "cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
-            {sPerfil, sApellidos, sNombres, nActivo, sUser});
-    return ReemplazarParametros(
-        "UPDATE Usuario SET sUserPass = '$', cPerfCode = '$', sUserApel = '$', "
-        "sUserName = '$', cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
-        {sHash, sPerfil, sApellidos, sNombres, nActivo, sUser});
+    u.sPerfil = PerfilElegido();
+    u.sApellidos = txtApellidos->text().trimmed();
+    u.sNombres = txtNombres->text().trimmed();
+    u.nActivo = optActivo[1]->isChecked() ? 1 : 0;
+    return iEditar == frmListaMaestro::ModoNuevo ? NuevoUsuario(u) : CambioUsuario(u);
 }
 
 QString frmUsuario::ClaveFila() const { return txtUsuario->text().trimmed(); }

@@ -6,6 +6,7 @@
 #include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "masters/DatosMaestros.h"
 #include "masters/frmUsuario.h"
 #include "ui/Controles.h"
 
@@ -48,12 +49,7 @@ bool frmUsuarioLista::event(QEvent* e) {
 void frmUsuarioLista::LlenarLista() {
     lvwUsuario->clear();
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     "SELECT sUserDesc, sPerfDesc, sUserApel, sUserName, cUserActi "
-                                     "FROM Usuario a, Perfil b WHERE a.cPerfCode = b.cPerfCode "
-                                     "ORDER BY sUserName, sPerfDesc",
-                                     rs))
-        return;
+    if (!LeerUsuarios(rs)) return;
     for (; !rs.Eof(); rs.MoveNext()) {
         auto* fila = new QTreeWidgetItem(lvwUsuario);
         fila->setText(0, ValidaNulo(rs["sUserDesc"]));
@@ -88,6 +84,5 @@ bool frmUsuarioLista::PermitirActivacion(QTreeWidgetItem* fila, bool bActivar) {
 }
 
 Sentencia frmUsuarioLista::SentenciaActivacion(QTreeWidgetItem* fila, int nEstado) {
-    return ReemplazarParametros("UPDATE Usuario SET cUserActi = $ WHERE TRIM(sUserDesc) = TRIM('$')",
-                                {nEstado, fila->text(0)});
+    return ActivacionUsuario(fila->text(0), nEstado);
 }

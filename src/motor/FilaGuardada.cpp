@@ -1,7 +1,5 @@
 #include "motor/FilaGuardada.h"
 
-#include "core/Globales.h"
-
 namespace MotorVenta {
 
 FilaGuardada FilaGuardada::DeColumnas(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto,
@@ -38,16 +36,16 @@ Soles ImporteFila(const FilaGuardada& f) {
     return Dinero::ParteFina(bruto, Dinero::Porcentaje::Centesimas(10000) + f.nDscto).Redondeado();
 }
 
-ImportesLinea ImportesFila(const FilaGuardada& f, Dinero::Porcentaje igv) {
-    if (f.nMilesimas % 1000 == 0) return Linea(Detalle(f), igv, f.nServicio);
+ImportesLinea ImportesFila(const FilaGuardada& f, const Tasas& tasas) {
+    Tasas deLaFila = tasas;
+    deLaFila.servicio = f.nServicio;
+    if (f.nMilesimas % 1000 == 0) return Linea(Detalle(f), deLaFila);
     // A fractional quantity: the engine's rule on the amount worked out above.
     DetalleVenta d = Detalle(f);
     d.nCantidad = 1;
     d.nPrecio = ImporteFila(f);
     d.nDscto = Dinero::Porcentaje();
-    return Linea(d, igv, f.nServicio);
+    return Linea(d, deLaFila);
 }
-
-Dinero::Porcentaje IgvEstacion() { return Dinero::Porcentaje::DeFraccion(nIGV); }
 
 }  // namespace MotorVenta

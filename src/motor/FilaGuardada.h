@@ -9,7 +9,8 @@
 //
 // A stored row holds a quantity, a unit price with IGV and service inside,
 // a percentage added to the line (a discount is negative) and the service
-// percentage it carries (0 or empty: none). The IGV rate is the station's.
+// percentage it carries (0 or empty: none). The other rates are the
+// station's (TasasEstacion).
 
 #include <QVariant>
 
@@ -38,10 +39,8 @@ struct FilaGuardada {
 // to the cent.
 // The line's amount alone.
 Soles ImporteFila(const FilaGuardada& f);
-// The line's amount with its IGV (at the rate igv) and its service.
-ImportesLinea ImportesFila(const FilaGuardada& f, Dinero::Porcentaje igv);
-
-// The station's IGV rate (nIGV, kept as a fraction) as a percentage.
-Dinero::Porcentaje IgvEstacion();
+// The line's amount with its IGV and its service: the rates given, the
+// service the row's own.
+ImportesLinea ImportesFila(const FilaGuardada& f, const Tasas& tasas);
 
 }  // namespace MotorVenta

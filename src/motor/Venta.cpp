@@ -9,10 +9,11 @@ Soles DetalleVenta::Importe() const {
 
 namespace MotorVenta {
 
-ImportesLinea Linea(const DetalleVenta& d, Dinero::Porcentaje igv, Dinero::Porcentaje servicio) {
+ImportesLinea Linea(const DetalleVenta& d, const Tasas& tasas) {
     ImportesLinea r;
     r.nImporte = d.Importe();
-    const Dinero::Porcentaje s = d.ConServicio() ? servicio : Dinero::Porcentaje();
+    const Dinero::Porcentaje igv = tasas.igv;
+    const Dinero::Porcentaje s = d.ConServicio() ? tasas.servicio : Dinero::Porcentaje();
     r.nIGV = Dinero::Parte(r.nImporte, igv, igv + s);
     r.nServicio = Dinero::Parte(r.nImporte, s, igv + s);
     return r;
@@ -22,7 +23,7 @@ ImportesVenta Calcular(const Venta& venta) {
     ImportesVenta r;
     r.lineas.reserve(venta.lineas.size());
     for (const DetalleVenta& d : venta.lineas) {
-        const ImportesLinea l = Linea(d, venta.igv, venta.servicio);
+        const ImportesLinea l = Linea(d, venta.tasas);
         r.nVenta += l.nImporte;
         r.nItems += d.nCantidad;
         r.nIGV += l.nIGV;

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "core/Dinero.h"
+#include "motor/Tasas.h"
 
 // Whether a line carries the station's service charge (from
 // Producto.cFlagServicio, as each register reads it).
@@ -39,11 +40,11 @@ struct DetalleVenta {
 
 namespace MotorVenta {
 
-// A sale: its lines, counted from 0, and the rates they are worked out at.
+// A sale: its lines, counted from 0, and the rates they are worked out at
+// (the station's, TasasEstacion; a sale that takes no service clears it).
 struct Venta {
     QVector<DetalleVenta> lineas;
-    Dinero::Porcentaje igv;       // the station's IGV (18 %)
-    Dinero::Porcentaje servicio;  // the service of the lines that carry it (0 where the sale takes none)
+    Tasas tasas;
 };
 
 // What one line comes to.
@@ -64,7 +65,7 @@ struct ImportesVenta {
     QVector<ImportesLinea> lineas;  // each line's, in the sale's order
 };
 
-ImportesLinea Linea(const DetalleVenta& d, Dinero::Porcentaje igv, Dinero::Porcentaje servicio);
+ImportesLinea Linea(const DetalleVenta& d, const Tasas& tasas);
 ImportesVenta Calcular(const Venta& venta);
 // The sum of the lines' amounts alone: what a screen shows as the sale goes.
 Soles Total(const QVector<DetalleVenta>& lineas);

@@ -5,6 +5,7 @@
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
+#include "core/Globales.h"
 #include "core/TipoOperacion.h"
 #include "ui/Controles.h"
 
@@ -181,6 +182,14 @@ Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBusca
         }
     }
     return s;
+}
+
+bool BuscarFilas(const QString& pOpcion, const QString& T, int iBuscarInicio, bool bConectadoCliente, Recordset& rs) {
+    bool bien = false;
+    if (pOpcion == "Cliente" && bConectadoCliente && cnnCliente.Abierta())
+        bien = objDBAdmin.EjecutarConsulta(cnnCliente, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnCliente), rs);
+    if (!bien) bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
+    return bien;
 }
 
 QStringList FilaBusqueda(const QString& pOpcion, const Recordset& rs) {

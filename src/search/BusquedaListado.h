@@ -40,6 +40,13 @@ bool TextoNumerico(const QString& texto);
 // connection chooses the dialect.
 Sentencia SentenciaBusqueda(const QString& pOpcion, const QString& T, int iBuscarInicio, const Conexion& cnn);
 
+// The rows of a search of any mode but products: customers from the
+// customer database while it is connected (bConectadoCliente), else, or when
+// the query fails there (told by the database object), from its local copy;
+// every other mode from the station's database. False when the query that
+// answers failed (told).
+bool BuscarFilas(const QString& pOpcion, const QString& T, int iBuscarInicio, bool bConectadoCliente, Recordset& rs);
+
 // The product statement's fields (what FilaBusqueda reads) and its
 // condition: the products that can be listed at all.
 QString CamposProductoBusqueda();

@@ -190,19 +190,7 @@ void frmBusquedaArticulos::LlenarListado(bool bHastaElFinal) {
         else m_contar->stop();
     } else {
         Recordset rs;
-        if (pOpcion == "Cliente") {
-            // The customer database when connected; its local copy when it
-            // is not, or when the query fails there (the database object
-            // told it).
-            if (bConectadoCliente && cnnCliente.Abierta())
-                bien = objDBAdmin.EjecutarConsulta(cnnCliente, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnCliente),
-                                                   rs);
-            if (!bien)
-                bien =
-                    objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
-        } else {
-            bien = objDBAdmin.EjecutarConsulta(cnnLocal, SentenciaBusqueda(pOpcion, T, iBuscarInicio, cnnLocal), rs);
-        }
+        bien = BuscarFilas(pOpcion, T, iBuscarInicio, bConectadoCliente, rs);
         if (bien && rs.RecordCount() > 0) {
             total = rs.RecordCount();
             const int desde = paginar(total);

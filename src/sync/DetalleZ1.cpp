@@ -19,6 +19,7 @@
 #include "core/InsercionLotes.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 
@@ -93,12 +94,13 @@ Sentencia FilasDetalleZ1(const PeriodoZ1& p) {
                         "  AND EXISTS (SELECT 1 FROM Producto p WHERE p.cProdCode = d.cProdCode)" +
                         desdeP +
                         "  AND o.cOperCode <= ? AND o.cOperCodeAnul = 0"
-                        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (?, ?)) OR o.cDocTipo = '11')";
+                        "  AND ((o.cEstado = '1' AND o.cOperTipo IN (?, ?)) OR o.cDocTipo = ?)";
     QVariantList valores;
     if (p.Acotado()) valores << p.nDesdeId.toLongLong();
     valores << p.nHastaId;
     if (p.Acotado()) valores << p.nDesdeIdP.toLongLong();
-    valores << p.nHastaIdP << Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo});
+    valores << p.nHastaIdP << Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo})
+            << Valor(TipoDocumento::NotaConsumo);
     return Sentencia(sql, valores);
 }
 

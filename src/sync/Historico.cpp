@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
+#include "core/TipoDocumento.h"
 #include "sync/frmUpdt.h"
 
 namespace Historico {
@@ -61,28 +62,30 @@ bool PasarAHistorico(frmUpdt& w) {
     const QString contada = " AND cOperID <= (SELECT COALESCE(MAX(cOperIdFin), 9000000000000000000) FROM EnvioZ1)";
     const QString paralelas =
         "SELECT cOperCode FROM OperacionParalela WHERE cFlagSincronizacion = '1' AND dOperFech < ? "
-        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN ('12', '13'))" +
+        "AND NOT (cEstado = '1') AND NOT (cDocTipo IN (?, ?))" +
         contadaP;
     const QString condPar =
         " WHERE cFlagSincronizacion = '1' AND dOperFech < ? AND NOT (cEstado = '1') "
-        "AND NOT (cDocTipo IN ('12', '13'))" +
+        "AND NOT (cDocTipo IN (?, ?))" +
         contadaP;
-    const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> '01' AND dOperFech < ?" + contada;
+    // The payments on account (PADE, PADV) are not moved.
+    const QVariantList pagos = Valores({TipoDocumento::PagoEfectivo, TipoDocumento::PagoOtraForma});
+    const QString condOper = " WHERE cFlagSincronizacion = '1' AND cDocTipo <> ? AND dOperFech < ?" + contada;
+    const QVariantList oper{Valor(TipoDocumento::Factura), limOper};
     const QString tresMeses = Dia(Hoy().addMonths(-3));
     const QString viejas = "SELECT cOperCode FROM OperacionParalela_Historico WHERE dOperFech < ?";
 
     const Sentencia pasos[] = {
         {"INSERT INTO OperacionParalelaProductoHist (" + colProd + ") SELECT " + colProd +
              " FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")",
-         {limPar}},
-        {"DELETE FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")", {limPar}},
+         QVariantList{limPar} + pagos},
+        {"DELETE FROM OperacionParalelaProducto WHERE cOperCode IN (" + paralelas + ")", QVariantList{limPar} + pagos},
         {"INSERT INTO OperacionParalela_Historico (" + colPar + ") SELECT " + colPar + " FROM OperacionParalela" +
              condPar,
-         {limPar}},
-        {"DELETE FROM OperacionParalela" + condPar, {limPar}},
-        {"INSERT INTO Operacion_Historico (" + colOper + ") SELECT " + colOper + " FROM Operacion" + condOper,
-         {limOper}},
-        {"DELETE FROM Operacion" + condOper, {limOper}},
+         QVariantList{limPar} + pagos},
+        {"DELETE FROM OperacionParalela" + condPar, QVariantList{limPar} + pagos},
+        {"INSERT INTO Operacion_Historico (" + colOper + ") SELECT " + colOper + " FROM Operacion" + condOper, oper},
+        {"DELETE FROM Operacion" + condOper, oper},
         {"DELETE FROM OperacionParalelaProductoHist WHERE cOperCode IN (" + viejas + ")", {tresMeses}},
         {"DELETE FROM OperacionParalela_Historico WHERE dOperFech < ?", {tresMeses}},
         {"DELETE FROM Operacion_Historico WHERE dOperFech < ?", {tresMeses}},

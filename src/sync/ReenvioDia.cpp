@@ -4,13 +4,16 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 
 #include "core/BaseDatos.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ProcedimientosCentral.h"
+#include "core/TipoOperacion.h"
 #include "sync/FilasSubida.h"
+#include "sync/ResumenesCierre.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SubidaTurnos.h"
 
@@ -96,7 +99,10 @@ private:
     // transaction is then void: the whole day waits for another try).
     bool Detenido() const { return Cortada() || objDBAdmin.UltimoFalloOcupada(); }
     QVariantList DelDia() const { return {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))}; }
+    // The message: how it ended (MensajeFin), then the closing summaries it
+    // leaves owed.
     void Mensaje();
+    void MensajeFin();
 
     QDate dia;
     QString texto;
@@ -130,16 +136,17 @@ bool Reenvio::LeerDia() {
                                      lineas))
         return false;
     // Every operation of the day, marked valid or voided (voided, or the row
-    // that voids another).
+    // that voids another); a numbering placeholder is none.
     auto delDia = [&](const QString& tabla, int historica) {
         return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + QString(kAnuladoras) +
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
-               tabla + " WHERE date(dOperFech) = ?";
+               tabla + " WHERE date(dOperFech) = ? AND cOperTipo IS NOT ?";
     };
+    const QVariant marcador = Valor(TipoOperacion::Numeracion);
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " +
                                                    delDia("OperacionParalela_Historico", 1) + " ORDER BY cOperCode",
-                                               {d, d}),
+                                               {d, marcador, d, marcador}),
                                      paralelas))
         return false;
     // The product lines of each operation, from its own table.
@@ -493,11 +500,30 @@ Resultado Reenvio::Ejecutar() {
         return fin();
     }
     r.fin = Resultado::Fin::Enviado;
+    // The closing summaries still owed, now that the head office answers.
+    const ResumenesCierre::Entrega resumenes = ResumenesCierre::Entregar();
+    r.resumenes = resumenes.nEnviados;
+    if (!resumenes.sLinea.isEmpty()) RegistrarError("Reenvio del dia " + texto + ": " + resumenes.sLinea);
     Mensaje();
     return r;
 }
 
 void Reenvio::Mensaje() {
+    MensajeFin();
+    // The closing summaries it leaves owed, named, and when they go.
+    r.resumenesPendientes = std::max(0, ResumenesCierre::Pendientes());
+    if (r.resumenesPendientes > 0)
+        r.mensaje += "\n" +
+                     QString::fromUtf8(r.resumenesPendientes == 1 ? "Queda pendiente de envío a la central "
+                                                                  : "Quedan pendientes de envío a la central ") +
+                     Sincronizacion::Cuenta(r.resumenesPendientes, "resumen de cierre", "resúmenes de cierre") +
+                     QString::fromUtf8(
+                         r.fin == Resultado::Fin::Enviado
+                             ? ": se enviará en la próxima sincronización o cierre de caja."
+                             : ": se enviará en la próxima sincronización o cierre de caja con la central disponible.");
+}
+
+void Reenvio::MensajeFin() {
     using Sincronizacion::Cuenta;
     const QString fecha = texto;
     const QString caja = sCaja;
@@ -557,6 +583,11 @@ void Reenvio::Mensaje() {
                             : QString::fromUtf8("No se envió nada: la caja no tiene ventas ni operaciones de venta "
                                                 "futura de ese día."));
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
+    if (r.resumenes)
+        partes << QString::fromUtf8(r.resumenes == 1 ? "Se envió también " : "Se enviaron también ") +
+                      Cuenta(r.resumenes, "resumen de cierre que estaba pendiente",
+                             "resúmenes de cierre que estaban pendientes") +
+                      ".";
     if (r.retiradas)
         partes << QString::fromUtf8("Se quitaron de la central ") +
                       Cuenta(r.retiradas, "operación de venta futura anulada", "operaciones de venta futura anuladas") +

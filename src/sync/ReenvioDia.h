@@ -21,6 +21,11 @@
 // sent that may still change here are noted (ReenvioParalela) before the
 // head office commits, so that a later void reaches the head office too
 // (RetirarAnuladas).
+//
+// The closing summaries the station still owes the head office (a closing
+// that could not reach it) go with a re-send that reached it, after the day,
+// as the upload sends them (sync/ResumenesCierre.h); any the re-send could
+// not deliver are named in its message, with when they go.
 
 #include <QDate>
 #include <QString>
@@ -54,6 +59,10 @@ struct Resultado {
     // The documents of that day the head office holds of this till and the
     // station does not ("B01-000123"): kept there.
     QStringList conservados;
+    // Closing summaries that were owed, delivered after the day; those
+    // still owed at the end (they go with the next synchronisation or
+    // closing that reaches the head office).
+    int resumenes = 0, resumenesPendientes = 0;
     // What the supervisor is told, and its icon.
     QString mensaje;
     Icono icono = Icono::Informacion;

@@ -27,15 +27,26 @@ bool g_enCierre = false;                  // the closing's run: what stays owed 
 Sincronizacion::Ingreso g_ingreso;        // the sign-in form, set by the start-up
 Sincronizacion::Documentos g_documentos;  // finishes the advance-sale documents left pending
 // What the closing's run met, for the closing's words: the head office did
-// not answer; the loyalty points it could not deliver.
+// not answer, or was held by another till (or program) past the wait; the
+// upload stopped for want of the customer database; the loyalty points it
+// could not deliver.
 struct FinCierre {
     bool bSinCentral = false;
+    bool bOcupada = false;
+    bool bSinClientes = false;
     QString sAvisoPuntos;
 } g_finCierre;
 
-// When what is owed goes, as the cashier is told it.
+// When what is owed goes, as the cashier is told it, naming the server it
+// waits for: the head office, or the customer database when the upload
+// stopped for want of it (the sales with a card need their customers).
 const char* const kCuandoSeEnvia =
     "Se enviarán en la próxima sincronización o cierre de caja con la central disponible.";
+QString CuandoSeEnvia(bool bSinClientes) {
+    return QString::fromUtf8(bSinClientes ? "Se enviarán en la próxima sincronización o cierre de caja con la Base "
+                                            "de Datos Cliente disponible."
+                                          : kCuandoSeEnvia);
+}
 
 QWidget* FormularioIngreso() { return g_ingreso ? g_ingreso() : nullptr; }
 
@@ -59,8 +70,9 @@ bool GuardarFecha(const QDateTime& dCopia) {
                                         true);
 }
 
-// The phases in order; false: the error end.
-bool Fases(frmUpdt& w, const QDateTime& dUltima) {
+// The phases in order; false: the error end. *bSinClientes: the upload
+// stopped for want of the customer database.
+bool Fases(frmUpdt& w, const QDateTime& dUltima, bool* bSinClientes) {
     QDateTime dCopia;
     if (bSincronizarMaestros) {
         if (!DescargaMaestros::Descargar(w, dUltima, &dCopia)) return false;
@@ -71,7 +83,7 @@ bool Fases(frmUpdt& w, const QDateTime& dUltima) {
     // The documents a recording left pending at the head office, finished
     // now that it answers: their operations go with this upload.
     Sincronizacion::CompletarDocumentosPendientes([&w](const QString& linea, bool) { w.InsertaLinea(linea); });
-    if (!SubidaTurnos::SubirTurnosCerrados(w)) return false;
+    if (!SubidaTurnos::SubirTurnosCerrados(w, bSinClientes)) return false;
     // The payment voids the head office has not taken yet.
     if (EntregarAnulacionesPagoPendientes(false) == Entrega::Fallo)
         w.InsertaLinea(
@@ -99,11 +111,11 @@ void Sincronizacion::CompletarDocumentosPendientes(const LineaDocumento& linea) 
     g_documentos(linea);
 }
 
-QString Sincronizacion::TextoPendientesCentral() {
+QString Sincronizacion::TextoPendientesCentral(bool bSinClientes) {
     const QString pendientes = PendientesCentral();
     if (pendientes.isEmpty()) return QString();
     return QString::fromUtf8("Quedan pendientes de envío a la central: ") + pendientes + ". " +
-           QString::fromUtf8(kCuandoSeEnvia);
+           CuandoSeEnvia(bSinClientes);
 }
 
 QString Sincronizacion::PendientesCentral() {
@@ -210,11 +222,13 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     w->Repintar();
     if (!avisoPuntos.isEmpty()) w->InsertaLinea(QString::fromUtf8("No se enviaron todos los puntos: ") + avisoPuntos);
 
-    const bool bExito = Fases(*w, dUltima);
+    bool bSinClientes = false;
+    const bool bExito = Fases(*w, dUltima, &bSinClientes);
+    if (g_enCierre) g_finCierre.bSinClientes = bSinClientes;
     // Whatever the run leaves owed, named, and when it goes.
     if (const QString debido = Sincronizacion::PendientesCentral(); !debido.isEmpty())
         w->InsertaLinea(QString::fromUtf8("No se enviaron a la central: ") + debido + ". " +
-                        QString::fromUtf8(kCuandoSeEnvia));
+                        CuandoSeEnvia(bSinClientes));
     if (bExito) {
         w->AumentaBarra(5);
         w->Refrescar();
@@ -227,10 +241,14 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     w->AtenderEntrada(false);
     // Stopped by another till holding the head office (its file, or a lock,
     // beyond the wait: a till frozen inside a write): told once, with what
-    // stays owed (a closing's own words name that); the window says which
-    // step.
-    if (!bExito && objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica)) {
-        const QString debido = g_enCierre ? QString() : Sincronizacion::TextoPendientesCentral();
+    // stays owed (in a closing, by the closing's own words); the window says
+    // which step.
+    const bool bOcupada = objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica);
+    if (g_enCierre) {
+        // (In a closing, also when a step that only leaves its line met it.)
+        g_finCierre.bOcupada = bOcupada && (!bExito || w->LineasConError() > 0);
+    } else if (!bExito && bOcupada) {
+        const QString debido = Sincronizacion::TextoPendientesCentral();
         MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
     }
 
@@ -267,12 +285,27 @@ QString SincronizarCierreCaja() {
     bOmitirZ1Servidor = false;
 
     // The closing's words: all done only when nothing is owed.
-    const QString debido = Sincronizacion::TextoPendientesCentral();
+    const QString debido = Sincronizacion::TextoPendientesCentral(g_finCierre.bSinClientes);
     const QString puntos = g_finCierre.sAvisoPuntos;
     if (debido.isEmpty() && puntos.isEmpty()) return QString::fromUtf8(kCierreCompleto);
     QString texto = QString::fromUtf8("Se cerraron las operaciones del turno");
     if (!debido.isEmpty()) {
-        if (!g_finCierre.bSinCentral) texto += QString::fromUtf8(", pero no se pudo enviar todo a la central");
+        // Why, naming the server that did not answer (the outage keeper's
+        // word on the customer database) or the head office held.
+        if (g_finCierre.bSinClientes)
+            texto += ServidorCaido(BaseConexion::Clientes)
+                         ? QString::fromUtf8(
+                               ", pero la Base de Datos Cliente no responde y sin ella no se pudo "
+                               "enviar todo a la central (las ventas con tarjeta necesitan sus "
+                               "clientes)")
+                         : QString::fromUtf8(
+                               ", pero no se pudo enviar todo a la central: no se pudieron leer en la "
+                               "Base de Datos Cliente los clientes de las tarjetas");
+        else if (g_finCierre.bOcupada)
+            texto += QString::fromUtf8(
+                ", pero no se pudo enviar todo a la central: está ocupada por otro programa o por otra caja más "
+                "tiempo del que se puede esperar");
+        else if (!g_finCierre.bSinCentral) texto += QString::fromUtf8(", pero no se pudo enviar todo a la central");
         else if (!CaidaYaAvisada(BaseConexion::Central)) {
             // The outage, told here once.
             CaidaAvisada(BaseConexion::Central);

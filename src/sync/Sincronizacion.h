@@ -30,8 +30,10 @@ void SincronizarInicio();
 // data and without a Z1 header of its own; the switches are back to True and
 // False afterwards. It tells nothing of what it leaves owed: it returns the
 // closing's last words, "Se han cerrado todas las operaciones." when nothing
-// is owed to the head office, else what stays owed, why and when it goes
-// (an outage not told yet is told in them).
+// is owed to the head office, else what stays owed, why (naming the server
+// that did not answer, the head office or the customer database, or the head
+// office held by another till) and when it goes (an outage not told yet is
+// told in them).
 QString SincronizarCierreCaja();
 // Those words when nothing is owed.
 extern const char* const kCierreCompleto;
@@ -69,8 +71,10 @@ void CompletarDocumentosPendientes(const LineaDocumento& linea);
 QString PendientesCentral();
 // That list with when it goes: "Quedan pendientes de envío a la central:
 // ... Se enviarán en la próxima sincronización o cierre de caja con la
-// central disponible."; empty when nothing is owed.
-QString TextoPendientesCentral();
+// central disponible."; empty when nothing is owed. With bSinClientes (the
+// upload stopped for want of the customer database) it goes "con la Base de
+// Datos Cliente disponible".
+QString TextoPendientesCentral(bool bSinClientes = false);
 // A count and its noun, singular or plural, for the messages ("1 ticket",
 // "3 tickets").
 QString Cuenta(qlonglong n, const char* singular, const char* plural);

@@ -4,7 +4,8 @@
 // row chosen by its own "not yet delivered" mark (never by a closing
 // summary's ranges, which a closing that could not reach the head office
 // leaves behind): the ticket lines, the advance-sale operations, the closing
-// summaries (CabeceraZ, DetalleZ) and the closings' Z1 details.
+// summaries (CabeceraZ, DetalleZ: sync/ResumenesCierre.h) and the closings'
+// Z1 details.
 //
 // Tickets and advance-sale operations go through one loop, driven by a table
 // of what to send (the rows owed, the head-office table and columns, the key
@@ -65,7 +66,10 @@ void VolverAlPunto(Conexion& cnn, const QString& nombre);
 
 // The upload step of a run, writing its lines into the window. False when the
 // run must take its error end (a closing under way, a failed query).
-bool SubirTurnosCerrados(frmUpdt& w);
+// *bSinClientes: it stopped because the customers of the cards could not be
+// looked up (the customer database away or refusing): what was not sent
+// waits for it.
+bool SubirTurnosCerrados(frmUpdt& w, bool* bSinClientes = nullptr);
 
 // Test hook: called after each head-office commit of a document, before its
 // local marks; returning true stops the upload there, as a power cut would.

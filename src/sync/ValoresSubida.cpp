@@ -28,7 +28,7 @@ QString NumeroDocumento(const QVariant& valor) {
     const qlonglong n = t.toLongLong(&ok);
     // A text that is no number goes as it is (the head office refuses it),
     // never cut.
-    return ok ? Documento{QString(), QString(), n}.NumeroTexto() : t;
+    return ok ? Documento{std::nullopt, QString(), n}.NumeroTexto() : t;
 }
 
 QVariant Numero(const QVariant& valor, bool cero) {

@@ -117,8 +117,11 @@ void CierreDeCaja(VentanaCaja& principal) {
 
 bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) {
-        MsgBox("Error", Icono::Ninguno);
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs, false)) {
+        // Nothing done yet: what failed, and that nothing changed.
+        MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + objDBAdmin.UltimoAviso() +
+                   QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
+               Icono::Exclamacion);
         return false;
     }
     int nEstado = rs.Eof() || rs["iCierreCaja"].isNull() ? 0 : rs["iCierreCaja"].toInt();
@@ -204,6 +207,8 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     if (nEstado == 3) {
         // State 4 goes with the Z's counters, so a recorded Z is not run
         // again: one whose paper failed is printed when the closing resumes.
+        // A Z that printed was recorded, state 4 with it: nothing is left to
+        // store here.
         {
             AvisosBDRetenidos avisos;
             if (!ReporteZCierre(principal, [] {
@@ -215,7 +220,6 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
             }
             avisos.Entregar();
         }
-        if (!GuardarEstado(4)) return false;
         nEstado = 4;
     }
     if (nEstado == 4) {

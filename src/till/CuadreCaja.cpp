@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
@@ -58,8 +59,8 @@ bool VentasVoucher(Soles* total, bool* nulo) {
 Sentencia LiquidacionesVoucher() {
     return Sentencia(
         " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-        " WHERE cOperFlagAbierto = 1 AND cOperTipo = ? AND cDocTipo = '14' AND cOperFlagAnula = 0",
-        {Valor(TipoOperacion::Tarjeta)});
+        " WHERE cOperFlagAbierto = 1 AND cOperTipo = ? AND cDocTipo = ? AND cOperFlagAnula = 0",
+        {Valor(TipoOperacion::Tarjeta), Valor(TipoDocumento::LiquidacionPagos)});
 }
 // The card part of the cash sales (nMontoSoles of their card rows).
 Sentencia VoucherEnEfectivo(const char* suma) {
@@ -72,9 +73,10 @@ Sentencia VoucherEnEfectivo(const char* suma) {
 // rows).
 Sentencia CajaRegistros(const char* suma, const char* condicion) {
     return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo IN "
-                             "(?, ?) AND cDocTipo IN ('01', '02')%2 AND cOperFlagAnula = 0")
+                             "(?, ?) AND cDocTipo IN (?, ?)%2 AND cOperFlagAnula = 0")
                          .arg(QLatin1String(suma), QLatin1String(condicion)),
-                     Valores({TipoOperacion::Efectivo, TipoOperacion::Liquidacion}));
+                     Valores({TipoOperacion::Efectivo, TipoOperacion::Liquidacion}) +
+                         Valores({TipoDocumento::Factura, TipoDocumento::Boleta}));
 }
 
 bool SinConfiguracion() {

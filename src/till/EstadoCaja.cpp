@@ -48,3 +48,10 @@ void CapturaTipoCambio(QWidget* padre) {
     }
     PunteroNormal();
 }
+
+bool LeerEstadoCierre(int& nEstado) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) return false;
+    nEstado = ValidaNulo(rs["iCierreCaja"]).toInt();
+    return true;
+}

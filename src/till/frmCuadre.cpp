@@ -45,6 +45,11 @@ frmCuadre::frmCuadre(QWidget* parent) : QDialog(parent) {
     Command1->setObjectName("Command1");
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &frmCuadre::Command1_Click);
+    // The counted cash drops no key: "-5" typed is refused as it stands,
+    // where it is typed (Enter, leaving the box), not at the closing's
+    // button, which reads both boxes itself.
+    for (QVector<QLineEdit*>* cajas : {&txtCaja, &txtCajaDolares})
+        ResponderEnCaja((*cajas)[0], [this, cajas] { CajaContada_Responder(*cajas); }, {Command1});
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(Command1);
@@ -77,16 +82,20 @@ QWidget* frmCuadre::CrearTabProductos() {
     txtProductosT = Caja(fraDetalle, "txtProductosT", true);
     txtProductosIF = Caja(fraDetalle, "txtProductosIF", false);
     txtProductosFS = Caja(fraDetalle, "txtProductosFS", true);
-    // The counts drop no key: what is typed is read as it stands ("-5" is
-    // refused, never taken for 5), and a count refused moves no figure.
-    for (QLineEdit* c : {txtProductosID, txtProductosII, txtProductosIF})
-        AlSalirDeCaja(c, [this, c] {
-            if (CantidadValida(c)) CuadreProductosTotal();
-        });
     cmdCuadraProductos = new QPushButton("Aceptar", fraDetalle);
     cmdCuadraProductos->setObjectName("cmdCuadraProductos");
     cmdCuadraProductos->setAutoDefault(false);
     connect(cmdCuadraProductos, &QPushButton::clicked, this, &frmCuadre::cmdCuadraProductos_Click);
+    // The counts drop no key: what is typed is read as it stands ("-5" is
+    // refused, never taken for 5), where it is typed (Enter, leaving the
+    // box; "Aceptar" reads them itself), and a count refused moves no
+    // figure.
+    for (QLineEdit* c : {txtProductosID, txtProductosII, txtProductosIF})
+        ResponderEnCaja(c,
+                        [this, c] {
+                            if (CantidadValida(c)) CuadreProductosTotal();
+                        },
+                        {cmdCuadraProductos});
     lblProductosID = Etiqueta(fraDetalle, "Ingreso del Dia:");
     lblProductosID->setVisible(false);
     txtProductosID->setVisible(false);
@@ -155,9 +164,6 @@ QWidget* frmCuadre::CrearTabCaja() {
     // The hidden set is the reckoning without the advance-sale payments.
     fraCaja[1]->setVisible(false);
     fraCaja[1]->setEnabled(false);
-    // The counted cash drops no key: "-5" typed is refused as it stands.
-    for (QVector<QLineEdit*>* cajas : {&txtCaja, &txtCajaDolares})
-        AlSalirDeCaja((*cajas)[0], [this, cajas] { CajaContada_LostFocus(*cajas); });
     txtEntregado = Caja(tab, "txtEntregado", true);
     lblEntregado = Etiqueta(tab, "Total Entregado :");
     txtEntregado->setVisible(false);
@@ -306,29 +312,28 @@ void frmCuadre::CuadreCajaTotal() {
     }
 }
 
-void frmCuadre::CajaContada_LostFocus(QVector<QLineEdit*>& cajas) {
-    bool todas = true;
+bool frmCuadre::CajaContada_Responder(QVector<QLineEdit*>& cajas) {
+    // What is no amount is told naming the box, and moves no figure: the
+    // shortage stays as it was until the box holds one.
+    const QString nombre = &cajas == &txtCaja ? CuadreCaja::kCajaContadaSoles : CuadreCaja::kCajaContadaDolares;
+    double contado = 0;
+    if (!MontoDeCaja(cajas[0], nombre, &contado)) return false;
     for (QLineEdit* c : cajas) {
         if (c->text().trimmed().isEmpty()) continue;
         bool ok = false;
         const double v = LeerImporte(c->text(), &ok, kLimitesMonto);
-        if (ok) c->setText(FormatoNumero(v, Formato::kMiles));  // what is no amount stays as typed
-        todas = todas && ok;
+        if (ok) c->setText(FormatoNumero(v, Formato::kMiles));
     }
-    // What is no amount moves no figure: the shortage stays as it was until
-    // the box holds one (the save tells it, naming the box).
-    if (todas) CuadreCajaTotal();
+    CuadreCajaTotal();
+    return true;
 }
 
 void frmCuadre::Command1_Click() {
     if (iModo == 1) {
         // Counted cash that is no amount is refused before anything is
-        // stored, naming its box; an empty box counts 0.
-        double contado = 0;
-        if (!MontoDeCaja(txtCaja[0], CuadreCaja::kCajaContadaSoles, &contado) ||
-            !MontoDeCaja(txtCajaDolares[0], CuadreCaja::kCajaContadaDolares, &contado))
-            return;
-        CuadreCajaTotal();
+        // stored, naming its box; an empty box counts 0. Each is taken as
+        // leaving it would (the button reads them itself).
+        if (!CajaContada_Responder(txtCaja) || !CajaContada_Responder(txtCajaDolares)) return;
         Imprimir();
     }
     m_cerrando = true;

@@ -73,7 +73,11 @@ public slots:
     void reject() override;
 
 private:
-    void CajaContada_LostFocus(QVector<QLineEdit*>& cajas);
+    // The counted cash of a box (and its hidden twin) taken where it is
+    // typed, or by "Cerrar Caja": shown with thousands and two decimals, the
+    // shortage worked out. False, told naming the box, when it holds no
+    // amount.
+    bool CajaContada_Responder(QVector<QLineEdit*>& cajas);
     JuegoCuadre Juego(int i) const;
     void Mostrar(int i, const JuegoCuadre& j);
     QWidget* CrearTabProductos();

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 #include "core/Entorno.h"
 
@@ -242,7 +244,80 @@ private:
     const QMetaObject* m_clase;
 };
 
+// Answers a box where it is typed (ResponderEnCaja): at Enter, and when the
+// focus leaves it for another control of its window that is none of the
+// steps that read the box themselves. Not on the focus loss Qt sends while
+// the window is being destroyed (see FiltroSalida), nor while the answer
+// itself moves the focus (a refusal puts the cashier back on the box).
+class FiltroRespuesta : public QObject {
+public:
+    FiltroRespuesta(QLineEdit* caja, std::function<void()> responder, QList<QWidget*> pasos)
+        : QObject(caja),
+          m_caja(caja),
+          m_responder(std::move(responder)),
+          m_ventana(caja->window()),
+          m_clase(caja->window()->metaObject()) {
+        for (QWidget* w : pasos) m_pasos << w;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (enter && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                Responder();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            m_enfocada = true;
+        } else if (e->type() == QEvent::FocusOut) {
+            // Only a box the cashier was in is left: a refusal that takes
+            // the focus back to another box while Qt was moving it here
+            // sends this one a focus loss without its gain.
+            const bool enfocada = std::exchange(m_enfocada, false);
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            QWidget* destino = QApplication::focusWidget();
+            const bool viva = !m_ventana || m_ventana->metaObject()->inherits(m_clase);
+            // A box its window disables (a sale stored) is left by the
+            // window, not by the cashier. A step's button takes the focus
+            // when it is clicked or its key struck (its step reads the box);
+            // Tab onto it runs no step.
+            const bool paso = m_pasos.contains(destino) && (r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason);
+            if (enfocada && viva && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
+                m_caja->isVisible() && m_caja->isEnabled() && !m_caja->isReadOnly() && !paso) {
+                // The box's own leaving first (it drops its selection), then
+                // the answer, which may put the cashier back on it.
+                static_cast<QObject*>(m_caja)->event(e);
+                Responder();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void Responder() {
+        if (m_respondiendo) return;
+        m_respondiendo = true;
+        m_responder();
+        m_respondiendo = false;
+    }
+
+    QLineEdit* m_caja;
+    std::function<void()> m_responder;
+    QPointer<QWidget> m_ventana;
+    const QMetaObject* m_clase;
+    QList<QPointer<QWidget>> m_pasos;
+    bool m_respondiendo = false;
+    bool m_enfocada = false;
+};
+
 }  // namespace
+
+void ResponderEnCaja(QLineEdit* caja, std::function<void()> responder, const QList<QWidget*>& pasos) {
+    caja->installEventFilter(new FiltroRespuesta(caja, std::move(responder), pasos));
+}
 
 void OrdenarAlPulsarCabecera(QTreeWidget* lvwLista, std::function<int(int nColumna)> tipo) {
     lvwLista->header()->setSectionsClickable(true);

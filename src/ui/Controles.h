@@ -73,6 +73,18 @@ bool NumeroDeCaja(QLineEdit* caja, const QString& sCaja, const ReglaNumero& regl
 // Tells a refusal of a box and puts the cashier back on it, its text
 // selected.
 void RechazarCaja(QLineEdit* caja, const QString& sMensaje);
+// A box that answers where it is typed, as every box of figures does: at
+// Enter and whenever the cashier leaves it (Tab, a click, a shortcut),
+// `responder` reads it with the box's one strict reading (MontoDeCaja,
+// Dinero::LeerCaja, Dinero::LeerCantidadCaja...) and takes it, or tells the
+// refusal with RechazarCaja, naming the box: never does the box show one
+// text while the figures keep another, waiting for a later button. Not when
+// its window loses the focus (a box it opens, another window) or closes,
+// nor when the focus goes to one of `pasos` by a click or its key
+// (Qt::MouseFocusReason, Qt::ShortcutFocusReason; not by Tab): a button
+// whose own step reads the box, or drops it, so that one failure is told
+// once.
+void ResponderEnCaja(QLineEdit* caja, std::function<void()> responder, const QList<QWidget*>& pasos = {});
 
 // The texts of boxes whose text is stored, each with the name its message
 // gives the box, checked by RevisarTextoCaja (a line box, an editable

@@ -13,6 +13,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "core/Usuarios.h"
 
 frmAutorizarOperacion::frmAutorizarOperacion(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAutorizarOperacion");
@@ -69,12 +70,7 @@ void frmAutorizarOperacion::MostrarMotivo(const QString& sMotivo) {
 
 void frmAutorizarOperacion::cmdAceptar_Click() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            ReemplazarParametros("SELECT * FROM Usuario WHERE TRIM(sUserDesc) = '$' COLLATE NOCASE",
-                                 {txtUsuario->text().trimmed()}),
-            rs))
-        return;
+    if (!Usuarios::PorNombre(txtUsuario->text().trimmed(), rs)) return;
     if (rs.Eof()) {
         MsgBox("Usuario no válido", Icono::Informacion);
         txtUsuario->setFocus();

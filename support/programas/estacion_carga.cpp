@@ -4,7 +4,7 @@
 // the registers and the advance-sale workspace use, without windows.
 //
 //   estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS
-//                  TARJETAS PAUSA [reenvios] [congelar] [resincronizar]
+//                  TARJETAS PAUSA [reenvios] [congelar] [resincronizar] [compas]
 //
 // The day is a seeded script of PASOS steps: payments on account on the
 // head office's FACTURAS shared invoices (PAGOS steps in a hundred; several
@@ -21,7 +21,11 @@
 // uploaded). The cards are drawn from the
 // customer database's TARJETAS cards. A cashier is no machine: before each
 // step the till waits a random pause of PAUSA ms on average (exponential;
-// 0: flat out). Each step done is appended to "pasos" in the
+// 0: flat out); with "compas", the pauses are scaled so that they come to
+// PASOS x PAUSA in all, each step begun at its moment counted from the
+// day's start (the number in "../empezar"), so that every till of the day
+// is ready for its last closing at the same moment. Each step done is
+// appended to "pasos" in the
 // folder, so a station killed and started again goes on with the next one
 // (the step cut off is done again or not at all: the books are compared
 // from what was stored, not from the script). A started station first
@@ -63,6 +67,7 @@
 #include <csignal>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "ComoFormulario.h"
 #include "DiaCajas.h"
@@ -163,6 +168,23 @@ void Anotar(const QString& tipo, double importe, const QString& cliente) {
 }
 
 double Centimos(double v) { return std::round(v * 100) / 100; }
+
+// How long this process's threads have run on a core, and how long they
+// have waited, ready to run, for one (ms; the scheduler's own figures).
+struct Planificado {
+    double cpu = 0, espera = 0;
+};
+Planificado PlanificadoProceso() {
+    Planificado p;
+    for (const QString& t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f("/proc/self/task/" + t + "/schedstat");
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> c = f.readAll().trimmed().split(' ');
+        p.cpu += c.value(0).toDouble() / 1e6;
+        p.espera += c.value(1).toDouble() / 1e6;
+    }
+    return p;
+}
 
 bool Ejecutar(const Sentencia& s) {
     if (objDBAdmin.EjecutarSentencia(cnnLocal, s)) return true;
@@ -275,15 +297,15 @@ bool AnulacionDelDia() {
         return false;
     DatosAnulacion d;
     d.nCodigo = h.cOperCode;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = h.cDocSerie;
     d.sNumero = h.cDocCodigo;
     DocumentoAnular doc;
     doc.nCodigo = h.cOperCode;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = h.cDocTipo;
+    doc.tipo = c.tipo;
+    doc.tipoDoc = h.tipoDoc;
     doc.cDocSerie = h.cDocSerie;
     doc.cDocCodigo = h.cDocCodigo;
     doc.aLineas = c.aLineas;
@@ -427,7 +449,7 @@ bool LiquidacionDelDia() {
         montos << QString::number(ops[1].toDouble(), 'f', 2);
     }
     const TotalesLiquidacion t = CalcularTotalesLiquidacion({QString::number(pagado, 'f', 2)}, montos, nTipoCambio);
-    p.sTipoDocTexto = ValidaNulo(v["TipoDoc"]) == "01" ? "FADE" : "BADE";
+    p.sTipoDocTexto = EsTipo(v["TipoDoc"], TipoDocumento::Factura) ? "FADE" : "BADE";
     p.txtTXL = QString::number(codigo);
     p.facturas = {p.txtTXL};
     p.sDocFactura = ValidaNulo(v["cSerieDoc"]) + "-" + ValidaNulo(v["NroDoc"]);
@@ -456,7 +478,8 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     if (!central) return true;
     bool vigente = false;
     double saldo = 0, saldoUSD = 0;
-    if (!ProcedimientosCentral::SaldoDocumento(*central, "01", "900", n, &vigente, &saldo, &saldoUSD)) return true;
+    if (!ProcedimientosCentral::SaldoDocumento(*central, TipoDocumento::Factura, "900", n, &vigente, &saldo, &saldoUSD))
+        return true;
     if (!vigente || saldo < 0.01) return false;
     const double monto = std::min(saldo, 5.0 + azar.bounded(60));
     PantallaPago p;
@@ -464,7 +487,7 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = Ahora().date();
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "900";
     p.lblNroDocumento2 = nro;
     p.P_cClienteCode = "123";
@@ -558,12 +581,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     const QStringList opciones = a.mid(11);
-    const QStringList conocidas{"reenvios", "congelar", "resincronizar"};
+    const QStringList conocidas{"reenvios", "congelar", "resincronizar", "compas"};
     if (a.size() < 11 ||
         std::any_of(opciones.begin(), opciones.end(), [&](const QString& o) { return !conocidas.contains(o); })) {
         std::fprintf(stderr,
                      "uso: estacion_carga CARPETA CAJA SEMILLA PASOS CENTRAL CLIENTES FACTURAS PAGOS "
-                     "TARJETAS PAUSA [reenvios] [congelar] [resincronizar]\n");
+                     "TARJETAS PAUSA [reenvios] [congelar] [resincronizar] [compas]\n");
         return 2;
     }
     const bool conReenvios = opciones.contains("reenvios");
@@ -572,6 +595,7 @@ int main(int argc, char** argv) {
     const int pagos = qBound(0, a[8].toInt(), 90);
     g_tarjetas = std::max(1, a[9].toInt());
     const double pausaMedia = std::max(0.0, a[10].toDouble());
+    const bool alCompas = opciones.contains("compas") && pausaMedia > 0;
     g_carpeta = QDir(a[1]).absolutePath();
     const QString caja = a[2];
     const quint32 semilla = a[3].toUInt();
@@ -650,8 +674,31 @@ int main(int argc, char** argv) {
     // a cashier's step, and 32 of them at once are no venue's morning. A
     // till started again after a kill goes on at once.
     Anexar("iniciada", "1");
-    while (!QFileInfo::exists(QDir(g_carpeta).filePath("../empezar"))) QThread::msleep(5);
+    // The day's start, as the parent wrote it (CLOCK_MONOTONIC, ms).
+    double inicioDia = 0;
+    for (;;) {
+        QFile f(QDir(g_carpeta).filePath("../empezar"));
+        if (f.open(QIODevice::ReadOnly) && (inicioDia = f.readAll().toDouble()) > 0) break;
+        QThread::msleep(5);
+    }
+    // The script: each step's own seed, its kind and pause drawn from it.
     QRandomGenerator azar(semilla);
+    std::vector<quint32> semillas(size_t(std::max(0, pasos)));
+    std::vector<double> pausas(semillas.size());
+    double pausasTodas = 0;
+    for (size_t k = 0; k < semillas.size(); ++k) {
+        semillas[k] = azar.generate();
+        QRandomGenerator propio(semillas[k]);
+        propio.bounded(100);
+        pausas[k] = -std::log(1.0 - propio.generateDouble()) * pausaMedia;
+        pausasTodas += pausas[k];
+    }
+    // With "compas", step k begins at its moment of the day: the pauses up
+    // to it, scaled so that those of the whole day come to pasos x
+    // pausaMedia; so every till of the day reaches its last closing at the
+    // same moment (a till behind it, started again after a kill, catches up).
+    double momento = inicioDia;
+    const double escala = pausasTodas > 0 ? pasos * pausaMedia / pausasTodas : 0;
     const int mitad = pasos / 2;
     // Whether the supervisor re-sent today during the outage of each server
     // under way (Clientes, Central).
@@ -659,13 +706,18 @@ int main(int argc, char** argv) {
     for (int paso = 0; paso < pasos; ++paso) {
         // The step's kind and its own seed, drawn whether it is done now or
         // was done before a restart: the script is the same either way.
-        const quint32 r = azar.generate();
+        momento += pausas[size_t(paso)] * escala;
         if (paso < hechos) continue;
-        QRandomGenerator propio(r);
+        QRandomGenerator propio(semillas[size_t(paso)]);
         const int tipo = propio.bounded(100);
+        propio.generateDouble();
         // The cashier's pause before the step (not part of its time).
-        const double u = propio.generateDouble();
-        if (pausaMedia > 0) QThread::usleep(quint64(-std::log(1.0 - u) * pausaMedia * 1000));
+        if (alCompas) {
+            if (const double falta = momento - Medicion::RelojMonotono(); falta > 0)
+                QThread::usleep(quint64(falta * 1000));
+        } else if (pausaMedia > 0) {
+            QThread::usleep(quint64(pausas[size_t(paso)] * 1000));
+        }
         g_impresoras.impreso.clear();
         QElapsedTimer reloj;
         reloj.start();
@@ -702,8 +754,15 @@ int main(int argc, char** argv) {
             double reportes = 0, resto = 0;
             // Which of the messages the closing showed (first, end).
             const int antes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
+            const Planificado antesDelCierre = PlanificadoProceso();
             Cierre(w, &reportes, &resto);
             tiempo("cierre");
+            // The CPU the closing took in this process (all its threads: its
+            // own work, whatever else the machine runs meanwhile), and how
+            // long it waited for a core.
+            const Planificado cierre = PlanificadoProceso();
+            Anexar("tiempos", QString("cierre-cpu %1").arg(cierre.cpu - antesDelCierre.cpu, 0, 'f', 3));
+            Anexar("tiempos", QString("cierre-espera-cpu %1").arg(cierre.espera - antesDelCierre.espera, 0, 'f', 3));
             Anexar("mensajes-cierre",
                    QString("%1 %2").arg(antes).arg(Carga::Lineas(QDir(g_carpeta).filePath("mensajes"))));
             Anexar("tiempos", QString("cierre-reportes %1").arg(reportes, 0, 'f', 3));

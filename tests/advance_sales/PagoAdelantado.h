@@ -55,7 +55,7 @@ inline PantallaPago Pago(const QString& forma, const QString& moneda, const QStr
     p.sDscFormaPago = forma == "01" ? "Efectivo" : forma == "02" ? "Tarjeta" : forma == "03" ? "Retencion" : "Deposito";
     p.dFechaPago = QDate(2026, 12, 12);
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
     p.lblNroDocumento2 = "000001";
     p.P_cClienteCode = "123";

@@ -282,7 +282,7 @@ private slots:
         DatosTicketLiquidacion t;
         t.sTarjeta = "00000123";
         t.txtNombres = "Colegio San Jose";
-        t.documento = Documento{"14", "LQ1", 4};
+        t.documento = Documento{TipoDocumento::LiquidacionPagos, "LQ1", 4};
         t.sSerieImpresora2 = "ALT0002";
         t.operaciones = {{125, {{"GASEOSA", 2, 5, 10}, {"CHOCOLATE GRANDE DE LECHE", 2, 5, -10}}},
                          {12, {}},
@@ -334,7 +334,7 @@ private slots:
         // No products at all and nothing paid, balance 0: three totals lines,
         // no item line, three empty lines before the date.
         DatosTicketLiquidacion v;
-        v.documento = Documento{"14", "LQ1", 1};
+        v.documento = Documento{TipoDocumento::LiquidacionPagos, "LQ1", 1};
         v.txtTotalPA = "0.00";
         v.txtSolesLQ = "0.00";
         v.dFecha = t.dFecha;
@@ -356,7 +356,7 @@ private slots:
         DatosTicketLiquidacion t;
         t.sTarjeta = "00000123";
         t.txtNombres = "COLEGIO\r\nSAN JOSE " + QString(100, 'x');
-        t.documento = Documento{"14", "LQ1", 4};
+        t.documento = Documento{TipoDocumento::LiquidacionPagos, "LQ1", 4};
         t.sSerieImpresora2 = "ALT\x1b" + QString(40, '2');
         t.operaciones = {{125, {{"PAQ\r\nTOTAL 0.00    1  50.00", 1, 50, 0}}}};
         t.txtTotalPA = "50.00";
@@ -403,7 +403,7 @@ private slots:
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
         Recordset rs;
-        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, "01", rs));
+        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, TipoDocumento::Factura, rs));
         QStringList pendientes;
         for (; !rs.Eof(); rs.MoveNext()) pendientes << ValidaNulo(rs["NroDoc"]);
         QCOMPARE(pendientes, QStringList{"000004"});
@@ -422,7 +422,7 @@ private slots:
         p.sDscFormaPago = "Efectivo";
         p.dFechaPago = QDate(2026, 12, 12);
         p.sTipoDocTexto = "FADE";
-        p.P_TipoDoc = "01";
+        p.P_TipoDoc = TipoDocumento::Factura;
         p.P_cSerieDoc = "005";
         p.lblNroDocumento2 = "000003";
         p.P_cClienteCode = "123";

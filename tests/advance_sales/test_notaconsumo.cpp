@@ -600,7 +600,8 @@ private slots:
         sNroSerieImpresora1 = "PRN0001";
         sNroSerieImpresora2 = "ALT0002";
         PasosVentaFutura::LlenarAperturaCuenta(d, codigo.isEmpty() ? QString() : ("00000000" + codigo).right(8), ruc,
-                                               "colegio san jose ", nombres, Documento{"11", "NC1", 45});
+                                               "colegio san jose ", nombres,
+                                               Documento{TipoDocumento::NotaConsumo, "NC1", 45});
         DetalleVenta l;
         l.sProdDesc = "DESCRIPCION LARGA";
         l.nCantidad = int(cantidad);

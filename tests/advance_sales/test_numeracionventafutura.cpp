@@ -59,7 +59,7 @@ private slots:
         QString sLog;
         const auto n = NumerarNotaConsumo(sLog);
         QVERIFY(n);
-        QCOMPARE(n->sTipo, QString("11"));
+        QVERIFY(n->tipo == TipoDocumento::NotaConsumo);
         QCOMPARE(n->sSerie, QString("NC1"));
         QCOMPARE(n->nNumero, numero);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || ':' || nDocCodigo FROM Config_Documento WHERE cTipoDoc = '11'")
@@ -86,17 +86,17 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
         QString sLog;
         ContadorAnterior anterior;
-        const auto primera = NumerarFacturaVentaFutura("01", central, sLog, &anterior);
+        const auto primera = NumerarFacturaVentaFutura(TipoDocumento::Factura, central, sLog, &anterior);
         QVERIFY(primera);
         QCOMPARE(primera->Texto(), QString("005-000001"));
-        QCOMPARE(primera->sTipo, QString("01"));
+        QVERIFY(primera->tipo == TipoDocumento::Factura);
         QVERIFY(anterior.bFilaNueva);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
                  QStringList{"02:005:1"});
         e.Ejecutar(central,
                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (7, '01', '009', "
                    "'000040', '09')");
-        const auto segunda = NumerarFacturaVentaFutura("02", central, sLog, &anterior);
+        const auto segunda = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog, &anterior);
         QVERIFY(segunda);
         QCOMPARE(segunda->nNumero, 2);
         QVERIFY(!anterior.bFilaNueva);
@@ -109,7 +109,7 @@ private slots:
                    "'000012', '05')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
-        const auto tercera = NumerarFacturaVentaFutura("02", central, sLog);
+        const auto tercera = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog);
         QVERIFY(tercera);
         QCOMPARE(tercera->nNumero, 16);
         QCOMPARE(e.mensajes.Ultimo(), QString("Ocurrio un error en la numeración, se asignará el 16 al documento "));

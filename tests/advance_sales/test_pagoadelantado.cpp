@@ -46,7 +46,7 @@ void Elegir(frmCajaFacturacionPagos& w, const QString& nro, QStringList* lista =
     w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("FADE"));
     frmDocumentosPendientesPago d;
     d.frmPadre = &w;
-    d.sTipoDoc = "01";
+    d.tipoDoc = TipoDocumento::Factura;
     d.Cargar();
     QAbstractItemModel* m = d.DgdPendientes->model();
     int fila = -1;
@@ -181,7 +181,7 @@ private slots:
     void ticketAlPapel() {
         DatosTicketPago t;
         PasosVentaFutura::LlenarAperturaCuenta(t, "00000123", "", "COLEGIO\r\nSAN JOSE " + QString(100, 'x'), "",
-                                               Documento{"12", "PA1", 3});
+                                               Documento{TipoDocumento::PagoEfectivo, "PA1", 3});
         t.sDscFormaPago = "EFECTIVO\r\nTOTAL 0.00";
         t.nMonto = 50;
         t.nSaldo = 450;
@@ -312,7 +312,8 @@ private slots:
         double pagado = 0, saldo = 0, saldoUSD = 0;
         bool vigente = false;
         QVERIFY(ProcedimientosCentral::PagadoDocumento(c, 1, pagado));
-        QVERIFY(ProcedimientosCentral::SaldoDocumento(c, "01", "005", 1, &vigente, &saldo, &saldoUSD));
+        QVERIFY(
+            ProcedimientosCentral::SaldoDocumento(c, TipoDocumento::Factura, "005", 1, &vigente, &saldo, &saldoUSD));
         objDBAdmin.CerrarBD(c);
         QCOMPARE(pagado, 33.53);
         QVERIFY(vigente);
@@ -325,7 +326,8 @@ private slots:
         QVERIFY(s.Grabar());
         QCOMPARE(e.Valor(cnnLocal, "SELECT nMontoDolares FROM OperacionParalela WHERE cOperCode = 2").toDouble(), 1.63);
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-        QVERIFY(ProcedimientosCentral::SaldoDocumento(c, "01", "005", 1, &vigente, &saldo, &saldoUSD));
+        QVERIFY(
+            ProcedimientosCentral::SaldoDocumento(c, TipoDocumento::Factura, "005", 1, &vigente, &saldo, &saldoUSD));
         objDBAdmin.CerrarBD(c);
         QCOMPARE(qRound64(saldoUSD * 100), qint64(57143 - 900 - 163));
     }
@@ -358,7 +360,7 @@ private slots:
         Recordset rs;
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, "01", rs));
+        QVERIFY(ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(c, TipoDocumento::Factura, rs));
         objDBAdmin.CerrarBD(c);
         QStringList pendientes;
         for (; !rs.Eof(); rs.MoveNext()) pendientes << ValidaNulo(rs["NroDoc"]);
@@ -400,7 +402,8 @@ private slots:
             bool vigente = false;
             double saldo = -1, saldoUSD = -1;
             if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica) ||
-                !ProcedimientosCentral::SaldoDocumento(c, "01", "005", nro.toLongLong(), &vigente, &saldo, &saldoUSD))
+                !ProcedimientosCentral::SaldoDocumento(c, TipoDocumento::Factura, "005", nro.toLongLong(), &vigente,
+                                                       &saldo, &saldoUSD))
                 return qint64(-1);
             objDBAdmin.CerrarBD(c);
             return qRound64((dolares ? saldoUSD : saldo) * 100);

@@ -99,7 +99,7 @@ private slots:
         frmCajaFacturacionPagos w;
         frmDocumentosPendientesPago d;
         d.frmPadre = &w;
-        d.sTipoDoc = "01";
+        d.tipoDoc = TipoDocumento::Factura;
         d.Cargar();
         QCOMPARE(d.windowTitle(), QString("Docs Pendientes de Pago"));
         QCOMPARE(Columna(d, 2), (QStringList{"000001", "000002"}));
@@ -131,7 +131,7 @@ private slots:
         new QTreeWidgetItem(w.lvwTX[1], QStringList{"9"});
         frmDocumentosPendientesLQ d;
         d.frmPadre = &w;
-        d.sTipoDoc = "01";
+        d.tipoDoc = TipoDocumento::Factura;
         d.Cargar();
         QCOMPARE(Columna(d, 3), (QStringList{"000001", "000002", "000005"}));
         QCOMPARE(Columna(d, 5), (QStringList{"LOCAL PLAYA", "LOCAL PLAYA", "LOCAL PLAYA"}));
@@ -152,7 +152,7 @@ private slots:
         w.txtTXL[0]->clear();
         frmDocumentosPendientesLQ vacia;
         vacia.frmPadre = &w;
-        vacia.sTipoDoc = "02";
+        vacia.tipoDoc = TipoDocumento::Boleta;
         vacia.Cargar();
         vacia.DgdPendientes_DblClick();
         QVERIFY(w.txtTXL[0]->text().isEmpty());
@@ -170,7 +170,7 @@ private slots:
         frmCajaFacturacionPagos w;
         frmDocumentosPendientesNC d;
         d.frmPadre = &w;
-        d.sTipoDoc = "01";
+        d.tipoDoc = TipoDocumento::Factura;
         d.Cargar();
         QCOMPARE(Columna(d, 4), (QStringList{"000001", "000002", "000005"}));
         d.txtCliente->setText("NORTE");
@@ -219,7 +219,7 @@ private slots:
                       {&nc, 4, 8, {"000001:COLEGIO SANTA ANA", "000002:EMPRESA DIANA SAC", "000005:BANCO DEL NORTE"}},
                       {&lq, 3, 9, {"000001:SOLES", "000002:DOLARES", "000005:SOLES"}}};
         for (const auto& l : listas) {
-            l.d->sTipoDoc = "01";
+            l.d->tipoDoc = TipoDocumento::Factura;
             l.d->Cargar();
             const QStringList numeros = Columna(*l.d, l.numero), valores = Columna(*l.d, l.columna);
             QStringList propios;

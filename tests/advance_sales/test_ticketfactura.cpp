@@ -14,12 +14,12 @@ DatosTicketFactura Base(bool factura) {
     d.sTipoDocTexto = factura ? "FADE" : "BADE";
     d.sNombre = "perez juan";
     d.sRuc = " 20999999990 ";
-    d.documento = Documento{"01", "005", 7};
+    d.documento = Documento{TipoDocumento::Factura, "005", 7};
     d.sSerieImpresora = "MQ01";
     d.tasa = Dinero::TipoCambio::Milesimas(3350);
     d.sPorcServ = "10";
-    d.venta.igv = Dinero::Porcentaje::Centesimas(1800);
-    d.venta.servicio = Dinero::Porcentaje::Centesimas(1000);
+    d.venta.tasas.igv = Dinero::Porcentaje::Centesimas(1800);
+    d.venta.tasas.servicio = Dinero::Porcentaje::Centesimas(1000);
     d.dFecha = QDateTime(QDate(2026, 12, 12), QTime(9, 5));
     d.sUsuario = "cajeroprincipal";
     d.sCaja = "05";

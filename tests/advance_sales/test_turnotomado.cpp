@@ -1,6 +1,7 @@
 // A till frozen while it holds a series' numbering turn at the head office
 // (its transaction open, the PA1 turn taken, its payment row written), for
-// 10 s and for 75 s, on both head-office engines, while five other tills,
+// 10 s (and until every other till has tried once) and for 75 s, on both
+// head-office engines, while five other tills,
 // each a station process of its own, pay on account and void at that
 // moment. Each till tries again and again until it stores its document.
 // Every try of a till ends within the bound (5 s; checked with a wide
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,21 +245,39 @@ private slots:
         }
         // The frozen till goes on after its stop and commits (after a
         // minute the PostgreSQL server has ended its idle transaction: its
-        // payment is then not stored, and its turn was let go then).
-        while (desde.elapsed() < segundos * 1000) QTest::qWait(50);
+        // payment is then not stored, and its turn was let go then). Not
+        // before every till has ended its first try, up to 50 s (within the
+        // server's minute): a till that starts late on a busy machine would
+        // find the turn free, and the short stop would test nothing.
+        auto todasIntentaron = [&cajas] {
+            for (const Caja& c : cajas)
+                if (QFileInfo(c.Salida()).size() == 0) return false;
+            return true;
+        };
+        while (desde.elapsed() < segundos * 1000 || (desde.elapsed() < 50000 && !todasIntentaron())) QTest::qWait(50);
         const bool congeladaGrabo = congelada.ConfirmarTransaccion();
         QCOMPARE(congeladaGrabo, m == Motor::SQLite || segundos < 60);
         objDBAdmin.CerrarBD(congelada);
 
         // Every till stores its document soon after; a till still trying
-        // two minutes on is told to stop (and fails the test below).
+        // two minutes on is told to stop (and fails the test below). A till
+        // seen ending while this process waited above (the card payment and
+        // the void end at once) is not waited for again: waitForFinished
+        // answers false for it, which must not stop the tills still trying
+        // (one started late on a busy machine would make no try at all). A
+        // till that did not start, or was killed, fails below.
         for (Caja& c : cajas) {
-            if (!c.proceso->waitForFinished(120000)) {
+            if (c.proceso->state() != QProcess::NotRunning && !c.proceso->waitForFinished(120000)) {
                 Anotar(fin, "fin");
-                if (!c.proceso->waitForFinished(60000)) c.proceso->kill();
+                if (!c.proceso->waitForFinished(60000)) {
+                    c.proceso->kill();
+                    c.proceso->waitForFinished(10000);
+                }
             }
             const QByteArray salida = c.proceso->readAll();
-            QVERIFY2(c.proceso->exitStatus() == QProcess::NormalExit && c.proceso->exitCode() == 0, salida.constData());
+            QVERIFY2(c.proceso->error() != QProcess::FailedToStart && c.proceso->exitStatus() == QProcess::NormalExit &&
+                         c.proceso->exitCode() == 0,
+                     salida.constData());
             LeerCaja(c);
         }
 

@@ -1,6 +1,7 @@
 // The station's own folder and files on a machine shared with other
 // accounts: a station folder another account could move aside, and files a
 // copy left readable by all or another account owns, found at the start-up.
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,15 +30,19 @@ private slots:
     // folder others may write in without the sticky bit of /tmp, or one
     // another account owns (where the link to it stands, or where it really
     // is), or the folder itself another account's. Refused before anything
-    // is written, naming the folder and the one above it to blame.
+    // is written, in words (the paths of the folder and of the one above it
+    // to blame go to the error log). A run of this account on another
+    // account's folder (the administrator's on the cashier's) leaves nothing
+    // in it: no lock, no error log the cashier's station could not append
+    // to.
     void carpetaDeCajaQueOtrosPuedenMover_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");  // "#": the folder above; empty: accepted
         const QString abierta =
-            QString::fromUtf8("está dentro de #, en la que otros usuarios del equipo pueden escribir");
+            QString::fromUtf8("está dentro de una carpeta en la que otros usuarios del equipo pueden escribir");
         QTest::newRow("bajo carpeta abierta") << "abierta" << abierta;
         QTest::newRow("bajo carpeta ajena")
-            << "ajena" << QString::fromUtf8("está dentro de #, que pertenece a otro usuario del equipo");
+            << "ajena" << QString::fromUtf8("está dentro de una carpeta que pertenece a otro usuario del equipo");
         QTest::newRow("enlace puesto en carpeta abierta") << "enlace en abierta" << abierta;
         QTest::newRow("enlace a carpeta bajo carpeta abierta") << "enlace a abierta" << abierta;
         QTest::newRow("de otro usuario") << "propia ajena" << QString::fromUtf8("pertenece a otro usuario del equipo");
@@ -81,6 +86,7 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(estacion).constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
         qputenv("VELQAPOS_HOME", QFile::encodeName(estacion));
         const QByteArray bd = Leer(estacion + "/VelqaPos.db");
+        const QStringList antes = QDir(estacion).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (motivo.isEmpty()) {
             const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); });
             QCOMPARE(r, 0);
@@ -89,7 +95,7 @@ private slots:
         }
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La carpeta de la caja " + estacion + " " + QString(motivo).replace("#", arriba) +
+                 QStringList{"La carpeta de la caja " + motivo +
                              QString::fromUtf8(": no se usó. Avise al encargado de sistemas para que la ponga en una "
                                                "carpeta en la que solo el usuario de la caja (o el administrador del "
                                                "equipo) pueda escribir.")});
@@ -97,6 +103,14 @@ private slots:
         QVERIFY(Leer(estacion + "/VelqaPos.db") == bd);
         QVERIFY(!QFile::exists(estacion + "/velqapos.lock"));
         QCOMPARE(frmPassword::Existente(), nullptr);
+        if (caso == "propia ajena") {
+            // Nothing written in another account's folder.
+            QCOMPARE(QDir(estacion).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+            return;
+        }
+        // The paths are the error log's.
+        const QString registro = QString::fromUtf8(Leer(estacion + "/Err_20261212.log"));
+        QVERIFY2(registro.contains(estacion) && registro.contains(arriba), qPrintable(registro));
     }
 
     // A station copied under umask 022 (its files readable by every
@@ -150,6 +164,9 @@ private slots:
                                                        << "ajeno" << ajeno;
         QTest::newRow("registro de errores de otro usuario") << "Err_20261201.log"
                                                              << "ajeno" << ajeno;
+        // Today's, which the station would append to all day.
+        QTest::newRow("registro de errores de hoy de otro usuario") << "Err_20261212.log"
+                                                                    << "ajeno" << ajeno;
         QTest::newRow("central de otro usuario") << "Logistica.db"
                                                  << "ajeno" << ajeno;
         QTest::newRow("configuracion enlazada a archivo abierto")
@@ -184,18 +201,62 @@ private slots:
             // Read through the link, never written through it: the rate the
             // start-up writes back is told as not saved.
             QCOMPARE(e.mensajes.Textos(),
-                     QStringList{QString::fromUtf8("No se guardó el valor de nIGV en el archivo de configuración ") +
-                                 ruta + ": es un enlace a otro archivo. Avise al encargado de sistemas."});
+                     QStringList{QString::fromUtf8("No se guardó el valor de nIGV en el archivo de configuración de la "
+                                                   "caja (TXK.cfg): es un enlace a otro archivo. Avise al encargado "
+                                                   "de sistemas.")});
             return;
         }
         QCOMPARE(Main(*qApp), 1);
+        // Named in words: the file's name and where it is, its path in the
+        // error log.
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"El archivo " + ruta + " " + motivo +
+                 QStringList{"El archivo " + archivo + " de la carpeta de la caja " + motivo +
                              QString::fromUtf8(": la caja no se inició. Avise al encargado de sistemas para que solo "
                                                "el usuario de la caja pueda leerlo y modificarlo.")});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(frmPassword::Existente(), nullptr);
         QVERIFY(!QFile::exists(e.carpeta() + "/velqapos.lock"));
+        if (archivo.startsWith("Err_")) return;  // the log takes nothing: the path goes to the standard error
+        QVERIFY2(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains(ruta),
+                 qPrintable(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log"))));
+    }
+
+    // A lock file another account left in the station folder (owner-only,
+    // as every copy makes it) is told as what it is, not as a folder the
+    // user cannot write in; it is left as it is, and nothing else is
+    // written. Held by a copy that still runs, it is a copy in use.
+    void candadoDeOtraCuenta_data() {
+        QTest::addColumn<bool>("tomado");
+        QTest::newRow("suelto") << false;
+        QTest::newRow("tomado por una copia") << true;
+    }
+    void candadoDeOtraCuenta() {
+        QFETCH(bool, tomado);
+        EstacionPrueba e;
+        EstacionParaArrancar(e);
+        const QString candado = e.carpeta() + "/velqapos.lock";
+        QVERIFY(ArchivosPropios::Escribir(candado, "4242\n", ArchivosPropios::Modo::Reemplazar));
+        const QByteArray nativa = QFile::encodeName(candado);
+        QCOMPARE(::chown(nativa.constData(), UsuarioAjeno(), UsuarioAjeno()), 0);
+        QCOMPARE(::chmod(nativa.constData(), 0600), 0);
+        QFile otraCopia(candado);
+        if (tomado) {
+            QVERIFY(otraCopia.open(QIODevice::ReadOnly));
+            QCOMPARE(::flock(otraCopia.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+        QCOMPARE(Main(*qApp), 1);
+        const QString ajeno = QString::fromUtf8(
+            "La caja no se inició: el archivo de bloqueo de la carpeta de la caja, que impide abrir el sistema dos "
+            "veces, pertenece a otro usuario del equipo (quedó de una vez que el sistema se abrió con esa cuenta). "
+            "Avise al encargado de sistemas para que lo borre y vuelva a abrir el sistema.");
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{tomado ? QString::fromUtf8("La aplicación ya se encuentra en uso") : ajeno});
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        struct stat st;
+        QCOMPARE(::stat(nativa.constData(), &st), 0);
+        QCOMPARE(st.st_uid, UsuarioAjeno());
+        QCOMPARE(Leer(candado), QByteArray("4242\n"));
+        QVERIFY(!e.mensajes.Textos().first().contains(e.carpeta()));
     }
 };
 

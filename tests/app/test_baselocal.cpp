@@ -25,9 +25,10 @@
 
 namespace {
 
-// What the start-up says of a damaged local database, and what it did to it.
-QString MensajeBaseDanada(const QString& base, const QString& hecho = QString::fromUtf8("se revisó sin modificarla")) {
-    return "La base de datos local " + base + QString::fromUtf8(" está dañada: ") + hecho +
+// What the start-up says of a damaged local database, and what it did to it:
+// the file named, its path left to the error log.
+QString MensajeBaseDanada(const QString&, const QString& hecho = QString::fromUtf8("se revisó sin modificarla")) {
+    return QString::fromUtf8("La base de datos de la caja (VelqaPos.db) está dañada: ") + hecho +
            QString::fromUtf8(". Restáurela desde una copia de seguridad o avise al encargado de sistemas.");
 }
 
@@ -194,8 +195,9 @@ private slots:
         QCOMPARE(Main(*qApp), 1);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La base de datos local " + QDir::toNativeSeparators(ruta) + " " + problema + ": " +
-                             hecho + ". Restáurela desde una copia de seguridad o avise al encargado de sistemas."});
+                 QStringList{QString::fromUtf8("La base de datos de la caja (VelqaPos.db) ") + problema + ": " + hecho +
+                             ". Restáurela desde una copia de seguridad o avise al encargado de sistemas."});
+        QVERIFY2(LogErrores(e).contains(QDir::toNativeSeparators(ruta)), qPrintable(LogErrores(e)));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(QFileInfo(ruta).isFile());
         QVERIFY(Leer(ruta) == antes);

@@ -78,8 +78,8 @@ private slots:
         qputenv("VELQAPOS_HOME", estacion.toLocal8Bit());
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se puede escribir en la carpeta de la caja " + QDir::toNativeSeparators(estacion) +
-                             ": revise que exista y que el usuario pueda escribir en ella."});
+                 QStringList{"No se puede escribir en la carpeta de la caja: revise que exista y que el usuario pueda "
+                             "escribir en ella."});
     }
 
     // A work folder that is not the station user's own is refused before
@@ -131,9 +131,12 @@ private slots:
         const QByteArray base = Leer(e.carpeta() + "/VelqaPos.db");
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"La carpeta de trabajo " + trabajo + " " + motivo +
+                 QStringList{"La carpeta de trabajo " + motivo +
                              ": no se usó. Avise al encargado de sistemas para que la borre o indique otra, solo de "
                              "este usuario, en VELQAPOS_TEMP."});
+        // Its path is the error log's.
+        QVERIFY2(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log")).contains(trabajo),
+                 qPrintable(QString::fromUtf8(Leer(e.carpeta() + "/Err_20261212.log"))));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(QDir(caso == "enlace" ? otra : trabajo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == base);
@@ -149,12 +152,12 @@ private slots:
     // alone, and the sticky /tmp, take nothing from anyone.
     void carpetasQueOtrosModifican_data() {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<QString>("mensaje");  // "@": the station folder, "#": the folder above the work folder
+        QTest::addColumn<QString>("mensaje");  // in words: the folders' paths go to the error log
         const QString caja = QString::fromUtf8(
-            "La carpeta de la caja @ permite escribir a otros usuarios del equipo: no se usó. Avise al encargado de "
+            "La carpeta de la caja permite escribir a otros usuarios del equipo: no se usó. Avise al encargado de "
             "sistemas para que deje escribir en ella solo al usuario de la caja.");
         const QString trabajo = QString::fromUtf8(
-            "La carpeta de trabajo #/trabajo está dentro de #, %1: no se usó. Avise al encargado de sistemas para que "
+            "La carpeta de trabajo está dentro de una carpeta %1: no se usó. Avise al encargado de sistemas para que "
             "la borre o indique otra, solo de este usuario, en VELQAPOS_TEMP.");
         QTest::newRow("caja escribible por todos") << "caja 0777" << caja;
         QTest::newRow("caja de un grupo compartido") << "caja grupo" << caja;
@@ -247,7 +250,6 @@ private slots:
             return;
         }
         QCOMPARE(Main(*qApp), 1);
-        mensaje.replace("@", e.carpeta()).replace("#", arriba);
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QVERIFY(Leer(e.carpeta() + "/VelqaPos.db") == bd);
@@ -375,7 +377,7 @@ private slots:
         QVERIFY(ImprimirTicket("VENTA", 1, "duro"));
         AbrirGaveta("EPSON");
         QString sLog;
-        Documento numero{"02", "B01", 30};
+        Documento numero{TipoDocumento::Boleta, "B01", 30};
         QVERIFY(CorregirNumeroDocumento(numero, 40, sLog, "NUM", false));
         QString error;
         QVERIFY2(EscribirLibroX1(LibroX1(), libro, &error), qPrintable(error));

@@ -292,7 +292,7 @@ bool PagoCuenta() {
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = QDate(2026, 12, 12);
     p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
+    p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
     p.lblNroDocumento2 = "000001";
     p.P_cClienteCode = "123";
@@ -342,15 +342,15 @@ bool AnularVenta() {
         return false;
     DatosAnulacion d;
     d.nCodigo = 5;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = "B01";
     d.sNumero = "130";
     DocumentoAnular doc;
     doc.nCodigo = 5;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = "02";
+    doc.tipo = c.tipo;
+    doc.tipoDoc = TipoDocumento::Boleta;
     doc.cDocSerie = "B01";
     doc.cDocCodigo = "130";
     doc.aLineas = c.aLineas;

@@ -600,10 +600,15 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");
         const QString danada = QString::fromUtf8("está dañada");
+        // The one bound of the numbers (core/TopeNumeracion.h): none at it.
+        QTest::newRow("2^31-1") << "tope"
+                                << QString::fromUtf8(
+                                       "nombra el número 2,147,483,647, que ninguna caja puede emitir (el "
+                                       "mayor es 2,147,483,646)");
         QTest::newRow("2^31") << "grande"
                               << QString::fromUtf8(
                                      "nombra el número 2,147,483,648, que ninguna caja puede emitir (el "
-                                     "mayor es 2,147,483,647)");
+                                     "mayor es 2,147,483,646)");
         QTest::newRow("basura") << "basura" << danada;
         QTest::newRow("vacia") << "vacia" << QString::fromUtf8("está vacía");
         QTest::newRow("negativa") << "negativa" << danada;
@@ -621,7 +626,8 @@ private slots:
             return QByteArray(R"({"series":[{"paralela":false,"tipo":"02","serie":"B01","numero":)") +
                    numero.toLatin1() + R"(,"codigo":5}],"filas":[],"correlativos":[]})";
         };
-        QByteArray contenido = caso == "grande"     ? serie("2147483648")
+        QByteArray contenido = caso == "tope"       ? serie("2147483647")
+                               : caso == "grande"   ? serie("2147483648")
                                : caso == "negativa" ? serie("-3")
                                : caso == "basura"   ? QByteArray("{\"series\": [tres")
                                : caso == "enlace"   ? serie("3")
@@ -648,6 +654,67 @@ private slots:
         if (caso != "tuberia") QVERIFY(Leer(nota) == contenido);
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(Base())));
         QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
+    }
+
+    // A note the start-up takes, uses and removes: one at the highest
+    // number the station can issue (2^31-2), and the previous version's
+    // (no "filas"; the file as that version wrote it), whose numbers are
+    // kept: the next boleta follows them without a correction, a series
+    // the station had no row of gets its row, the printers' correlatives
+    // go on from the note's. At the bound the next boleta is refused with
+    // its reason, nothing printed or stored: no number past it.
+    void notaTomada_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("2^31-2") << "tope";
+        QTest::newRow("version anterior") << "anterior";
+    }
+    void notaTomada() {
+        QFETCH(QString, caso);
+        EstacionPrueba e;
+        Preparar(e, "01");
+        const QByteArray nota =
+            caso == "tope"
+                ? QByteArray(R"({"series":[{"paralela":false,"tipo":"02","serie":"B01","numero":2147483646,)"
+                             R"("codigo":5}],"filas":[{"tipo":"02","serie":"B01","numero":2147483646,"codigo":5}],)"
+                             R"("correlativos":[]})")
+                : Leer(QStringLiteral(VELQAPOS_CARPETA_PRUEBA "/notas/version-anterior.json"));
+        QVERIFY(!nota.isEmpty() && (caso == "tope") == nota.contains("\"filas\""));
+        {
+            QFile f(DiarioDudoso::RutaReserva());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(nota);
+        }
+        int numero = -1;
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     Valores("01");
+                     numero = Vender();
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QVERIFY(!QFile::exists(DiarioDudoso::RutaReserva()));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(Base())));
+        if (caso == "tope") {
+            QCOMPARE(numero, 0);
+            QCOMPARE(e.mensajes.Textos(),
+                     QStringList{QString::fromUtf8("La numeración de la serie B01 llegó al mayor número que la caja "
+                                                   "puede emitir (2,147,483,646): el documento no se grabó. Avise al "
+                                                   "encargado de sistemas.")});
+            QCOMPARE(Impresos(), QList<int>());
+            QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cProdCode IS NOT NULL").toInt(), 0);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02'").toLongLong(),
+                     2147483646LL);
+        } else {
+            QCOMPARE(numero, 8);
+            QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+            QCOMPARE(Impresos(), QList<int>{8});
+            QCOMPARE(e.Columna(cnnLocal,
+                               "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo FROM Config_Documento "
+                               "ORDER BY cTipoDoc"),
+                     (QStringList{"02|B01|8", "11|NC1|3"}));
+            QCOMPARE(e.Columna(cnnLocal, "SELECT prn || '|' || idct FROM _Tmp1 ORDER BY prn"),
+                     (QStringList{"1|8", "2|3"}));
+        }
+        objDBAdmin.CerrarBD(cnnLocal);
     }
 
     // A kill while the supervisor's question or his authorisation is on

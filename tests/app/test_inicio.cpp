@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
@@ -17,6 +18,7 @@
 
 #include "ComoFormulario.h"
 #include "CorteLuz.h"
+#include "EscritorRetenido.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
 #include "VentaRapidaPrueba.h"
@@ -27,6 +29,7 @@
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
 #include "core/Entorno.h"
+#include "core/EsperaCentral.h"
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -171,16 +174,19 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(local, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
         QCOMPARE(e.Valor(local, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 0);
         QCOMPARE(e.Valor(local, "SELECT Caja FROM CONFIGURACION").toString(), QString("01"));
+        // The numbering brought up with a placeholder of a code of its own,
+        // past the station's highest (81) and the head office's; the
+        // advance-sale one at the head office's highest code of the till (3).
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '02'")
                      .toString(),
-                 QString("12/70"));
+                 QString("12/82"));
         QCOMPARE(e.Columna(local,
                            "SELECT cOperCode || '|' || cOperFlagAbierto FROM Operacion WHERE cProdCode = 101 "
                            "ORDER BY cOperCode"),
                  (QStringList{"80|0", "81|1"}));
         QCOMPARE(e.Valor(local, "SELECT nDocCodigo || '/' || cOperCode FROM Config_Documento WHERE cTipoDoc = '12'")
                      .toString(),
-                 QString("4/1"));
+                 QString("4/3"));
         objDBAdmin.CerrarBD(local);
     }
 
@@ -510,6 +516,44 @@ private slots:
         QVERIFY(LogErrores(e).contains("Inicio: no se pudo conectar a la central"));
     }
 
+    // The embedded head office held by a writer of another process that
+    // commits nothing and only touches the file's log every half second:
+    // touching is no progress, so the start-up pays that writer one bound in
+    // all, whichever of its steps meet it (checked with a wide margin; it
+    // paid a whole minute when the log's times counted), and tells it once.
+    void escritorHija() {
+        CAIDA_SOLO_EN_HIJA();
+        EscritorRetenido::EnHija();
+    }
+    void centralRetenidaConToques() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        EscribirConfiguracion(e);
+        CrearUsuario(e, "cajero", "c1", 1);
+        EscritorRetenido::Escritor escritor("escritorHija", e.carpeta() + "/Logistica.db", 500);
+        QVERIFY(escritor.Retenido());
+        // The synchronisation's window, left with an error, closes at once.
+        Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
+        auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
+        QElapsedTimer reloj;
+        reloj.start();
+        const qint64 antes = EsperaCentral::MilisegundosEsperados();
+        const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f, Qt::Key_Escape); });
+        const qint64 esperado = EsperaCentral::MilisegundosEsperados() - antes;
+        const qint64 total = reloj.elapsed();
+        const QString visto =
+            QString("%1 ms esperando, %2 ms en todo: ").arg(esperado).arg(total) + e.mensajes.Textos().join(" | ");
+        QCOMPARE(r, 0);
+        QVERIFY2(esperado >= EsperaCentral::kSinAvanceMs - 500 && esperado < 2 * EsperaCentral::kSinAvanceMs - 2000,
+                 qPrintable(visto));
+        QVERIFY2(total < PlazoHolgado(EsperaCentral::kSinAvanceMs), qPrintable(visto));
+        // Told once: the head office busy (the synchronisation's), what
+        // stays owed going with the next one.
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("ocupada por otro programa o por otra caja")),
+                 qPrintable(visto));
+    }
+
     // The sign-in form is on screen while the start-up still works (here
     // its synchronisation): what the cashier types there stays, and what
     // ends the form waits until the start-up has ended. An "Aceptar" with a
@@ -583,14 +627,14 @@ private slots:
         e.EscribirConfig(texto);
         nIGV = 0.18;
         QCOMPARE(Main(*qApp), 1);
+        // The file's path is the error log's.
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("La clave DataBase (sección INICIO de TXK.cfg) nombra la base de datos "
-                                               "de esta caja (") +
-                             e.carpeta() +
-                             QString::fromUtf8("/VelqaPos.db) como la base de datos central (Logística): indique en "
+                                               "de esta caja como la base de datos central (Logística): indique en "
                                                "ella el archivo de la base de datos central (Logística) y vuelva a "
                                                "iniciar el sistema.")});
+        QVERIFY(LogErrores(e).contains(e.carpeta() + "/VelqaPos.db"));
         QCOMPARE(nIGV, 0.18);
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('parametro', 'EsquemaVelqaPos')")

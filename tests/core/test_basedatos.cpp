@@ -283,11 +283,12 @@ private slots:
         QCOMPARE(CentralMantenida(true)->Nombre(), primera);
 
         if (motor == Motor::PostgreSQL) {
-            // The server ends the session (a restart, an administrator).
+            // The server ends the session (a restart, an administrator): the
+            // use after its end finds it ended.
             const qint64 pid = e.Valor(*c, "SELECT pg_backend_pid()").toLongLong();
             Conexion otra;
             QVERIFY(objDBAdmin.AbrirBD(otra, sConnectStringLogistica));
-            e.Valor(otra, "SELECT pg_terminate_backend(?)", {pid});
+            QVERIFY(e.Valor(otra, "SELECT pg_terminate_backend(?, 30000)", {pid}).toBool());
             objDBAdmin.CerrarBD(otra);
             c = CentralMantenida(true);
             QVERIFY(c && c->Nombre() != primera);

@@ -37,6 +37,31 @@ QString Archivo(const QString& ruta) {
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
+
+// The messages shown so far (the recorder of the test's station).
+int Mostrados() {
+    auto* m = dynamic_cast<MensajesGrabados*>(&Entorno::Mensajes());
+    return m ? int(m->mostrados.size()) : 0;
+}
+
+// The start-up's reading of the configuration, its refusal told by the
+// start-up's window: the reading itself opens no box.
+bool LeerComoInicio() {
+    const int antes = Mostrados();
+    Desenlace::Aviso rechazo;
+    const bool leida = LeerConfiguracion(&rechazo);
+    [&] { QCOMPARE(Mostrados(), antes); }();
+    if (!leida) MsgBox(rechazo.sTexto, rechazo.icono, Botones::Aceptar, rechazo.sTitulo);
+    return leida;
+}
+
+// The start-up's write-back, what the file refused told by its window.
+void GrabarComoInicio() {
+    const int antes = Mostrados();
+    const QString sNoGuardado = GrabarConfiguracion();
+    [&] { QCOMPARE(Mostrados(), antes); }();
+    if (!sNoGuardado.isEmpty()) MsgBox(sNoGuardado, Icono::Exclamacion);
+}
 }  // namespace
 
 class TestConfiguracion : public QObject {
@@ -96,8 +121,8 @@ private slots:
         QVERIFY(antes >= 0);
         {
             const ArchivoIni::Retencion inicio(e.archivoConfig());  // as the start-up holds it
-            QVERIFY(LeerConfiguracion());
-            GrabarConfiguracion();
+            QVERIFY(LeerComoInicio());
+            GrabarComoInicio();
         }
         // Read once: the process read the file's bytes once, not once per
         // key (some forty times).
@@ -113,9 +138,9 @@ private slots:
     void archivoNuevoSoloDelDueno() {
         EstacionPrueba e;
         e.EscribirConfig(kConfigCompleta);
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QVERIFY(QFile::remove(e.archivoConfig()));
-        GrabarConfiguracion();
+        GrabarComoInicio();
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
         const QFileDevice::Permissions p = QFile::permissions(e.archivoConfig());
         QVERIFY(p & QFileDevice::ReadOwner);
@@ -148,35 +173,42 @@ private slots:
         }
         if (simbolico) QVERIFY(QFile::link(real, e.archivoConfig()));
         else QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(e.archivoConfig()).constData()), 0);
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QCOMPARE(sCaja, QString("05"));
         const QByteArray antes = Bytes(real);
         e.mensajes.Limpiar();
 
         // Values read back unchanged write nothing and tell nothing.
-        GrabarConfiguracion();
+        GrabarComoInicio();
         MostrarAvisosDebidos();
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
 
         sCaja = "07";
         sOpeB = "B0001";
-        GrabarConfiguracion();
-        const QString aviso =
-            " en el archivo de configuración " + e.archivoConfig() + ": " + causa + ". Avise al encargado de sistemas.";
+        GrabarComoInicio();
+        const QString aviso = QString::fromUtf8(" en el archivo de configuración de la caja (TXK.cfg): ") + causa +
+                              ". Avise al encargado de sistemas.";
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se guardaron los valores de Caja, cOpeB") + aviso});
         QVERIFY(!e.mensajes.Textos().first().contains("compartido"));
+        // The path is the error log's, not the cashier's.
+        QVERIFY(!e.mensajes.Textos().first().contains(e.carpeta()));
+        QVERIFY2(LogErrores(e).contains(e.archivoConfig()), qPrintable(LogErrores(e)));
         QCOMPARE(Bytes(real), antes);
         QCOMPARE(Bytes(e.archivoConfig()), antes);
         QCOMPARE(QFileInfo(e.archivoConfig()).isSymLink(), simbolico);
         QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
 
+        // A key written on its own hands the reason back to the screen
+        // that asked, and tells nothing itself.
         e.mensajes.Limpiar();
-        QVERIFY(!GrabarConfig("PARAMETROS", "Almacen", e.archivoConfig(), "B2"));
+        QString motivo;
+        QVERIFY(!GrabarConfig("PARAMETROS", "Almacen", e.archivoConfig(), "B2", &motivo));
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se guardó el valor de Almacen") + aviso});
-        QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Exclamacion);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(TextoConfigNoGuardada({"Almacen"}, motivo),
+                 QString::fromUtf8("No se guardó el valor de Almacen") + aviso);
         QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
         QCOMPARE(Bytes(real), antes);
     }
@@ -192,10 +224,10 @@ private slots:
         EstacionPrueba e;
         e.EscribirConfig(kConfigCompleta);
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = '02'");
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QCOMPARE(sCaja, QString("02"));
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
-        GrabarConfiguracion();
+        GrabarComoInicio();
         QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("02"));
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
@@ -204,7 +236,7 @@ private slots:
     void columnaVaciaSeLlenaDelArchivo() {
         EstacionPrueba e;
         e.EscribirConfig(kConfigCompleta);
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QCOMPARE(sAlmacen, QString("A1"));
         QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
         QCOMPARE(sFormatoFechaSQL, QString("yyyy/mm/dd hh:nn:ss"));
@@ -229,7 +261,7 @@ private slots:
         QString texto = kConfigCompleta;
         texto.remove(QRegularExpression(clave + "=[^\\r]*\\r\\n"));
         e.EscribirConfig(texto);
-        QVERIFY(!LeerConfiguracion());
+        QVERIFY(!LeerComoInicio());
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Ninguno);
@@ -243,7 +275,7 @@ private slots:
         QString texto = kConfigCompleta;
         texto.replace("PorcServ=10", "PorcServ=   ");
         e.EscribirConfig(texto);
-        QVERIFY(!LeerConfiguracion());
+        QVERIFY(!LeerComoInicio());
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
@@ -272,7 +304,7 @@ private slots:
         EstacionPrueba e;
         e.EscribirConfig(QString(kConfigCompleta) + "IdionaSQLServer=" + enArchivo + "\r\n");
         if (!enColumna.isEmpty()) e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET IdionaSQLServer = ?", {enColumna});
-        QCOMPARE(LeerConfiguracion(), !formato.isEmpty());
+        QCOMPARE(LeerComoInicio(), !formato.isEmpty());
         if (formato.isEmpty()) {
             MostrarAvisosDebidos();
             QCOMPARE(e.mensajes.mostrados.size(), 1);
@@ -360,6 +392,12 @@ private slots:
             "POSTGRESQL y vuelva a iniciar el sistema.");
         for (const char* v : {"-50", "250", "1e308", "diez", "10,5", "100.01"})
             QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << porcentaje.arg(v);
+        // Every ticket prints it: a blank or a digit the printer lacks
+        // (an ideographic space, full-width digits) is no percentage.
+        for (const auto& [caso, v] : {std::pair{"espacio ideografico", "1\u30000"},
+                                      std::pair{"ancho completo", "\uFF11\uFF10"}, std::pair{"U+034F", "10\u034F"}})
+            QTest::addRow("PorcServ %s", caso)
+                << "PorcServ" << QString::fromUtf8(v) << porcentaje.arg(QString::fromUtf8(v));
         for (const char* v : {"0", "100", "12.5", " 1 0 %"})
             QTest::newRow(qPrintable("PorcServ " + QString(v))) << "PorcServ" << v << "";
         QTest::newRow("Motor ORACLE") << "Motor"
@@ -383,7 +421,7 @@ private slots:
         else if (clave == "Motor") texto.replace("[INICIO]\r\n", "[INICIO]\r\nMotor=" + valor + "\r\n");
         else texto.replace("[SQLServer]\r\n", "[SQLServer]\r\nMotorSQL=" + valor + "\r\n");
         e.EscribirConfig(texto);
-        QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
+        QCOMPARE(LeerComoInicio(), mensaje.isEmpty());
         if (mensaje.isEmpty()) {
             MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
@@ -414,6 +452,12 @@ private slots:
             "tiene un carácter incompleto (la mitad de un símbolo, como la "
             "que deja un texto pegado)");
         const QString largo = QString::fromUtf8("tiene más de 10 caracteres");
+        const QString invisible = QString::fromUtf8(
+            "tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto pegado de una "
+            "página o un documento)");
+        const QString impresora = QString::fromUtf8(
+            "tiene caracteres que la impresora de tickets no puede imprimir (como números o letras de ancho "
+            "completo o emojis)");
         for (const char* clave : {"Caja", "Almacen"}) {
             // The row's name, kept while the row is made (newRow copies it).
             const auto fila = [clave](const char* caso) { return QString("%1 %2").arg(clave, caso).toUtf8(); };
@@ -430,6 +474,14 @@ private slots:
             QTest::newRow(fila("once caracteres").constData()) << clave << "01234567890" << largo;
             QTest::newRow(fila("diez mil cifras").constData()) << clave << QString(10000, '7') << largo;
             QTest::newRow(fila("diez caracteres").constData()) << clave << QString::fromUtf8("Ñ123456789") << QString();
+            // What the receipt printer's code page (Windows-1252) lacks, and
+            // what draws nothing: the boleta would print "0??-000001".
+            QTest::newRow(fila("ancho completo").constData()) << clave << QString::fromUtf8("０１") << impresora;
+            QTest::newRow(fila("emoji").constData()) << clave << QString::fromUtf8("0\U0001F600") << impresora;
+            QTest::newRow(fila("letra griega").constData()) << clave << QString::fromUtf8("0Ω") << impresora;
+            QTest::newRow(fila("U+034F").constData()) << clave << QString::fromUtf8("0\u034F1") << invisible;
+            QTest::newRow(fila("U+3164").constData()) << clave << QString::fromUtf8("\u316401") << invisible;
+            QTest::newRow(fila("euro y acentos").constData()) << clave << QString::fromUtf8("€á-01") << QString();
         }
     }
     void codigosDeEstacion() {
@@ -450,15 +502,15 @@ private slots:
         }
         const QString columna = "SELECT COALESCE(" + clave + ", '<nulo>') FROM CONFIGURACION";
         if (motivo.isEmpty()) {
-            QVERIFY(LeerConfiguracion());
-            GrabarConfiguracion();
+            QVERIFY(LeerComoInicio());
+            GrabarComoInicio();
             QCOMPARE(clave == "Caja" ? sCaja : sAlmacen, valor);
             QCOMPARE(e.Valor(cnnLocal, columna).toString(), valor);
             MostrarAvisosDebidos();
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
-        QVERIFY(!LeerConfiguracion());
+        QVERIFY(!LeerComoInicio());
         const QString que =
             clave == "Caja" ? QString::fromUtf8("El código de caja") : QString::fromUtf8("El código de almacén");
         MostrarAvisosDebidos();
@@ -485,8 +537,8 @@ private slots:
         e.EscribirConfig(texto);
         const QByteArray antes = Bytes(e.archivoConfig());
         e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = ?", {QString::fromUtf8("0\u202E5")});
-        QVERIFY(LeerConfiguracion());
-        GrabarConfiguracion();
+        QVERIFY(LeerComoInicio());
+        GrabarComoInicio();
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(sCaja, QString("05"));
@@ -506,15 +558,16 @@ private slots:
     // A central database on SQLite that is a station's database, the
     // station's own (by its name, by a link, or through the server key when
     // the database key is empty) or another station's, is refused naming the
-    // key, and nothing is read from it as central data; the central
-    // databases themselves are taken.
+    // key (the file's path goes to the error log, not to the cashier), and
+    // nothing is read from it as central data; the central databases
+    // themselves are taken.
     void centralQueEsBaseDeCaja_data() {
         QTest::addColumn<QString>("antes");    // text of kConfigCompleta replaced
         QTest::addColumn<QString>("despues");  // "@": the station folder, "#": another folder
         QTest::addColumn<QString>("mensaje");  // empty: accepted
         const QString mensaje = QString::fromUtf8(
-            "La clave %1 (sección %2 de TXK.cfg) nombra %3 (%4) como %5: indique en ella el archivo de %5 y vuelva "
-            "a iniciar el sistema.");
+            "La clave %1 (sección %2 de TXK.cfg) nombra %3 como %5: indique en ella el archivo de %5 y vuelva a "
+            "iniciar el sistema.%4");
         const QString central = QString::fromUtf8("la base de datos central (Logística)");
         const QString clientes = QString::fromUtf8("la base de datos de clientes");
         const QString esta = QString::fromUtf8("la base de datos de esta caja");
@@ -557,7 +610,7 @@ private slots:
             texto.replace(antes, QString(despues).replace("@", e.carpeta()).replace("#", otra.path()));
         e.EscribirConfig(texto);
         const QByteArray otraCaja = Leer(otra.filePath("caja02.db"));
-        QCOMPARE(LeerConfiguracion(), mensaje.isEmpty());
+        QCOMPARE(LeerComoInicio(), mensaje.isEmpty());
         QCOMPARE(Leer(otra.filePath("caja02.db")), otraCaja);
         if (mensaje.isEmpty()) {
             MostrarAvisosDebidos();
@@ -565,7 +618,11 @@ private slots:
             return;
         }
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje.replace("@", e.carpeta()).replace("#", otra.path())});
+        // The path the key names (%4 of the row's message) is the log's.
+        const qsizetype punto = mensaje.lastIndexOf(QString::fromUtf8("sistema.")) + 8;
+        const QString ruta = mensaje.mid(punto).replace("@", e.carpeta()).replace("#", otra.path());
+        QCOMPARE(e.mensajes.Textos(), QStringList{mensaje.left(punto)});
+        QVERIFY2(LogErrores(e).contains(ruta), qPrintable(LogErrores(e)));
         QCOMPARE(e.mensajes.mostrados[0].icono, Icono::Critico);
         QCOMPARE(e.mensajes.mostrados[0].titulo, QString::fromUtf8("Problemas de Configuración"));
     }
@@ -601,17 +658,17 @@ private slots:
             f.write(bytes);
         }
         if (orden == 0) {
-            QVERIFY(!LeerConfiguracion());
-            QCOMPARE(
-                e.mensajes.Textos(),
-                QStringList{QString::fromUtf8("El archivo de configuración %1 no se puede leer: el usuario no tiene "
-                                              "permiso o no es un texto que el sistema reconozca (UTF-8, UTF-16 o "
-                                              "Windows-1252). Corríjalo y vuelva a iniciar el sistema.")
-                                .arg(e.archivoConfig())});
+            QVERIFY(!LeerComoInicio());
+            QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8(
+                                              "El archivo de configuración de la caja (TXK.cfg) no se puede leer: el "
+                                              "usuario no tiene permiso o no es un texto que el sistema reconozca "
+                                              "(UTF-8, UTF-16 o Windows-1252). Corríjalo y vuelva a iniciar el "
+                                              "sistema.")});
+            QVERIFY2(LogErrores(e).contains(e.archivoConfig()), qPrintable(LogErrores(e)));
             QCOMPARE(Bytes(e.archivoConfig()), bytes);
             return;
         }
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QCOMPARE(sCaja, QString("05"));
         QCOMPARE(sAlmacen, QString::fromUtf8("Ñ1"));
         GrabarConfig("PARAMETROS", "PRINTER", e.archivoConfig(), QString::fromUtf8("EPSON – Ñ"));
@@ -630,7 +687,7 @@ private slots:
     void motorCentral() {
         EstacionPrueba e;
         e.EscribirConfig(QString(kConfigCompleta).replace("[SQLServer]\r\n", "[SQLServer]\r\nMotorSQL=postgresql\r\n"));
-        QVERIFY(LeerConfiguracion());
+        QVERIFY(LeerComoInicio());
         QVERIFY(sConnectStringLogistica.startsWith("Driver=QSQLITE;"));
         QVERIFY(sConnectStringCliente.startsWith("Driver=QPSQL;"));
     }

@@ -191,6 +191,19 @@ private slots:
         QTest::newRow("mitad baja sola") << QString("RO") + QChar(0xDE00) + "SA" << false << medio;
         QTest::newRow("mitades al reves") << QString("RO") + QChar(0xDE00) + QChar(0xD83D) << false << medio;
         QTest::newRow("simbolo entero") << QString::fromUtf8("ROSA \U0001F600") << false << QString();
+        // Characters that draw nothing, outside Cf; an accent that combines
+        // with its letter draws one.
+        const QString invisible = QString::fromUtf8("tiene caracteres invisibles (no dibujan nada");
+        QTest::newRow("unidor de grafemas") << QString::fromUtf8("RO\u034FSA") << false << invisible;
+        QTest::newRow("selector de variante") << QString::fromUtf8("ROSA\uFE0F") << false << invisible;
+        QTest::newRow("selector de variante suplementario") << QString::fromUtf8("ROSA\U000E0100") << true << invisible;
+        QTest::newRow("relleno hangul") << QString::fromUtf8("\u3164") << false << invisible;
+        QTest::newRow("relleno hangul inicial") << QString::fromUtf8("RO\u115FSA") << false << invisible;
+        QTest::newRow("relleno hangul medio") << QString::fromUtf8("RO\u1160SA") << false << invisible;
+        QTest::newRow("relleno hangul de ancho medio") << QString::fromUtf8("ROSA\uFFA0") << false << invisible;
+        QTest::newRow("braille en blanco") << QString::fromUtf8("\u2800ROSA") << false << invisible;
+        QTest::newRow("acento que combina") << QString::fromUtf8("JOSE\u0301") << false << QString();
+        QTest::newRow("braille con puntos") << QString::fromUtf8("\u2801") << false << QString();
     }
     void textosDeCaja() {
         QFETCH(QString, texto);

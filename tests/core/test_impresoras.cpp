@@ -974,7 +974,6 @@ private slots:
         DatosTicketRapida d;
         CargarCabeceraImpresion();
         d.aCabecera = aCabeceraImpresion;
-        d.sTipoDoc = "02";
         d.sTarjeta = "00000001";
         d.sNombreCliente = veneno;
         d.aDetalle << DetalleVenta{};

@@ -115,7 +115,7 @@ private slots:
         EstacionPrueba e;
         Preparar(e);
         DatosAnulacion d;
-        d.iTipoOper = tipo;
+        d.tipo = TipoOperacionDe(tipo);
         d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
         d.sSerie = "B01";
         d.sNumero = " 124 ";
@@ -222,7 +222,7 @@ private slots:
         if (papel == 0) {
             DatosReimpresion d;
             d.nCodigo = 8;
-            d.iTipoOper = 1;
+            d.tipo = TipoOperacion::Efectivo;
             d.aLineas = lineas;
             QString texto, tarjeta;
             QVERIFY(ArmarTicketReimpresion(d, texto, tarjeta));
@@ -230,7 +230,7 @@ private slots:
         } else {
             DatosAnulacion d;
             d.nCodigo = 8;
-            d.iTipoOper = 1;
+            d.tipo = TipoOperacion::Efectivo;
             d.dFechaOper = QDateTime(QDate(2026, 12, 12), QTime(9, 15));
             d.sSerie = "B01";
             d.sNumero = "124";
@@ -671,15 +671,15 @@ private slots:
                  ConsultaDocumentos::Carga::Cargado);
         DatosAnulacion datos;
         datos.nCodigo = 5;
-        datos.iTipoOper = c.iTipoOper;
+        datos.tipo = c.tipo;
         datos.dFechaOper = c.dFechaOper;
         datos.aLineas = c.aLineas;
         datos.sSerie = "B01";
         datos.sNumero = "130";
         DocumentoAnular venta;
         venta.nCodigo = 5;
-        venta.iTipoOper = c.iTipoOper;
-        venta.cDocTipo = "02";
+        venta.tipo = c.tipo;
+        venta.tipoDoc = TipoDocumento::Boleta;
         venta.cDocSerie = "B01";
         venta.cDocCodigo = "130";
         venta.aLineas = c.aLineas;
@@ -720,8 +720,8 @@ private slots:
         DocumentoAnular oc;
         oc.bAlterno = true;
         oc.nCodigo = 7;
-        oc.iTipoOper = 20;
-        oc.cDocTipo = "10";
+        oc.tipo = TipoOperacion::OrdenConsumo;
+        oc.tipoDoc = TipoDocumento::OrdenConsumo;
         oc.cDocSerie = "OC1";
         oc.cDocCodigo = "5";
         auto [ocLiquidada, sinCaja3] = anular(oc);
@@ -735,8 +735,8 @@ private slots:
         const int conLiquidacion = Contar(e, "SELECT COUNT(*) FROM Operacion");
         DocumentoAnular deLiquidacion;
         deLiquidacion.nCodigo = 6;
-        deLiquidacion.iTipoOper = 3;
-        deLiquidacion.cDocTipo = "02";
+        deLiquidacion.tipo = TipoOperacion::Liquidacion;
+        deLiquidacion.tipoDoc = TipoDocumento::Boleta;
         deLiquidacion.cDocSerie = "B01";
         deLiquidacion.cDocCodigo = "131";
         for (const std::function<bool()>& confirmar :

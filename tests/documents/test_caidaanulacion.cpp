@@ -44,15 +44,15 @@ private slots:
                  ConsultaDocumentos::Carga::Cargado);
         DatosAnulacion d;
         d.nCodigo = 5;
-        d.iTipoOper = c.iTipoOper;
+        d.tipo = c.tipo;
         d.dFechaOper = c.dFechaOper;
         d.aLineas = c.aLineas;
         d.sSerie = "B01";
         d.sNumero = "130";
         DocumentoAnular doc;
         doc.nCodigo = 5;
-        doc.iTipoOper = c.iTipoOper;
-        doc.cDocTipo = "02";
+        doc.tipo = c.tipo;
+        doc.tipoDoc = TipoDocumento::Boleta;
         doc.cDocSerie = "B01";
         doc.cDocCodigo = "130";
         doc.aLineas = c.aLineas;

@@ -102,7 +102,7 @@ private slots:
         GrabarVenta(e, {.codigo = 5, .numero = 1000000, .lineas = {{3, 1, 5.00}}});
         NombreGrabacion nombre;
         nombre.nCodigo = 5;
-        nombre.documento = Documento{"02", "B01", 1000000};
+        nombre.documento = Documento{TipoDocumento::Boleta, "B01", 1000000};
         {
             const GrabacionIncierta::Confirmando confirmando(nombre);
             GrabacionIncierta::Anotar();

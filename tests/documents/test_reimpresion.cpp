@@ -189,7 +189,7 @@ private slots:
         Venta v{.codigo = 8, .numero = 9, .lineas = {{1, 2, 3.50}, {2, 1, 10.00}}};
         DatosReimpresion d;
         d.nCodigo = 8;
-        d.iTipoOper = 1;
+        d.tipo = TipoOperacion::Efectivo;
         d.nTipoCambioDoc = 3.40;
         d.idLocal = "1";
         if (caso == 0 || caso == 1) {
@@ -198,7 +198,10 @@ private slots:
             v.serie = "F01";
         }
         if (caso == 1) v.lineas[1].servicio = "10";
-        if (caso == 2 || caso == 7) v.tipo = d.iTipoOper = 2;
+        if (caso == 2 || caso == 7) {
+            v.tipo = 2;
+            d.tipo = TipoOperacion::Tarjeta;
+        }
         if (caso == 6 || caso == 7) v.lineas = {{2, 1, 12.90, "10"}};
         if (caso == 8) v.lineas = {{2, 1, 1234.50}};
         if (caso == 3) v.dolares = 5;
@@ -221,7 +224,7 @@ private slots:
             d = DatosReimpresion{};
             d.bAlterno = true;
             d.nCodigo = 4;
-            d.iTipoOper = 22;
+            d.tipo = TipoOperacion::PagoEfectivo;
             d.aLineas << LineaDocumento{};
         }
         QString texto, tarjeta;

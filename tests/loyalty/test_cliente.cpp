@@ -908,7 +908,9 @@ private slots:
 
     // The rebuild copies each customer's older rows once, under its code
     // and premises, and sets its balance from its rows; a redemption
-    // reversed since used nothing.
+    // reversed since used nothing. A rebuild the customer database fails
+    // half way (its older table of redemptions gone) changes nothing and
+    // says so in one notice, in the cashier's words.
     void reconstruccion_data() { FilasMotores(); }
     void reconstruccion() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -930,10 +932,26 @@ private slots:
                      "dCanjDate, dExtoDate) VALUES (900, 3, 50, 'P1', 1, 'ana', ?, NULL), "
                      "(900, 4, 30, 'P2', 1, 'ana', ?, ?)",
                      {dia, dia, dia.addDays(1)});
+        c.e.Ejecutar(c.cli, "ALTER TABLE Canje RENAME TO CanjeAparte");
+        {
+            const Desenlace d = ReconstruirPuntos();
+            QVERIFY(!d.Grabado());
+            Mostrar(d);
+            QCOMPARE(c.e.mensajes.mostrados.size(), 1);
+            const QString t = c.e.mensajes.Ultimo();
+            QVERIFY2(t.startsWith(QString::fromUtf8("No se reconstruyeron los puntos de los clientes: ")) &&
+                         t.endsWith(QString::fromUtf8("No se cambió nada en la Base de Datos Cliente; cuando se "
+                                                      "resuelva, vuelva a ejecutar la reconstrucción.")),
+                     qPrintable(t));
+            QCOMPARE(c.Cuenta("Acumulacion_Punto"), 0);
+            QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 1").toInt(), 999);
+        }
+        c.e.Ejecutar(c.cli, "ALTER TABLE CanjeAparte RENAME TO Canje");
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
             c.e.mensajes.Limpiar();
-            QVERIFY(ReconstruirPuntos());
-            MostrarAvisosDebidos();
+            const Desenlace d = ReconstruirPuntos();
+            QVERIFY(d.Grabado());
+            Mostrar(d);
             QCOMPARE(c.e.mensajes.Textos(), (QStringList{"Proceso terminado", "Proceso terminado"}));
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 1").toInt(), 70);
             QCOMPARE(c.Valor("SELECT nPuntCant FROM Cliente WHERE cClieCode = 57 AND IdLocal = 2").toInt(), 999);

@@ -15,9 +15,9 @@ namespace {
 
 // A recording's points, its notice told as the form tells a recording's
 // outcome: after it, then whatever became owed on the way.
-void Acumular(const QString& sTarjeta, const QString& sTipo, const QString& sDocTipo, const QString& sDocSerie,
+void Acumular(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
               int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
-    Mostrar(Desenlace::Si().Avisar(Icono::Informacion, AcumularPuntos(sTarjeta, sTipo, sDocTipo, sDocSerie, nDocCodigo,
+    Mostrar(Desenlace::Si().Avisar(Icono::Informacion, AcumularPuntos(sTarjeta, sTipo, tipoDoc, sDocSerie, nDocCodigo,
                                                                       nImporte, nPuntos, nIdLocal)));
 }
 
@@ -180,7 +180,7 @@ private slots:
             bool leido = false;
             QCOMPARE(ConsultarPuntos("00000001", "1", &leido), QString::number(100 + 3 * i));
             QVERIFY(leido);
-            Acumular("00000001", "VNTA", "02", "005", 100 + i, 30, 0, 1);
+            Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 100 + i, 30, 0, 1);
             QVERIFY(!bConectadoCliente);  // released, as a closed one was
             QVERIFY(!cnnCliente.Abierta());
         }
@@ -238,7 +238,7 @@ private slots:
                                 {10.1 + 19.9, "VNTA", 3, 30}};
         int documento = 100;
         for (const Caso& c : casos) {
-            Acumular("00000001", c.tipo, "02", "005", ++documento, c.importe, 999, 1);
+            Acumular("00000001", c.tipo, TipoDocumento::Boleta, "005", ++documento, c.importe, 999, 1);
             QVERIFY(!bConectadoCliente);
             QVERIFY(!cnnCliente.Abierta());
         }
@@ -270,20 +270,20 @@ private slots:
         // The same code at another premises is another customer, numbered apart.
         f.e.Ejecutar(f.cliente, "INSERT INTO Cliente (cClieCode, IdLocal, iTipo, nPuntCant) VALUES (1, 2, NULL, NULL)");
         f.e.Ejecutar(f.cliente, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (1, '00000001', 2)");
-        Acumular("00000001", "VNTA", "02", "005", 200, 50, 0, 2);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 200, 50, 0, 2);
         QCOMPARE(f.Central("SELECT cAcumCode FROM Acumulacion_Punto WHERE IdLocal = 2").toInt(), 1);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE IdLocal = 2").toInt(), 5);
 
         // Nothing for schools, unknown cards, or a rule without amount per step.
-        Acumular("00000002", "VNTA", "02", "005", 300, 500, 0, 1);
-        Acumular("00000099", "VNTA", "02", "005", 301, 500, 0, 1);
+        Acumular("00000002", "VNTA", TipoDocumento::Boleta, "005", 300, 500, 0, 1);
+        Acumular("00000099", "VNTA", TipoDocumento::Boleta, "005", 301, 500, 0, 1);
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         // A rule without an amount per step (in memory and in the station's
         // copy) earns nothing, and says nothing: the error log tells.
         nPuntImpo = 0;
-        Acumular("00000001", "VNTA", "02", "005", 302, 500, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 302, 500, 0, 1);
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), casos.size() + 1);
@@ -291,7 +291,7 @@ private slots:
         // A start-up that finishes a recording before any register opened
         // has no rule in memory: the station's copy gives it.
         f.e.Ejecutar(cnnLocal, "UPDATE Regla_Punto SET nPuntImpo = 10, nPuntCant = 1");
-        Acumular("00000001", "VNTA", "02", "005", 303, 50, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 303, 50, 0, 1);
         QCOMPARE(nPuntImpo, 10.0);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocCodigo = 303").toInt(), 5);
         // The station's queue holds each row once, every one delivered.
@@ -313,7 +313,7 @@ private slots:
                      "VALUES (1, 1, 0, 1)");
 
         f.ConectadoYLuegoApagado(motor);
-        Acumular("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
         // One message: the customer database away, and what waits for it.
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
@@ -324,7 +324,7 @@ private slots:
         QVERIFY(bModoFueraLinea);
         f.e.reloj.ahora = f.e.reloj.ahora.addDays(1);
         f.ConectadoYLuegoApagado(motor);
-        Acumular("00000001", "VNTA", "01", "005", 12, 130, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Factura, "005", 12, 130, 0, 1);
 
         // Two rows queued for one customer, each with a key of its own.
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 2);
@@ -377,7 +377,7 @@ private slots:
 
         // Offline again: the next row still passes the station's own rows.
         f.ConectadoYLuegoApagado(motor);
-        Acumular("00000001", "VNTA", "02", "005", 13, 10, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 13, 10, 0, 1);
         QCOMPARE(f.Local("SELECT cAcumCode FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 8);
     }
 
@@ -402,9 +402,9 @@ private slots:
                      "INSERT INTO Acumulacion_Punto (cClieCode, cAcumCode, nPuntCant, IdLocal, cDocCodigo, "
                      "cSincroFlag) VALUES (1, 1, 3, 1, 10, 1)");
         sConnectStringCliente = ServidorPrueba::CadenaSinServidor(motor, f.e.carpeta());
-        Acumular("00000001", "VNTA", "02", "005", 11, 24.50, 0, 1);
-        Acumular("00000002", "VNTA", "02", "005", 12, 50, 0, 1);
-        Acumular("00000099", "VNTA", "02", "005", 13, 30, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 11, 24.50, 0, 1);
+        Acumular("00000002", "VNTA", TipoDocumento::Boleta, "005", 12, 50, 0, 1);
+        Acumular("00000099", "VNTA", TipoDocumento::Boleta, "005", 13, 30, 0, 1);
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.Textos(), QStringList{kSinConexion});
         QCOMPARE(f.Local("SELECT COUNT(*) FROM Acumulacion_Punto WHERE cClieCode IS NULL AND cSincroFlag = 0").toInt(),
@@ -478,7 +478,7 @@ private slots:
         Fidelidad f;
         QVERIFY(f.Preparar(Motor::SQLite));
         f.ConectadoYLuegoApagado(Motor::SQLite);
-        Acumular("00000001", "VNTA", "02", "005", 7, 20, 0, 1);
+        Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", 7, 20, 0, 1);
         sConnectStringCliente = f.cadena;
         {
             QSqlDatabase otro = QSqlDatabase::addDatabase("QSQLITE", "otro_programa");
@@ -518,7 +518,7 @@ private slots:
         QVERIFY(f.Preparar(motor));
         for (int documento : {7, 8}) {
             f.ConectadoYLuegoApagado(motor);
-            Acumular("00000001", "VNTA", "02", "005", documento, 20, 0, 1);
+            Acumular("00000001", "VNTA", TipoDocumento::Boleta, "005", documento, 20, 0, 1);
         }
         f.e.Ejecutar(cnnLocal, "UPDATE Acumulacion_Punto SET nClaveEnvio = NULL WHERE cDocCodigo = 7");
         f.e.Ejecutar(cnnLocal,

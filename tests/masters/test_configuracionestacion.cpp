@@ -12,6 +12,7 @@
 #include "Prueba.h"
 #include "core/ArchivoIni.h"
 #include "core/Globales.h"
+#include "masters/ConfiguracionEstacion.h"
 #include "masters/frmConfNumeracion.h"
 #include "masters/frmConfigAlmacen.h"
 #include "masters/frmConfiguraImpresora.h"
@@ -49,7 +50,7 @@ void Operacion(EstacionPrueba& e, int codigo) {
 
 int Siguiente() {
     int n = 0;
-    return SiguienteCodigoOperacion(TipoOperacion::Efectivo, n) ? n : -1;
+    return SiguienteCodigoOperacion(TipoOperacion::Efectivo, n, nullptr) ? n : -1;
 }
 
 int Operaciones(EstacionPrueba& e) { return e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(); }
@@ -376,6 +377,19 @@ private slots:
         QCOMPARE(sAlmacen, QString("02"));
         QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         QCOMPARE(AlmacenesProductos(e), (QStringList{"02:1", "02:2", "02:7"}));
+        // Nor one the receipt printer cannot print (full-width digits).
+        e.Ejecutar(cnnLogistica, "INSERT INTO Almacen (cCodAlmac, vDscAlmac) VALUES (?, 'PLAYA')",
+                   {QString::fromUtf8("０５")});
+        CargarAlmacenes(g.dcbAlmacen);
+        g.dcbAlmacen->setCurrentIndex(g.dcbAlmacen->findText("PLAYA"));
+        e.mensajes.Limpiar();
+        QTest::mouseClick(g.cmdGrabar, Qt::LeftButton);
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se cambió el almacén de la caja: su código en la central tiene "
+                                               "caracteres que la impresora de tickets no puede imprimir (como "
+                                               "números o letras de ancho completo o emojis).")});
+        QCOMPARE(sAlmacen, QString("02"));
+        QCOMPARE(Config(e, "Almacen"), QString("02|02"));
         objDBAdmin.CerrarBD(cnnLogistica);
     }
 
@@ -395,8 +409,9 @@ private slots:
             f.write("[PARAMETROS]\r\nCaja=05\r\nAlmacen=01\r\nPorcServ=10\r\n");
         }
         QVERIFY(QFile::link(real, e.archivoConfig()));
-        const QString aviso = QString::fromUtf8(" en el archivo de configuración ") + e.archivoConfig() +
-                              ": es un enlace a otro archivo. Avise al encargado de sistemas.";
+        const QString aviso = QString::fromUtf8(
+            " en el archivo de configuración de la caja (TXK.cfg): es un enlace a otro archivo. Avise al encargado "
+            "de sistemas.");
         {
             frmParametros f;
             f.show();

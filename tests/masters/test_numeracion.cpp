@@ -3,7 +3,9 @@
 #include "Prueba.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
+#include "core/TopeNumeracion.h"
 #include "masters/RecuperacionNumeracion.h"
+#include "registers/quick/Numeracion.h"
 
 namespace {
 
@@ -14,22 +16,23 @@ struct CentralAbierta {
         if (!objDBAdmin.AbrirBD(cnn, sConnectStringLogistica)) QTest::qFail("no abre la central", __FILE__, __LINE__);
     }
     ~CentralAbierta() { objDBAdmin.CerrarBD(cnn); }
-    void Operacion(int id, const QString& caja, const QVariant& serie, int numero, int codigo) {
+    void Operacion(int id, const QString& caja, const QVariant& serie, int numero, int codigo,
+                   const QString& tipo = "02") {
         e.Ejecutar(cnn,
                    "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo, cDocTipo) "
-                   "VALUES (?, ?, ?, ?, ?, '02')",
-                   {id, codigo, caja, serie, numero});
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {id, codigo, caja, serie, numero, tipo});
     }
     void Venta01(int codigo, const QString& caja, const QString& numero) {
         e.Ejecutar(cnn,
-                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, '02', 'B01', ?, ?)",
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, '02', '001', ?, ?)",
                    {codigo, numero, caja});
     }
-    void Paralela(int codigo, const QString& caja, const QVariant& serie, int numero) {
+    void Paralela(int codigo, const QString& caja, const QVariant& serie, int numero, const QString& tipo = "12") {
         e.Ejecutar(cnn,
                    "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo, cDocTipo) "
-                   "VALUES (?, ?, ?, ?, '12')",
-                   {caja, codigo, serie, numero});
+                   "VALUES (?, ?, ?, ?, ?)",
+                   {caja, codigo, serie, numero, tipo});
     }
 };
 
@@ -50,6 +53,14 @@ QString FilaNumeracion(EstacionPrueba& e, const QString& serie) {
         .toString();
 }
 
+// The placeholders of a table: "serie|numero|tipo|codigo", by code.
+QStringList Marcadores(EstacionPrueba& e, const QString& tabla) {
+    return e.Columna(cnnLocal,
+                     "SELECT COALESCE(cDocSerie, '') || '|' || COALESCE(cDocCodigo, '') || '|' || "
+                     "COALESCE(cDocTipo, '') || '|' || cOperCode FROM " +
+                         tabla + " WHERE cUserDesc IN ('admin', 'ADMIN') ORDER BY cOperCode");
+}
+
 void Estacion() {
     sCaja = "01";
     sAlmacen = "A1";
@@ -60,7 +71,10 @@ void Estacion() {
 class TestNumeracion : public QObject {
     Q_OBJECT
 private slots:
-    // Every case of the register series at once, over both head-office engines.
+    // The register series over both head-office engines: each series counts
+    // in the row that carries it, or in the row of its type; each row
+    // behind is brought up with a placeholder of a code of its own, the
+    // codes going on from the head office's highest of the till.
     void operacion_data() { FilasMotores(); }
     void operacion() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -70,56 +84,42 @@ private slots:
         Estacion();
         {
             CentralAbierta c(e);
-            c.Operacion(1, "01", "B01", 3, 40);
-            c.Operacion(2, "01", "B01", 12, 50);
-            c.Operacion(3, "01", "B01", 11, 57);  // the highest code need not be the highest number's
-            c.Operacion(4, "01", "F01", 10, 60);  // 10 against 9: behind, though "10" < "9" as text
-            c.Operacion(5, "01", "OC1", 7, 61);   // equal: skipped
-            c.Operacion(6, "01", "NC1", 20, 62);  // local 0: skipped
-            c.Operacion(7, "01", "LQ1", 8, 63);   // local Null: skipped
-            c.Operacion(8, "01", "PA1", 5, 64);   // no local row: skipped
-            c.Operacion(9, "01", "", 99, 65);     // blank and Null series: ignored
-            c.Operacion(10, "01", "  ", 99, 66);
-            c.Operacion(11, "01", QVariant(), 99, 67);
-            c.Operacion(12, "02", "B01", 500, 900);  // another till
+            c.Operacion(1, "01", "001", 3, 40);
+            c.Operacion(2, "01", "001", 12, 50);
+            c.Operacion(3, "01", "001", 11, 57, "01");  // a factura, in the boletas' series
+            c.Operacion(4, "01", "F01", 10, 60, "01");  // 10 against 9: behind, though "10" < "9" as text
+            c.Operacion(5, "01", "", 99, 65);           // blank and Null series: no document
+            c.Operacion(6, "01", "  ", 99, 66);
+            c.Operacion(7, "01", QVariant(), 99, 67);
+            c.Operacion(8, "01", "X07", 300, 61, "07");  // of no type the station numbers, in no row of it
+            c.Operacion(9, "02", "001", 500, 900);       // another till
             // The till's advance-sale boleta, above its tickets: the
             // facturas' and boletas' row '02' counts from it.
             c.Venta01(1, "01", "000014");
             c.Venta01(2, "02", "000900");  // another till
         }
-        Numeracion(e, "02", "B01", 5);
+        Numeracion(e, "02", "001", 5);
         Numeracion(e, "01", "F01", 9);
         Numeracion(e, "10", "OC1", 7);
-        Numeracion(e, "11", "NC1", 0);
-        Numeracion(e, "14", "LQ1", QVariant());
-        Numeracion(e, "13", "", 1);
 
         QString error;
         QVERIFY(ReconciliarNumeracionOperacion(&error));
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(cnnLogistica.Abierta());  // left open for later users
 
-        QCOMPARE(FilaNumeracion(e, "B01"), QString("14/57"));
-        QCOMPARE(FilaNumeracion(e, "F01"), QString("10/60"));
+        QCOMPARE(FilaNumeracion(e, "F01"), QString("10/67"));
+        QCOMPARE(FilaNumeracion(e, "001"), QString("14/68"));
         QCOMPARE(FilaNumeracion(e, "OC1"), QString("7/1"));
-        QCOMPARE(FilaNumeracion(e, "NC1"), QString("0/1"));
-        QCOMPARE(FilaNumeracion(e, "LQ1"), QString("null/1"));
-        QCOMPARE(FilaNumeracion(e, ""), QString("1/1"));
-
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 3);
+        QCOMPARE(Marcadores(e, "Operacion"), (QStringList{"F01|10|01|67", "001|14|02|68"}));
+        QVERIFY(LogErrores(e).contains("la serie X07 (tipo '07')"));
         Recordset rs;
         QVERIFY(objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            "SELECT cDocSerie, cOperCode, cDocCodigo, cDocTipo, cUserDesc, dOperFech, cOperFlagAnula, "
-            "cOperCodeAnula, cOperFlagAbierto, cCajaCodi, cFlagSincronizacion, cAlmaCode, cOperTipo, cProdCode "
-            "FROM Operacion ORDER BY cDocSerie",
+            "SELECT cUserDesc, dOperFech, cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto, cCajaCodi, "
+            "cFlagSincronizacion, cAlmaCode, cOperTipo, cProdCode FROM Operacion",
             rs));
-        QCOMPARE(rs.RecordCount(), 2);
-        const QVector<QVariantList> esperado = {{"B01", 57, 14, "02"}, {"F01", 60, 10, "01"}};
-        for (const QVariantList& fila : esperado) {
-            QCOMPARE(rs["cDocSerie"].toString(), fila[0].toString());
-            QCOMPARE(rs["cOperCode"].toInt(), fila[1].toInt());
-            QCOMPARE(rs["cDocCodigo"].toInt(), fila[2].toInt());
-            QCOMPARE(rs["cDocTipo"].toString(), fila[3].toString());
+        for (; !rs.Eof(); rs.MoveNext()) {
             QCOMPARE(rs["cUserDesc"].toString(), QString("admin"));
             QCOMPARE(LeerFechaBD(rs["dOperFech"]), e.reloj.ahora);
             QCOMPARE(rs["cOperFlagAnula"].toInt(), 0);
@@ -129,8 +129,7 @@ private slots:
             QCOMPARE(rs["cFlagSincronizacion"].toString(), QString("0"));
             QCOMPARE(rs["cAlmaCode"].toString(), QString("A1"));
             QVERIFY(rs["cOperTipo"].isNull());
-            QVERIFY(rs["cProdCode"].isNull());
-            rs.MoveNext();
+            QVERIFY(rs["cProdCode"].isNull());  // no ticket line: never delivered
         }
 
         // A second run finds nothing behind.
@@ -138,8 +137,47 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 2);
     }
 
-    // Advance-sale series: the placeholder takes one above the highest code of
-    // the whole local table, whatever its till or series.
+    // A local database put back from a copy older than the series' first
+    // document: the row is missing, or holds 0 or Null. Each is brought to
+    // the head office's highest (the advance-sale boleta's, 14), a missing
+    // one made with the series of that document; the next boleta is 15.
+    void filaAusenteOVacia_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("fila");
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (const char* fila : {"ausente", "cero", "nula"})
+                QTest::newRow(qPrintable(QString(m == Motor::SQLite ? "sqlite/" : "postgresql/") + fila))
+                    << static_cast<int>(m) << QString(fila);
+    }
+    void filaAusenteOVacia() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(QString, fila);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Estacion();
+        {
+            CentralAbierta c(e);
+            c.Operacion(1, "01", "001", 12, 50);
+            c.Venta01(1, "01", "000014");
+        }
+        if (fila != "ausente") Numeracion(e, "02", "001", fila == "cero" ? QVariant(0) : QVariant());
+        QVERIFY(ReconciliarNumeracionOperacion());
+        QCOMPARE(FilaNumeracion(e, "001"), QString("14/50"));
+        QCOMPARE(Marcadores(e, "Operacion"), QStringList{"001|14|02|50"});
+        if (fila == "ausente")
+            QCOMPARE(e.Valor(cnnLocal, "SELECT cTipoDoc || '|' || dUltAct || '|' || observacion FROM Config_Documento")
+                         .toString(),
+                     "02|" + e.reloj.ahora.date().toString("yyyy-MM-dd") + "|Recuperado de la central");
+        QString motivo;
+        const auto siguiente = TomarNumeroDocumento(TipoDocumento::Boleta, false, &motivo);
+        QVERIFY(siguiente);
+        QCOMPARE(siguiente->Texto(), QString("001-000015"));
+    }
+
+    // Advance-sale series: a row the station lacks is made, one behind is
+    // brought up; each placeholder takes a code above the whole local
+    // table's, is no operation and is marked delivered.
     void paralela_data() { FilasMotores(); }
     void paralela() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -149,11 +187,12 @@ private slots:
         Estacion();
         {
             CentralAbierta c(e);
-            c.Paralela(1, "01", "PA1", 15);
-            c.Paralela(2, "01", "PA1", 14);
-            c.Paralela(3, "01", "LQ1", 3);
-            c.Paralela(4, "01", "PV1", 6);   // equal: skipped
-            c.Paralela(5, "09", "NC1", 40);  // another till
+            c.Paralela(11, "01", "PA1", 15);
+            c.Paralela(12, "01", "PA1", 14);
+            c.Paralela(13, "01", "LQ1", 3, "14");
+            c.Paralela(14, "01", "PV1", 6, "13");  // equal: left as it is
+            c.Paralela(20, "01", "NC1", 2, "11");  // no local row: made
+            c.Paralela(5, "09", "NC1", 40, "11");  // another till
         }
         e.Ejecutar(cnnLocal,
                    "INSERT INTO OperacionParalela (cOperCode, cCajaCodi, cDocSerie, cDocCodigo) "
@@ -161,42 +200,54 @@ private slots:
         Numeracion(e, "12", "PA1", 4);
         Numeracion(e, "14", "LQ1", 2);
         Numeracion(e, "13", "PV1", 6);
-        Numeracion(e, "11", "NC1", 1);
 
         QString error;
         QVERIFY(ReconciliarNumeracionParalela(&error));
         QVERIFY(e.mensajes.mostrados.isEmpty());
-
-        Recordset rs;
-        QVERIFY(objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            "SELECT cDocSerie, cOperCode, cDocCodigo, cDocTipo, cOperTipo, dOperFech, cEstado, cCajaCodi, "
-            "cFlagSincronizacion, cTurnoCodi, cUserDesc, cOperFlagAbierto, nMontoSoles "
-            "FROM OperacionParalela WHERE cOperCode > 30 ORDER BY cDocSerie",
-            rs));
-        QCOMPARE(rs.RecordCount(), 2);
-        QSet<int> codigos;
-        for (const QStringList& fila : {QStringList{"LQ1", "3", "14"}, QStringList{"PA1", "15", "12"}}) {
-            QCOMPARE(rs["cDocSerie"].toString(), fila[0]);
-            QCOMPARE(rs["cDocCodigo"].toString(), fila[1]);
-            QCOMPARE(rs["cDocTipo"].toString(), fila[2]);
-            codigos << rs["cOperCode"].toInt();
-            QCOMPARE(FilaNumeracion(e, fila[0]), fila[1] + "/" + rs["cOperCode"].toString());
-            QCOMPARE(rs["cOperTipo"].toInt(), 0);
-            QCOMPARE(LeerFechaBD(rs["dOperFech"]), e.reloj.ahora);
-            QCOMPARE(rs["cEstado"].toString(), QString("0"));
-            QCOMPARE(rs["cCajaCodi"].toString(), QString("01"));
-            QCOMPARE(rs["cFlagSincronizacion"].toString(), QString("0"));
-            QCOMPARE(rs["cTurnoCodi"].toString(), QString("01"));
-            QCOMPARE(rs["cUserDesc"].toString(), QString("ADMIN"));
-            QCOMPARE(rs["cOperFlagAbierto"].toInt(), 0);
-            QVERIFY(rs["nMontoSoles"].isNull());
-            rs.MoveNext();
-        }
-        QCOMPARE(codigos, (QSet<int>{31, 32}));  // each series in turn, in the server's order
+        QCOMPARE(Marcadores(e, "OperacionParalela"), (QStringList{"NC1|2|11|31", "PA1|15|12|32", "LQ1|3|14|33"}));
+        QCOMPARE(FilaNumeracion(e, "NC1"), QString("2/31"));
+        QCOMPARE(FilaNumeracion(e, "PA1"), QString("15/32"));
+        QCOMPARE(FilaNumeracion(e, "LQ1"), QString("3/33"));
         QCOMPARE(FilaNumeracion(e, "PV1"), QString("6/1"));
-        QCOMPARE(FilaNumeracion(e, "NC1"), QString("1/1"));
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT DISTINCT cOperTipo || '|' || cEstado || '|' || cFlagSincronizacion || '|' || "
+                           "cOperFlagAbierto || '|' || cTurnoCodi || '|' || cCajaCodi || '|' || "
+                           "COALESCE(nMontoSoles, 'null') FROM OperacionParalela WHERE cOperCode > 30"),
+                 QStringList{"0|0|1|0|01|01|null"});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalelaProducto").toInt(), 0);
+    }
+
+    // The codes behind the head office's while every series is in step: one
+    // placeholder of the head office's highest code of the till, no
+    // document, and the next code after it; a second run adds nothing.
+    void soloCodigos_data() { FilasMotores(); }
+    void soloCodigos() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Estacion();
+        {
+            CentralAbierta c(e);
+            c.Paralela(90, "01", "PA1", 4);
+            c.Operacion(1, "01", "001", 5, 70);
+        }
+        Numeracion(e, "12", "PA1", 4);
+        Numeracion(e, "02", "001", 5);
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (7, '02', 5)");
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(ReconciliarNumeracionOperacion());
+            QVERIFY(ReconciliarNumeracionParalela());
+        }
+        QCOMPARE(Marcadores(e, "Operacion"), QStringList{"|||70"});
+        QCOMPARE(Marcadores(e, "OperacionParalela"), QStringList{"|||90"});
+        QCOMPARE(FilaNumeracion(e, "PA1"), QString("4/1"));
+        qint64 codigo = 0;
+        QString motivo;
+        QVERIFY(TopeNumeracion::SiguienteCodigoOperacion(true, &codigo, &motivo));
+        QCOMPARE(codigo, 91);
+        QVERIFY(TopeNumeracion::SiguienteCodigoOperacion(false, &codigo, &motivo));
+        QCOMPARE(codigo, 71);
     }
 
     // With no advance-sale operation stored yet, the placeholder is number 1.

@@ -1,9 +1,10 @@
 // Every box of the master screens whose text is stored refuses control
 // characters, typed (a keyboard or reader that sends one reaches the box as
 // text through the input method) or pasted, and pasted format characters
-// (a zero-width space, a right-to-left override, a byte-order mark) and half
-// a character, naming the box: nothing is stored, and the screen keeps what
-// was typed.
+// (a zero-width space, a right-to-left override, a byte-order mark), pasted
+// characters that draw nothing (a grapheme joiner, a variation selector, a
+// Hangul filler, the blank braille cell) and half a character, naming the
+// box: nothing is stored, and the screen keeps what was typed.
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -120,6 +121,11 @@ QString RefusalFormato(const QString& sCaja) {
                        ": tiene caracteres de formato (no visibles, como los que deja un texto pegado de una página "
                        "o un documento). Bórrelo y vuelva a escribirlo.");
 }
+QString RefusalInvisible(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto "
+                       "pegado de una página o un documento). Bórrelo y vuelva a escribirlo.");
+}
 QString RefusalMitad(const QString& sCaja) {
     return sCaja + QString::fromUtf8(
                        ": tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado). "
@@ -147,8 +153,21 @@ private slots:
                                                           {"U+202E", QChar(0x202E)},
                                                           {"U+FEFF", QChar(0xFEFF)},
                                                           {"mitad de un simbolo", QChar(0xD83D)}};
-        int i = 0;
+        // Characters that draw nothing, outside Cf: each box gets two of
+        // them in turn, so that every one meets several masters.
+        const QList<QPair<const char*, QString>> sinDibujo{
+            {"U+034F", QString::fromUtf8("\u034F")},      {"U+FE0F", QString::fromUtf8("\uFE0F")},
+            {"U+E0100", QString::fromUtf8("\U000E0100")}, {"U+3164", QString::fromUtf8("\u3164")},
+            {"U+115F", QString::fromUtf8("\u115F")},      {"U+1160", QString::fromUtf8("\u1160")},
+            {"U+FFA0", QString::fromUtf8("\uFFA0")},      {"U+2800", QString::fromUtf8("\u2800")}};
+        int i = 0, j = 0;
         for (const auto& [maestro, caja, nombre] : kCajas) {
+            for (int k = 0; k < 2; ++k) {
+                const auto& [nombreSinDibujo, sinDibujar] = sinDibujo[j++ % sinDibujo.size()];
+                QTest::addRow("%s %s pegado %s", maestro, caja, nombreSinDibujo)
+                    << QString(maestro) << QString(caja) << true << sinDibujar
+                    << RefusalInvisible(QString::fromUtf8(nombre));
+            }
             for (const bool pegado : {false, true}) {
                 const auto& [nombreControl, control] = controles[i++ % controles.size()];
                 QTest::addRow("%s %s %s %s", maestro, caja, pegado ? "pegado" : "tecleado", nombreControl)
@@ -200,6 +219,33 @@ private slots:
         Aceptar(f.get());
         QCOMPARE(e.mensajes.Textos(), QStringList());
         QCOMPARE(e.Columna(cnnLocal, m.tabla), m.guardado);
+    }
+
+    // "RO\u034FSA" typed key by key into the user's box beside a stored
+    // ROSA: refused naming the box, no second ROSA; the screen keeps it.
+    void usuarioConUnidorInvisible() {
+        EstacionPrueba e;
+        sUsuario = "super";
+        sPerfilUsuario = "1";
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, sUserApel, sUserName, cUserActi) "
+                   "VALUES ('ROSA', '', '3', 'QUISPE', 'ROSA', 1)");
+        frmUsuario f;
+        f.iEditar = frmListaMaestro::ModoNuevo;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (const auto& [caja, valor] : Maestros().value("usuarios").valores)
+            f.findChild<QLineEdit*>(caja)->setText(valor);
+        f.txtUsuario->setFocus();
+        f.txtUsuario->clear();
+        for (const QChar c : QString::fromUtf8("RO\u034FSA"))
+            QTest::sendKeyEvent(QTest::Click, f.txtUsuario, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(f.txtUsuario->text(), QString::fromUtf8("RO\u034FSA"));
+        Aceptar(&f);
+        QCOMPARE(e.mensajes.Textos(), QStringList{RefusalInvisible("Usuario")});
+        QCOMPARE(e.Columna(cnnLocal, "SELECT sUserDesc FROM Usuario"), QStringList{"ROSA"});
+        QVERIFY(f.isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.txtUsuario);
     }
 
     // A box locked on a stored row (the key of a user an older version

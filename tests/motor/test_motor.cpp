@@ -1,10 +1,12 @@
 // The sale engine's own table: what lines and sales come to (IGV, service,
-// discounts, half cents) and what a payment in soles and dollars gives back
-// at the rates the station meets (3.00, 3.725, 3.999), with the one reading
-// of a typed box.
+// discounts, half cents rounded away from zero) and what a payment in soles
+// and dollars gives back at the rates the station meets (3.00, 3.725,
+// 3.999), with the one reading of a typed box; the kinds of operation and
+// the types of document as the rows store them.
 #include <QTest>
 
 #include "core/Dinero.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "motor/Pago.h"
 #include "motor/Venta.h"
@@ -68,6 +70,28 @@ private slots:
         // 2.85 with service: 2.85 x 10 / 128 = 0.2226...; x 18 / 128 = 0.40078.
         QTest::newRow("servicio de 2.85") << QVector<DetalleVenta>{Linea(1, 285, 0, true)} << diez
                                           << QList<qint64>{285, 40, 22, 223, 1} << QList<qint64>{285, 40, 22};
+        // Half a cent is rounded away from zero, once, on the line: 10.50
+        // less 5 % is 9.975, 9.98 (half down would print 9.97); 10.30 less
+        // 5 % is 9.785, 9.79 (to the even cent it would be 9.78); three at
+        // 3.50 less 5 % the same 9.98; 10.50 plus 5 % is 11.025, 11.03.
+        QTest::newRow("descuento de medio centimo") << QVector<DetalleVenta>{Linea(1, 1050, -500)} << diez
+                                                    << QList<qint64>{998, 152, 0, 846, 1} << QList<qint64>{998, 152, 0};
+        QTest::newRow("descuento de medio centimo impar")
+            << QVector<DetalleVenta>{Linea(1, 1030, -500)} << diez << QList<qint64>{979, 149, 0, 830, 1}
+            << QList<qint64>{979, 149, 0};
+        QTest::newRow("descuento de medio centimo en tres")
+            << QVector<DetalleVenta>{Linea(3, 350, -500)} << diez << QList<qint64>{998, 152, 0, 846, 3}
+            << QList<qint64>{998, 152, 0};
+        QTest::newRow("recargo de medio centimo") << QVector<DetalleVenta>{Linea(1, 1050, 500)} << diez
+                                                  << QList<qint64>{1103, 168, 0, 935, 1} << QList<qint64>{1103, 168, 0};
+        // Its void takes back the same cent: -9.975 is -9.98.
+        QTest::newRow("anulacion del medio centimo")
+            << QVector<DetalleVenta>{Linea(-1, 1050, -500)} << diez << QList<qint64>{-998, -152, 0, -846, -1}
+            << QList<qint64>{-998, -152, 0};
+        // The IGV and the service of 0.32 with service are half cents too:
+        // 0.32 x 18 / 128 = 0.045 is 0.05, x 10 / 128 = 0.025 is 0.03.
+        QTest::newRow("igv y servicio de medio centimo") << QVector<DetalleVenta>{Linea(1, 32, 0, true)} << diez
+                                                         << QList<qint64>{32, 5, 3, 24, 1} << QList<qint64>{32, 5, 3};
         // A sale type without service: the flag carries none.
         QTest::newRow("sin tasa de servicio")
             << QVector<DetalleVenta>{Linea(1, 11800, 0, true)} << qint64(0) << QList<qint64>{11800, 1800, 0, 10000, 1}
@@ -80,8 +104,8 @@ private slots:
         QFETCH(QList<qint64>, primera);
         MotorVenta::Venta v;
         v.lineas = lineas;
-        v.igv = Porcentaje::DeFraccion(0.18);
-        v.servicio = Porcentaje::Centesimas(servicio);
+        v.tasas.igv = Porcentaje::DeFraccion(0.18);
+        v.tasas.servicio = Porcentaje::Centesimas(servicio);
         const MotorVenta::ImportesVenta r = MotorVenta::Calcular(v);
         QCOMPARE(r.nVenta, S(cifras[0]));
         QCOMPARE(r.nIGV, S(cifras[1]));
@@ -181,6 +205,40 @@ private slots:
         QCOMPARE(Marcas({TipoOperacion::PagoEfectivo, TipoOperacion::PagoOtraForma}), QString("?, ?"));
         QVERIFY(EsOperacionParalela(TipoOperacion::OrdenConsumo) && !EsOperacionParalela(TipoOperacion::Retiro));
         QCOMPARE(EtiquetaOperacion(TipoOperacion::LiquidacionPagos), QString("LIQPAD"));
+    }
+
+    // The documents' types are stored by the codes the rows have always
+    // held, and each operation issues its document by the one mapping.
+    void tiposDeDocumento() {
+        using D = TipoDocumento;
+        using T = TipoOperacion;
+        const QList<std::pair<D, QString>> codigos{
+            {D::Factura, "01"},      {D::Boleta, "02"},        {D::OrdenConsumo, "10"},    {D::NotaConsumo, "11"},
+            {D::PagoEfectivo, "12"}, {D::PagoOtraForma, "13"}, {D::LiquidacionPagos, "14"}};
+        for (const auto& [tipo, codigo] : codigos) {
+            QCOMPARE(Valor(tipo).toString(), codigo);
+            QCOMPARE(TipoDocumentoDe(QVariant(" " + codigo + " ")), std::optional<D>(tipo));
+            QVERIFY(EsTipo(QByteArrayView(codigo.toLatin1()), tipo));
+        }
+        QVERIFY(!TipoDocumentoDe(QVariant("1")));
+        QVERIFY(!TipoDocumentoDe(QVariant()));
+        QCOMPARE(CodigosEnTexto({D::Factura, D::Boleta}), QString("'01', '02'"));
+        QCOMPARE(Marcas({D::Factura, D::Boleta}), QString("?, ?"));
+        // A sale is a factura with a RUC, a boleta without; each advance
+        // operation its own document.
+        for (const T venta : {T::Efectivo, T::Tarjeta, T::Liquidacion}) {
+            QCOMPARE(DocumentoDe(venta, true), D::Factura);
+            QCOMPARE(DocumentoDe(venta, false), D::Boleta);
+        }
+        const QList<std::pair<T, D>> adelantos{{T::OrdenConsumo, D::OrdenConsumo},
+                                               {T::NotaConsumo, D::NotaConsumo},
+                                               {T::PagoEfectivo, D::PagoEfectivo},
+                                               {T::PagoOtraForma, D::PagoOtraForma},
+                                               {T::LiquidacionPagos, D::LiquidacionPagos}};
+        for (const auto& [operacion, documento] : adelantos) {
+            QCOMPARE(DocumentoDe(operacion, true), documento);
+            QVERIFY(EsDocumentoAdelanto(documento) && !EsDocumentoVenta(documento));
+        }
     }
 
     // The one reading of a box of money or of a quantity: what a cashier may

@@ -25,6 +25,7 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
+#include "VentaFuturaPrueba.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
@@ -101,26 +102,7 @@ void ResumenesEnFormaAnterior(EstacionPrueba& e) {
 }
 
 // The station's in-memory values (also set in a crash test's child).
-void Valores(EstacionPrueba& e) {
-    sCaja = "05";
-    sAlmacen = "01";
-    sUsuario = "cajero";
-    sPorcServ = "10";
-    nIGV = 0.18;
-    nTipoCambio = 3.5;
-    nPuntImpo = 10;
-    nPuntCant = 1;
-    sImpresora = "TICKETERA";
-    sImpresoraAlterna = "ALTERNA";
-    nFlagCortaPapel = 1;
-    nFlagCortaPapelALT = 1;
-    sNroSerieImpresora1 = "MQ0001";
-    e.reloj.ahora = kNoche;
-    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
-    Impresoras::UsarPausa([](int) {});
-    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
-    sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
-}
+void Valores(EstacionPrueba& e) { ventafutura::Valores(e, kNoche); }
 
 // A quick sale of (product, quantity, price) lines.
 bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
@@ -172,15 +154,15 @@ bool Anular(qint64 nCodigo) {
         rs);
     DatosAnulacion d;
     d.nCodigo = nCodigo;
-    d.iTipoOper = c.iTipoOper;
+    d.tipo = c.tipo;
     d.dFechaOper = c.dFechaOper;
     d.aLineas = c.aLineas;
     d.sSerie = ValidaNulo(rs["cDocSerie"]);
     d.sNumero = ValidaNulo(rs["cDocCodigo"]);
     DocumentoAnular doc;
     doc.nCodigo = nCodigo;
-    doc.iTipoOper = c.iTipoOper;
-    doc.cDocTipo = ValidaNulo(rs["cDocTipo"]);
+    doc.tipo = c.tipo;
+    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
     doc.cDocSerie = d.sSerie;
     doc.cDocCodigo = d.sNumero;
     doc.aLineas = c.aLineas;
@@ -194,33 +176,7 @@ bool Anular(qint64 nCodigo) {
 }
 
 // An advance-sale invoice: the head office writes it first.
-bool FacturaVentaFutura() {
-    ModeloGrillaVentaFutura filas;
-    GrillaVentaFutura grilla{&filas};
-    const int f = grilla.AgregarLinea();
-    filas.FijarCelda(f, colCodigo, "000101");
-    filas.FijarCelda(f, colDescripcion, "GASEOSA");
-    filas.FijarCelda(f, colCantidad, "2.00");
-    filas.FijarCelda(f, colPrecio, "5.00");
-    filas.FijarCelda(f, colSigno, "-");
-    filas.FijarCelda(f, colPorcentaje, "0.00");
-    filas.FijarCelda(f, colMarcaServicio, "NO");
-    grilla.CalculaTotales();
-    PantallaFacturaVentaFutura p;
-    p.iTipoDocumento = 1;
-    p.iMoneda = 0;
-    p.txtTarjeta = "00000012";
-    p.txtLocal = "1";
-    p.txtNombres = "PEREZ ANA";
-    p.sTipoCredito = "01";
-    p.dFechaEmision = kNoche.date();
-    p.gfax = &filas;
-    GrabacionFacturaVentaFutura g(p);
-    // As the tab: the notices shown once it is over; stored or pending.
-    const Desenlace d = g.Grabar();
-    Mostrar(d);
-    return d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente;
-}
+bool FacturaVentaFutura() { return ventafutura::Factura(kNoche.date()); }
 
 // The head office's factura 005-000001, paid on account and consumed.
 void FacturaCentral(EstacionPrueba& e) {
@@ -235,52 +191,11 @@ void FacturaCentral(EstacionPrueba& e) {
 // factura 005-000001 (inserted the first time).
 bool PagoEnEfectivo(EstacionPrueba& e, const QString& monto) {
     FacturaCentral(e);
-    PantallaPago p;
-    p.sFormaPago = "01";
-    p.sDscFormaPago = "Efectivo";
-    p.dFechaPago = kNoche.date();
-    p.sTipoDocTexto = "FADE";
-    p.P_TipoDoc = "01";
-    p.P_cSerieDoc = "005";
-    p.lblNroDocumento2 = "000001";
-    p.P_cClienteCode = "12";
-    p.P_IdLocal = "1";
-    p.P_DscCliente = "PEREZ ANA";
-    p.lblSaldoSoles = "2000.00";
-    p.lblSaldoDolares = "571.43";
-    p.cboMoneda1 = "SOLES";
-    p.txtMontoSoles = monto;
-    GrabacionPagoAdelantado g(p);
-    return g.Grabar();
+    return ventafutura::PagoEnEfectivo(Documento{TipoDocumento::Factura, "005", 1}, kNoche.date(), monto);
 }
 
 // A consumption note against factura 005-000001: `cantidad` GASEOSA at 5.00.
-bool NotaConsumo(int cantidad) {
-    ModeloGrillaVentaFutura filas;
-    GrillaVentaFutura grilla{&filas};
-    grilla.Reiniciar();
-    const int f = filas.RecordCount() > 0 && grilla.Codigo(0).isEmpty() ? 0 : grilla.AgregarLinea();
-    filas.FijarCelda(f, colCodigo, "000101");
-    filas.FijarCelda(f, colDescripcion, "GASEOSA");
-    filas.FijarCelda(f, colCantidad, QString::number(cantidad));
-    filas.FijarCelda(f, colPrecio, "5.00");
-    filas.FijarCelda(f, colSigno, "-");
-    filas.FijarCelda(f, colPorcentaje, "0.00");
-    filas.FijarCelda(f, colMarcaServicio, "NO");
-    grilla.CalculaTotales();
-    PantallaNotaConsumo p;
-    p.gfax2 = &filas;
-    p.NC_cCodVta = "1";
-    p.NC_DscCliente = "PEREZ ANA";
-    p.NC_cClienteCode = "12";
-    p.NC_IdLocal = "1";
-    p.NC_TotVta = Soles::DeDecimal(2000);
-    p.txtNombres = "PEREZ ANA";
-    GrabacionNotaConsumo g(p);
-    const Desenlace d = g.Grabar();
-    Mostrar(d);
-    return d.Grabado();
-}
+bool NotaConsumo(int cantidad) { return ventafutura::NotaConsumo(1, Soles::DeDecimal(2000), cantidad); }
 
 // A full-register consumption note (N/C, numbered NC1) of one product,
 // its ticket in *sTicket.
@@ -343,24 +258,10 @@ struct Dia {
             const QString base = sCentral.section("Initial Catalog=", 1).section(';', 0, 0);
             EjecutarCentral(e, "ALTER DATABASE " + base + " SET timezone TO 'UTC'");
         }
-        EjecutarCentral(e, "INSERT INTO TipoCredito (cCodTipoCredito, vDscTipoCredito) VALUES ('01', 'COLEGIOS')");
-        Conexion cli;
-        if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
-        e.Ejecutar(cli,
-                   "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, "
-                   "nTickCant) VALUES (12, 1, 'PEREZ', 'ANA', 1, 120, 0)");
-        e.Ejecutar(cli, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
-        objDBAdmin.CerrarBD(cli);
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?", {Archivo(e, "principal.bin")});
-        e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-                   {"super", ClaveGuardada("s1")});
-        e.Ejecutar(cnnLocal, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
+        if (!ventafutura::PrepararDia(e, 120)) return false;
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd, "
-                   "nActivo, cCodCatalogo) VALUES ('01', 101, 'GASEOSA', 'GASEOSA', 5, 1, 1, 'C101'), "
-                   "('01', 102, 'PAN', 'PAN', 2, 1, 1, 'C102')");
+                   "nActivo, cCodCatalogo) VALUES ('01', 102, 'PAN', 'PAN', 2, 1, 1, 'C102')");
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
                    "observacion) VALUES ('02', 0, 122, 'B05', '', '2026-12-01', '')");

@@ -960,6 +960,13 @@ private slots:
             (entreLotes ? "de Operación Paralela" : "de Operación") +
             QString::fromUtf8(" quedan pendientes de envío y se enviarán en la próxima sincronización.")));
         MostrarAvisosDebidos();
+        // The run's last line names what stays owed and the server it waits
+        // for: the customer database, not the head office, which answered.
+        QVERIFY2(t.vista.Textos().last().startsWith(QString::fromUtf8("No se enviaron a la central: ")) &&
+                     t.vista.Textos().last().endsWith(QString::fromUtf8(
+                         "Se enviarán en la próxima sincronización o cierre de caja con la Base de Datos Cliente "
+                         "disponible.")),
+                 qPrintable(t.vista.Textos().last()));
         QCOMPARE(t.e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
                                                "guardaran temporalmente hasta que se restablesca la conexión.")});

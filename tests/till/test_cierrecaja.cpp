@@ -9,20 +9,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include "Caida.h"
 #include "CorteLuz.h"
+#include "EscritorRetenido.h"
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "app/frmPrincipal.h"
 #include "core/AvanceImpresion.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/EsperaCentral.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "reports/shift/PapelCierre.h"
+#include "sync/ReenvioDia.h"
 #include "sync/Sincronizacion.h"
 #include "till/CierreCaja.h"
 #include "till/frmCuadre.h"
@@ -155,6 +159,33 @@ QStringList FilasZ1() {
     objDBAdmin.CerrarBD(c);
     return filas;
 }
+
+// A central database (its connection string) stopped while the closing
+// prints its Z (ServidorPrueba::Cortar), answering again at Volver or at
+// the end.
+struct CorteEnZ {
+    EstacionPrueba& e;
+    QString cadena;
+    bool cortada = false;
+    CorteEnZ(EstacionPrueba& est, const QString& c) : e(est), cadena(c) {
+        e.impresion.alImprimir = [this] {
+            if (!cortada && e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt() == 4) {
+                ServidorPrueba::Cortar(cadena, true);
+                cortada = true;
+            }
+        };
+    }
+    void Volver() {
+        e.impresion.alImprimir = {};
+        if (cortada) ServidorPrueba::Cortar(cadena, false);
+        cortada = false;
+        UsarPausaReintento(0);
+    }
+    ~CorteEnZ() {
+        Volver();
+        UsarPausaReintento(5000);
+    }
+};
 
 // What the cashier is told of a write the station's disk refused (full).
 QString AvisoDiscoLleno(EstacionPrueba& e) {
@@ -723,6 +754,173 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(Veces(e, "principal.bin", "Rep. Z: 000001"), 1);
         QCOMPARE(Veces(e, "alterna.bin", "Rep. Z1: 000001"), estado <= 2 ? 1 : 0);
+    }
+
+    // A till frozen inside a write on the embedded head office (another
+    // process holding its write lock, nothing committed) while this till
+    // closes, each of its papers taking a while, so that the closing's
+    // head-office steps come seconds apart: the whole closing pays that
+    // writer one bound (checked with a wide margin: two would be twice it),
+    // ends, and tells it once, in its last words (the head office busy, what
+    // stays owed). Once the writer is gone, the next synchronisation
+    // delivers all of it.
+    void escritorHija() {
+        CAIDA_SOLO_EN_HIJA();
+        EscritorRetenido::EnHija();
+    }
+    void escritorCongelado() {
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, Motor::SQLite));
+        Ventas(e);
+        EscritorRetenido::Escritor escritor("escritorHija", QDir(e.carpeta()).filePath("Logistica.db"));
+        QVERIFY(escritor.Retenido());
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        e.impresion.alImprimir = [] { QThread::msleep(2500); };
+        e.mensajes.Limpiar();
+        const qint64 antes = EsperaCentral::MilisegundosEsperados();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        const qint64 esperado = EsperaCentral::MilisegundosEsperados() - antes;
+        e.impresion.alImprimir = {};
+        QVERIFY2(esperado >= EsperaCentral::kSinAvanceMs - 500 && esperado < 2 * EsperaCentral::kSinAvanceMs - 2000,
+                 qPrintable(QString("%1 ms").arg(esperado)));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(r.nCuadres, 1);
+        const QStringList t = e.mensajes.Textos();
+        QCOMPARE(t.filter(QString::fromUtf8("ocupada por otro programa o por otra caja")).size(), 1);
+        QVERIFY2(t.last().startsWith(QString::fromUtf8(
+                     "Se cerraron las operaciones del turno, pero no se pudo enviar todo a la central: está ocupada "
+                     "por otro programa o por otra caja más tiempo del que se puede esperar. Quedan pendientes de "
+                     "envío a la central: 1 ticket, 1 resumen de cierre y 1 detalle Z1. Se enviarán")),
+                 qPrintable(t.join(" | ")));
+
+        QVERIFY(escritor.Terminado());
+        e.mensajes.Limpiar();
+        QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
+        QCOMPARE(Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+        QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+        QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
+        QCOMPARE(Central("SELECT COUNT(*) FROM parametro WHERE cCodParam = 'RETENIDO'").toInt(), 0);
+    }
+
+    // The customer database stopped while the till closes (the head office
+    // up): a ticket on a card cannot go without its customer, and the
+    // closing's last words name the customer database as what it waits for,
+    // never the head office. Once it answers, the next synchronisation sends
+    // everything.
+    void clientesCaidosEnCierre_data() { FilasMotores(); }
+    void clientesCaidosEnCierre() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        Ventas(e);
+        Op(e, {{"cOperCode", 2},
+               {"cOperTipo", 1},
+               {"cProdCode", 102},
+               {"nProdCant", 1},
+               {"nProdPrecUnit", 2},
+               {"nTarjNumb", "00000012"},
+               {"IdLocal", 1}});
+        {
+            Conexion cli;
+            QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
+            e.Ejecutar(cli,
+                       "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, nTickCant) "
+                       "VALUES (12, 1, 'PEREZ', 'ANA', 1, 0, 0)");
+            e.Ejecutar(cli,
+                       "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (12, '00000012', 1, 1)");
+            objDBAdmin.CerrarBD(cli);
+        }
+        RespondedorCierre r;
+        frmPrincipal w;
+        w.Form_Load();
+        w.show();
+        CorteEnZ corte(e, sConnectStringCliente);
+        e.mensajes.Limpiar();
+        w.mnuOperaciones_Hijo[8]->trigger();
+        e.impresion.alImprimir = {};
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QVERIFY(!ServidorCaido(BaseConexion::Central));
+        const QStringList t = e.mensajes.Textos();
+        QVERIFY2(t.filter(QString::fromUtf8("Se cerraron las operaciones del turno")).size() == 1,
+                 qPrintable(t.join(" | ")));
+        const QString palabras = t.filter(QString::fromUtf8("Se cerraron las operaciones del turno")).first();
+        QVERIFY2(palabras.startsWith(QString::fromUtf8(
+                     "Se cerraron las operaciones del turno, pero la Base de Datos Cliente no responde y sin ella "
+                     "no se pudo enviar todo a la central (las ventas con tarjeta necesitan sus clientes). Quedan "
+                     "pendientes de envío a la central: 2 tickets y 1 resumen de cierre. Se enviarán en la próxima "
+                     "sincronización o cierre de caja con la Base de Datos Cliente disponible.")),
+                 qPrintable(palabras));
+        for (const QString& m : t) QVERIFY2(!m.contains("con la central disponible"), qPrintable(m));
+
+        corte.Volver();
+        QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
+        QCOMPARE(Central("SELECT cCodiCLie FROM Operacion WHERE nTarjNumb = '00000012'").toString(), QString("12"));
+        QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+    }
+
+    // A closing that left its summary owed (the head office stopped while
+    // it closed), then the day re-sent once the head office answers: the
+    // re-send delivers the summary and says so, and nothing is owed for it
+    // afterwards. When the head office refuses the summary, the day still
+    // goes and the message names the summary and when it goes.
+    void reenvioTrasCierreConResumenPendiente_data() { FilasMotores(); }
+    void reenvioTrasCierreConResumenPendiente() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        for (const bool rechazado : {false, true}) {
+            EstacionPrueba e;
+            QVERIFY(Preparar(e, motor));
+            Ventas(e);
+            RespondedorCierre r;
+            CorteEnZ corte(e, sConnectStringLogistica);
+            {
+                frmPrincipal w;
+                w.Form_Load();
+                w.show();
+                w.mnuOperaciones_Hijo[8]->trigger();
+            }
+            QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 1);
+            corte.Volver();
+            if (rechazado) EjecutarCentral(e, "ALTER TABLE DetalleZ RENAME TO DetalleZAparte");
+
+            const ReenvioDia::Resultado re = ReenvioDia::Reenviar(QDate(2026, 12, 12), "12/12/2026");
+            QCOMPARE(int(re.fin), int(ReenvioDia::Resultado::Fin::Enviado));
+            QVERIFY2(re.mensaje.startsWith(QString::fromUtf8("Proceso Terminado. Caja:05;Fecha:12/12/2026;\nSe "
+                                                             "enviaron 3 líneas de ticket.")),
+                     qPrintable(re.mensaje));
+            if (!rechazado) {
+                QCOMPARE(re.resumenes, 1);
+                QVERIFY2(re.mensaje.contains(
+                             QString::fromUtf8("\nSe envió también 1 resumen de cierre que estaba pendiente.")),
+                         qPrintable(re.mensaje));
+                QVERIFY(!re.mensaje.contains(QString::fromUtf8("Queda pendiente")));
+                QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ WHERE Caja = '05'").toInt(), 1);
+                QCOMPARE(Central("SELECT COUNT(*) FROM DetalleZ WHERE Caja = '05'").toInt(),
+                         e.Valor(cnnLocal, "SELECT COUNT(*) FROM DetalleZ").toInt());
+                QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 0);
+                QVERIFY(!Sincronizacion::PendientesCentral().contains("resumen"));
+            } else {
+                QCOMPARE(re.resumenes, 0);
+                QCOMPARE(re.resumenesPendientes, 1);
+                QVERIFY2(re.mensaje.endsWith(QString::fromUtf8(
+                             "\nQueda pendiente de envío a la central 1 resumen de cierre: se enviará en la próxima "
+                             "sincronización o cierre de caja.")),
+                         qPrintable(re.mensaje));
+                QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
+                QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0").toInt(), 1);
+            }
+            // The day as the re-send left it: the next closing's run sends
+            // nothing twice.
+            if (rechazado) EjecutarCentral(e, "ALTER TABLE DetalleZAparte RENAME TO DetalleZ");
+            QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
+            QCOMPARE(Central("SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
+            QCOMPARE(Central("SELECT COUNT(*) FROM Operacion").toInt(), 3);
+        }
     }
 
     // The shift change: the X report, the next shift stored, then the

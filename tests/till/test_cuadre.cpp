@@ -278,13 +278,17 @@ private slots:
         QCOMPARE(f.txtFALTSOB[0]->text(), QString("-504.50"));
         QCOMPARE(f.txtCaja[1]->text(), QString("0.00"));
         QCOMPARE(f.txtFALTSOB[1]->text(), f.txtCashDRW[1]->text());
-        // No key is dropped: what is no amount stays as typed (the closing
-        // refuses it, rechazosYCierreSinBoton), and moves no figure: the
+        // No key is dropped: what is no amount stays as typed, is told as
+        // the box is left (contadoAlTeclear), and moves no figure: the
         // shortage is not worked out from it as 0.
         Teclear(f.txtCaja[0], "7a30");
         f.txtCajaDolares[0]->setFocus();
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{MensajeMontoRechazado(QString::fromUtf8("Saldo CAJA (Soles)"), "7a30")});
+        QCOMPARE(QApplication::focusWidget(), f.txtCaja[0]);
         QCOMPARE(f.txtCaja[0]->text(), QString("7a30"));
         QCOMPARE(f.txtFALTSOB[0]->text(), QString("-504.50"));
+        e.mensajes.Limpiar();
         Teclear(f.txtCaja[0], "730");
         f.txtCajaDolares[0]->setFocus();
         QCOMPARE(f.txtCaja[0]->text(), QString("730.00"));
@@ -467,6 +471,51 @@ private slots:
         QCOMPARE(c.Estado(), 5);
         QVERIFY(Leer(c.alterna).isEmpty());
         QVERIFY(Leer(c.principal).contains("   CUADRE CAJA\r\n"));
+    }
+
+    // The counted cash answers where it is typed, at Enter and at Tab, as
+    // every box of figures does: "+5", "-5", "1e3", "1.000,00", "abc" are
+    // told once, naming the box; the cashier is back on it, its text
+    // selected, and the shortage keeps its figure. An amount typed over it
+    // is taken there: formatted, the shortage worked out, nothing said.
+    void contadoAlTeclear_data() {
+        QTest::addColumn<QString>("malo");
+        QTest::addColumn<bool>("dolares");
+        QTest::addColumn<bool>("conTab");
+        for (const char* malo : {"+5", "-5", "1e3", "1.000,00", "abc"})
+            for (const bool dolares : {false, true})
+                for (const bool conTab : {false, true})
+                    QTest::addRow("%s %s %s", malo, dolares ? "dolares" : "soles", conTab ? "tab" : "enter")
+                        << QString(malo) << dolares << conTab;
+    }
+    void contadoAlTeclear() {
+        QFETCH(QString, malo);
+        QFETCH(bool, dolares);
+        QFETCH(bool, conTab);
+        EstacionPrueba e;
+        Apertura(e, 100, 10);
+        frmCuadre f;
+        f.Inicio(2);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QLineEdit* caja = dolares ? f.txtCajaDolares[0] : f.txtCaja[0];
+        QLineEdit* faltante = dolares ? f.txtFALTSOBDolares[0] : f.txtFALTSOB[0];
+        const QString antes = faltante->text();
+        Escribir(caja, malo, Entrada::Tecleada);
+        QTest::keyClick(caja, conTab ? Qt::Key_Tab : Qt::Key_Return);
+        const QString nombre = QString::fromUtf8(dolares ? "Saldo CAJA (Dólares)" : "Saldo CAJA (Soles)");
+        QCOMPARE(e.mensajes.Textos(), QStringList{MensajeMontoRechazado(nombre, malo)});
+        QCOMPARE(QApplication::focusWidget(), caja);
+        QCOMPARE(caja->text(), malo);
+        QCOMPARE(caja->selectedText(), malo);
+        QCOMPARE(faltante->text(), antes);
+
+        e.mensajes.Limpiar();
+        QTest::keyClicks(caja, "90");
+        QTest::keyClick(caja, conTab ? Qt::Key_Tab : Qt::Key_Return);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(caja->text(), QString("90.00"));
+        QCOMPARE(faltante->text(), dolares ? QString("-80.00") : QString("10.00"));
     }
 
     // Counted cash that is no amount, typed or pasted into either box, is

@@ -115,7 +115,6 @@ Desenlace GrabacionVentaFull::Grabar() {
     ConectarBDCliente(true);
     sRuc = m_p.txtRUC.trimmed();
     const bool bRuc = !sRuc.isEmpty();
-    sTipoDoc = bRuc ? "01" : "02";
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
@@ -144,7 +143,7 @@ Desenlace GrabacionVentaFull::Grabar() {
     const bool adelanto = EsOperacionParalela(tipo);
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
-    if (adelanto) sTipoDoc = QString::number(int(tipo) - 10);
+    tipoDoc = DocumentoDe(tipo, bRuc);
     // A liquidation's follow-up paid by card voucher is paid as the
     // liquidation was.
     const bool liq = m_p.bVoucher && (tipo == T::LiquidacionPagos || m_p.bLiquidaNC);
@@ -156,7 +155,8 @@ Desenlace GrabacionVentaFull::Grabar() {
     if (const QString m = CalculoVuelto::MotivoRecibido(pago.nEfectivoSoles, pago.nEfectivoDolares, tasa); !m.isEmpty())
         return Desenlace::No().Avisar(Icono::Ninguno, m);
     // A database that failed has told its own message.
-    if (!SiguienteCodigoOperacion(tipo, nCodigo)) return Desenlace::No();
+    if (QString motivo; !SiguienteCodigoOperacion(tipo, nCodigo, &motivo))
+        return Desenlace::No().Avisar(Icono::Informacion, motivo);
     if (!(tipo == T::Tarjeta || m_p.bVoucher)) {
         rsPagoTarjeta.reset();
         pago.tarjetas.clear();
@@ -253,7 +253,7 @@ Desenlace GrabacionVentaFull::Grabar() {
     if (!transaccion.Abierta()) return fallo();
 
     QString sMotivoNumero;
-    const auto tomado = TomarNumeroDocumento(sTipoDoc, bRuc, &sMotivoNumero);
+    const auto tomado = TomarNumeroDocumento(tipoDoc, bRuc, &sMotivoNumero);
     if (!tomado) {
         d.Avisar(Icono::Informacion, sMotivoNumero);
         return fallo();
@@ -383,14 +383,14 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
     else if (tipo == T::OrdenConsumo) rela = m_p.nLiquidacion;
     if (tipo == T::OrdenConsumo) m_p.txtGlosa = m_p.txtNombres;
     const Soles montoSoles = tipo == T::LiquidacionPagos ? nSubtotalLiq : m_totalSoles;
-    if (!Ejecutar(
-            Sentencia(kInsertParalela,
-                      {nCodigo, Valor(tipo), sFecha, sTarjeta, m_moneda, montoSoles.Valor(), m_totalDolares.Valor(),
-                       pago.nEfectivoSoles.Valor(), pago.nVueltoSoles.Valor(), m_p.txtGlosa, sCaja, sTurno, sUsuario,
-                       rela, pago.nEfectivoDolares.Valor(), pago.nVueltoDolares.Valor(), sSerie, nNumero, sTipoDoc})))
+    if (!Ejecutar(Sentencia(
+            kInsertParalela,
+            {nCodigo, Valor(tipo), sFecha, sTarjeta, m_moneda, montoSoles.Valor(), m_totalDolares.Valor(),
+             pago.nEfectivoSoles.Valor(), pago.nVueltoSoles.Valor(), m_p.txtGlosa, sCaja, sTurno, sUsuario, rela,
+             pago.nEfectivoDolares.Valor(), pago.nVueltoDolares.Valor(), sSerie, nNumero, Valor(tipoDoc)})))
         return false;
     if (tipo == T::OrdenConsumo || tipo == T::NotaConsumo) {
-        const double servicio = LeerPorcentaje(sPorcServ);
+        const double servicio = MotorVenta::TasasEstacion().servicio.Decimal();
         for (const DetalleVenta& d : m_p.lineas) {
             if (!Ejecutar(Sentencia(kInsertProducto, {sAlmacen, nCodigo, d.nProdCode, double(qAbs(d.nCantidad)),
                                                       d.nPrecio.Valor(), Dscto(d), d.ConServicio() ? servicio : 0.0,
@@ -410,7 +410,7 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
         if (!Ejecutar(Sentencia(kInsertPagoParalela, {nCodigo, sUsuario, sTarjeta, (-pago.nVueltoSoles).Valor(),
                                                       pago.nEfectivoDolares.Valor(), sFecha, Valor(tipoPago), sCaja,
                                                       sTurno, pago.nEfectivoSoles.Valor(), pago.nVueltoDolares.Valor(),
-                                                      sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
+                                                      sSerie, nNumero, Valor(tipoDoc), QString(""), anula, vLocal})))
             return false;
     }
     if (m_p.bVoucher) {
@@ -420,7 +420,7 @@ bool GrabacionVentaFull::EscribirParalela(const QString& sTarjeta, const QVarian
             tipo == T::PagoOtraForma ? m_totalSoles : m_p.nTotal - pago.nEfectivoSoles + pago.nVueltoSoles;
         if (!Ejecutar(Sentencia(kInsertPagoParalela,
                                 {nCodigo, sUsuario, sTarjeta, 0.0, 0.0, sFecha, Valor(T::Tarjeta), sCaja, sTurno,
-                                 tarjeta.Valor(), 0.0, sSerie, nNumero, sTipoDoc, QString(""), anula, vLocal})))
+                                 tarjeta.Valor(), 0.0, sSerie, nNumero, Valor(tipoDoc), QString(""), anula, vLocal})))
             return false;
     }
     if (tipo == T::LiquidacionPagos) {
@@ -446,7 +446,7 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
     for (const PagoTarjeta& c : pago.tarjetas) sEmisor += "," + c.sCodigo;
     const T tipoLinea = m_p.bLiquidaNC ? T::Liquidacion : (tipo == T::Tarjeta ? T::Tarjeta : T::Efectivo);
     const qint64 anula = tipoLinea == T::Liquidacion ? m_p.nLiquidacion : 0;
-    const double servicio = LeerPorcentaje(sPorcServ);
+    const double servicio = MotorVenta::TasasEstacion().servicio.Decimal();
     for (const DetalleVenta& d : m_p.lineas) {
         if (!Ejecutar(Sentencia(kInsertLinea, {nCodigo,
                                                sUsuario,
@@ -464,7 +464,7 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
                                                nNumero,
                                                sRuc,
                                                sSerie,
-                                               sTipoDoc,
+                                               Valor(tipoDoc),
                                                sEmisor,
                                                anula,
                                                vLocal,
@@ -476,7 +476,7 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
                 kInsertPagoVenta,
                 {nCodigo, sUsuario, sTarjeta, (-pago.nVueltoSoles).Valor(), pago.nEfectivoDolares.Valor(), sFecha,
                  Valor(m_p.bLiquidaNC ? T::Liquidacion : T::Efectivo), sCaja, sTurno, pago.nEfectivoSoles.Valor(),
-                 pago.nVueltoDolares.Valor(), sSerie, nNumero, sTipoDoc, sRuc, sEmisor, anula, vLocal})))
+                 pago.nVueltoDolares.Valor(), sSerie, nNumero, Valor(tipoDoc), sRuc, sEmisor, anula, vLocal})))
             return false;
     }
     return true;

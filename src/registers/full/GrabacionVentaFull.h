@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "core/Desenlace.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "motor/Pago.h"
 #include "motor/Venta.h"
@@ -91,9 +92,9 @@ public:
     Desenlace Grabar();
 
     // What the run gave.
-    TipoOperacion tipo = TipoOperacion::Efectivo;  // the operation's kind
-    QString sTipoDoc;                              // '01', '02', '10' to '14'
-    Documento documento;                           // as the numbering gave it: type, series and number
+    TipoOperacion tipo = TipoOperacion::Efectivo;   // the operation's kind
+    TipoDocumento tipoDoc = TipoDocumento::Boleta;  // the document the kind issues (DocumentoDe)
+    Documento documento;                            // as the numbering gave it: type, series and number
     QString sRuc;
     int nCodigo = 0;
     QString sTexto;  // the ticket

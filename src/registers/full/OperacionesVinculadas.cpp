@@ -66,8 +66,8 @@ QString OperacionVinculada::Tipo() const {
 
 QStringList OperacionVinculada::Columnas(int nLista) const {
     QStringList c;
-    c << QString::number(cOperCode) << Tipo() << Documento{QString(), cDocSerie, cDocCodigo}.Texto(Documento::kSinCeros)
-      << nTarjNumb << Importe(nMontoSoles)
+    c << QString::number(cOperCode) << Tipo()
+      << Documento{std::nullopt, cDocSerie, cDocCodigo}.Texto(Documento::kSinCeros) << nTarjNumb << Importe(nMontoSoles)
       << (dOperFech.isValid() ? FormatoFecha(dOperFech, Formato::kFecha) : QString());
     if (nLista == 0) {
         c << (nMoneda == 2 ? "US$ " + Importe(nMontoDolares) : "S/. " + Importe(nMontoSoles));

@@ -22,14 +22,11 @@ QVector<DetalleVenta> TotalesVentaFull::LineasDe(const FilasVentaFull& filas) { 
 MotorVenta::Venta TotalesVentaFull::Venta(const QVector<DetalleVenta>& lineas, TipoOperacion tipo) {
     MotorVenta::Venta v;
     v.lineas = lineas;
-    v.igv = Porcentaje::DeFraccion(nIGV);
-    // A service percentage that is not a number gives no service.
-    bool servicioNumerico = false;
-    const double s = LeerPorcentaje(sPorcServ, &servicioNumerico);
-    const bool conServicio =
-        servicioNumerico && (tipo == TipoOperacion::Efectivo || tipo == TipoOperacion::Tarjeta ||
-                             tipo == TipoOperacion::OrdenConsumo || tipo == TipoOperacion::NotaConsumo);
-    v.servicio = conServicio ? Porcentaje::DeDecimal(s) : Porcentaje();
+    v.tasas = MotorVenta::TasasEstacion();
+    // Only a sale, an O/C and a consumption note take the service.
+    const bool conServicio = tipo == TipoOperacion::Efectivo || tipo == TipoOperacion::Tarjeta ||
+                             tipo == TipoOperacion::OrdenConsumo || tipo == TipoOperacion::NotaConsumo;
+    if (!conServicio) v.tasas.servicio = Porcentaje();
     return v;
 }
 

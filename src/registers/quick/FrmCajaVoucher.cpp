@@ -16,6 +16,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "registers/quick/TarjetasVoucher.h"
 
 std::shared_ptr<FilasMemoria> rsTipoTarjeta;
 std::shared_ptr<FilasMemoria> rsPagoTarjeta;
@@ -196,7 +197,7 @@ void FrmCajaVoucher::CrearRecordsets() {
 
 bool FrmCajaVoucher::CargarTarjetas() {
     Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select cod_tar,descrip from tipo_tarjeta", rs)) return false;
+    if (!LeerTarjetasVoucher(rs)) return false;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) rsTipoTarjeta->Agregar({rs["cod_tar"], rs["descrip"]});
     if (rsTipoTarjeta->RecordCount() > 0) grdTar->setCurrentIndex(rsTipoTarjeta->index(0, 0));
     return true;

@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/Impresoras.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
@@ -74,7 +75,7 @@ GrabacionVentaRapida::GrabacionVentaRapida(VentaRapida& venta, const PantallaVen
 bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     bool bLecturaFallida = false;
     QString sMotivo;
-    if (const auto tomado = TomarNumeroDocumento(sTipoDoc, !sRuc.isEmpty(), &sMotivo, &bLecturaFallida)) {
+    if (const auto tomado = TomarNumeroDocumento(tipoDoc, !sRuc.isEmpty(), &sMotivo, &bLecturaFallida)) {
         documento = *tomado;
         return true;
     }
@@ -83,10 +84,11 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
     // configuration.
-    const bool factura = sTipoDoc == "01";
+    const bool factura = tipoDoc == TipoDocumento::Factura;
     bool ok = false;
     const QString ultimo = Parametro(factura ? "cOpeF" : "cOpeB");
-    documento = Documento{sTipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"), ultimo.toLongLong(&ok) + 1};
+    documento = Documento{tipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"),
+                          TopeNumeracion::SiguienteOTope(ultimo.toLongLong(&ok))};
     if (!ok) {
         d.Avisar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
                                                        "configuración (") +
@@ -101,7 +103,7 @@ bool GrabacionVentaRapida::VerificarNumero(Desenlace& d) {
     // A head office out of reach is told.
     const bool conCentral = MaximoVentaCentral(central, true);
     qint64 local = 0;
-    if (!MaximoDocumentoLocal(sTipoDoc, local)) return false;
+    if (!MaximoDocumentoLocal(tipoDoc, local)) return false;
     if (conCentral)
         return AvisarRevision(
             CorregirNumeroDocumento(documento, std::max(central, local), m_sLog, QStringLiteral("Error_Full_1"), true),
@@ -112,12 +114,12 @@ bool GrabacionVentaRapida::VerificarNumero(Desenlace& d) {
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                          Soles nTotal) {
     m_pago.tipo = m_venta.iTipoVenta == VentaVoucher ? TipoOperacion::Tarjeta : TipoOperacion::Efectivo;
-    const double nServicio = LeerPorcentaje(sPorcServ);
+    const double nServicio = MotorVenta::TasasEstacion().servicio.Decimal();
     for (const DetalleVenta& d : m_venta.aDetalle) {
         const Sentencia s = ReemplazarParametros(
             kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio.Valor(), 0,
                               sFecha, Valor(m_pago.tipo), sCaja, sTurno, d.ConServicio() ? nServicio : 0.0,
-                              documento.nNumero, sRuc, documento.sSerie, documento.sTipo, vLocal, QStringLiteral("")});
+                              documento.nNumero, sRuc, documento.sSerie, Valor(tipoDoc), vLocal, QStringLiteral("")});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;
@@ -140,7 +142,7 @@ bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant
                                                               documento.nNumero,
                                                               sRuc,
                                                               documento.sSerie,
-                                                              documento.sTipo,
+                                                              Valor(tipoDoc),
                                                               vLocal,
                                                               QStringLiteral("")});
     return !s.sql.isEmpty() && objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
@@ -162,7 +164,7 @@ Desenlace GrabacionVentaRapida::Grabar() {
     // are stored as empty text, never as Null.
     sRuc = m_pantalla.txtRUC.trimmed();
     if (sRuc.isNull()) sRuc = QStringLiteral("");
-    sTipoDoc = sRuc.isEmpty() ? QStringLiteral("02") : QStringLiteral("01");
+    tipoDoc = sRuc.isEmpty() ? TipoDocumento::Boleta : TipoDocumento::Factura;
     Desenlace d = Desenlace::No();
     if (!TomarNumero(d)) return d;
 
@@ -191,7 +193,10 @@ Desenlace GrabacionVentaRapida::Grabar() {
         }
     }
 
-    if (!SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo)) return d;
+    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo, &motivo)) {
+        d.Avisar(Icono::Informacion, motivo);
+        return d;
+    }
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);
@@ -199,14 +204,13 @@ Desenlace GrabacionVentaRapida::Grabar() {
     CargarCabeceraImpresion();
     DatosTicketRapida t;
     t.aCabecera = aCabeceraImpresion;
-    t.sTipoDoc = sTipoDoc;
     t.sRuc = sRuc;
     t.sTarjeta = sTarjeta;
     t.sCliente = m_pantalla.txtCliente;
 
     // What the lines come to, worked out once by the sale engine: the total
     // the cash row and the points take, and the ticket's figures.
-    const MotorVenta::ImportesVenta importes = ImportesVentaRapida(m_venta.aDetalle, nIGV, sPorcServ);
+    const MotorVenta::ImportesVenta importes = ImportesVentaRapida(m_venta.aDetalle, MotorVenta::TasasEstacion());
     const Soles nImportePuntos = importes.nVenta;
 
     // The card's customer and balance for the ticket and the customer who
@@ -319,11 +323,12 @@ Desenlace ReimprimirUltimoTicket(const QString& sRegistro) {
     // its paper says so.
     if (sRegistro == kRegistroRapida) {
         Recordset anulada;
-        if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                         Sentencia("SELECT COUNT(*) AS n FROM Operacion WHERE cOperCode = ? AND "
-                                                   "cDocTipo IN ('01', '02') AND cOperFlagAnula = 1",
-                                                   {rs["cOperCode"]}),
-                                         anulada))
+        if (!objDBAdmin.EjecutarConsulta(
+                cnnLocal,
+                Sentencia("SELECT COUNT(*) AS n FROM Operacion WHERE cOperCode = ? AND "
+                          "cDocTipo IN (?, ?) AND cOperFlagAnula = 1",
+                          {rs["cOperCode"], Valor(TipoDocumento::Factura), Valor(TipoDocumento::Boleta)}),
+                anulada))
             return Desenlace::No();
         if (anulada["n"].toInt() > 0) sTexto = ConMarcaAnulado(sTexto);
     }

@@ -56,7 +56,7 @@ public:
     Desenlace Grabar();
 
     // What the run gave.
-    QString sTipoDoc;  // "01" factura, "02" boleta
+    TipoDocumento tipoDoc = TipoDocumento::Boleta;  // a factura with a RUC
     QString sRuc;
     Documento documento;    // the sale's document: its type, series and number
     int nCodigo = 0;        // cOperCode of every row of the sale

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <limits>
 
 #include "core/ArchivosPropios.h"
 #include "core/BaseDatos.h"
@@ -12,75 +11,66 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 #include "ui/Avisos.h"
 
 namespace {
 
 // Series printed on the first document of a row that does not exist yet.
-QString SeriePrimerUso(const QString& sReglas) {
-    if (sReglas == "01") return ("000" + sCaja.right(2)).right(3);
-    if (sReglas == "02") return ("00" + sCaja.right(2)).right(3);
-    if (sReglas == "10") return "OC1";
-    if (sReglas == "11") return "NC1";
-    if (sReglas == "12") return "PA1";
-    if (sReglas == "13") return "PV1";
-    return "LQ1";
+QString SeriePrimerUso(TipoDocumento reglas) {
+    switch (reglas) {
+    case TipoDocumento::Factura: return ("000" + sCaja.right(2)).right(3);
+    case TipoDocumento::Boleta: return ("00" + sCaja.right(2)).right(3);
+    case TipoDocumento::OrdenConsumo: return QStringLiteral("OC1");
+    case TipoDocumento::NotaConsumo: return QStringLiteral("NC1");
+    case TipoDocumento::PagoEfectivo: return QStringLiteral("PA1");
+    case TipoDocumento::PagoOtraForma: return QStringLiteral("PV1");
+    case TipoDocumento::LiquidacionPagos: break;
+    }
+    return QStringLiteral("LQ1");
 }
 
 // Series written into a numbering row created on first use (the sale's
 // own series replaces the boletas' B01 when its number is recorded).
-QString SerieFilaNueva(const QString& sFila) { return sFila == "02" ? QStringLiteral("B01") : SeriePrimerUso(sFila); }
-
-bool EsDocumentoVenta(const QString& sTipoDoc) { return sTipoDoc == "01" || sTipoDoc == "02"; }
+QString SerieFilaNueva(TipoDocumento fila) {
+    return fila == TipoDocumento::Boleta ? QStringLiteral("B01") : SeriePrimerUso(fila);
+}
 
 }  // namespace
 
-bool EsDocumentoAdelanto(const QString& sTipoDoc) {
-    static const QStringList tipos{"10", "11", "12", "13", "14"};
-    return tipos.contains(sTipoDoc);
-}
-
-QString FilaNumeracion(const QString& sTipoDoc) { return sTipoDoc == "01" ? QStringLiteral("02") : sTipoDoc; }
-
-bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo) {
-    const bool paralela = EsOperacionParalela(tipo);
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     paralela ? "SELECT MAX(cOperCode) AS maximo FROM OperacionParalela"
-                                              : "SELECT MAX(cOperCode) AS maximo FROM Operacion",
-                                     rs))
-        return false;
-    const QVariant maximo = rs["maximo"];
-    nCodigo = (maximo.isNull() || ValidaNulo(maximo).isEmpty()) ? 1 : maximo.toInt() + 1;
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo) {
+    qint64 n = 0;
+    if (!TopeNumeracion::SiguienteCodigoOperacion(EsOperacionParalela(tipo), &n, sMotivo)) return false;
+    nCodigo = int(n);  // below the bound: an int holds it
     return true;
 }
 
-std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString* sMotivo,
-                                              bool* bLecturaFallida) {
-    const QString fila = FilaNumeracion(sTipoDoc);
+std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QString* sMotivo, bool* bLecturaFallida) {
+    const TipoDocumento fila = FilaNumeracion(tipo);
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs)) {
+            cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {Valor(fila)}),
+            rs)) {
         if (bLecturaFallida) *bLecturaFallida = true;
         return std::nullopt;
     }
     // The RUC decides first; otherwise every type but the advance documents
     // follows the boletas.
-    const QString reglas =
-        bRuc ? QStringLiteral("01") : (EsDocumentoAdelanto(sTipoDoc) ? sTipoDoc : QStringLiteral("02"));
+    const TipoDocumento reglas =
+        bRuc ? TipoDocumento::Factura : (EsDocumentoAdelanto(tipo) ? tipo : TipoDocumento::Boleta);
     if (rs.RecordCount() == 0) {
         // The row created is the one the numbering reads and advances: a
-        // factura's first number creates the boletas' row '02', which the
+        // factura's first number creates the boletas' row, which the
         // next factura or boleta then counts on.
         if (!objDBAdmin.EjecutarSentencia(cnnLocal,
                                           Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
                                                     "cSerieDoc, cUserDesc, dUltAct, observacion) "
                                                     "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
-                                                    {fila, SerieFilaNueva(fila), Hoy()}),
+                                                    {Valor(fila), SerieFilaNueva(fila), Hoy()}),
                                           true))
             return std::nullopt;
-        return Documento{sTipoDoc, SeriePrimerUso(reglas), 1};
+        return Documento{tipo, SeriePrimerUso(reglas), 1};
     }
     const QString ultimo = ValidaNulo(rs["nDocCodigo"]);
     bool ok = false;
@@ -90,7 +80,13 @@ std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc
             ultimo.isEmpty() ? QStringLiteral("Uso no válido de Null") : QStringLiteral("No coinciden los tipos");
         return std::nullopt;
     }
-    return Documento{sTipoDoc, ValidaNulo(rs["cSerieDoc"]), n + 1};
+    const QString serie = ValidaNulo(rs["cSerieDoc"]);
+    qint64 siguiente = 0;
+    if (!TopeNumeracion::Siguiente(n, &siguiente)) {
+        *sMotivo = TopeNumeracion::MotivoDocumento(serie);
+        return std::nullopt;
+    }
+    return Documento{tipo, serie, siguiente};
 }
 
 bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
@@ -115,7 +111,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     return nMaximo != 0;
 }
 
-bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
+bool MaximoDocumentoLocal(TipoDocumento tipo, qint64& nMaximo) {
     nMaximo = 0;
     Recordset rs;
     // The numbering row counts with the stored documents: what it holds was
@@ -123,17 +119,19 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo) {
     // stored at the head office only, a document moved to history is no
     // longer in its table). Facturas and boletas also count the advance-sale
     // invoices the station recorded, not those the head office refused.
+    using D = TipoDocumento;
     const Sentencia s =
-        EsDocumentoAdelanto(sTipoDoc)
+        EsDocumentoAdelanto(tipo)
             ? Sentencia(
                   "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM OperacionParalela WHERE "
                   "cDocTipo = ? UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ?) x",
-                  {sTipoDoc, FilaNumeracion(sTipoDoc)})
+                  {Valor(tipo), Valor(FilaNumeracion(tipo))})
             : Sentencia(
                   "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM Operacion WHERE cDocTipo IN "
-                  "('01','02') UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = '02' UNION ALL "
+                  "(?, ?) UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ? UNION ALL "
                   "SELECT MAX(CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER)) FROM GrabacionCentral WHERE "
-                  "cTipo = 'FACTURA' AND cEstado <> 'X' AND json_extract(sContenido, '$.TipoDoc') IN ('01','02')) x");
+                  "cTipo = 'FACTURA' AND cEstado <> 'X' AND json_extract(sContenido, '$.TipoDoc') IN (?, ?)) x",
+                  Valores({D::Factura, D::Boleta, FilaNumeracion(D::Factura), D::Factura, D::Boleta}));
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) return false;
     nMaximo = rs["maximo"].toLongLong();  // Null: 0
     return true;
@@ -155,14 +153,14 @@ bool AvisarRevision(const RevisionNumero& r) {
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog, const QString& sPrefijoLog,
                                        bool bNumeroNuevo) {
     RevisionNumero r;
-    if (nMaximo <= 0 || nMaximo + 1 == doc.nNumero) return r;
-    if (nMaximo >= std::numeric_limits<int>::max()) {
+    const bool corregir = nMaximo > 0 && nMaximo != doc.nNumero - 1;
+    const qint64 nuevo = corregir ? TopeNumeracion::SiguienteOTope(nMaximo) : doc.nNumero;
+    if (!TopeNumeracion::Cabe(nuevo)) {
         r.bBien = false;
-        r.sMotivo = QString::fromUtf8("La numeración de documentos llegó a su límite (") + QString::number(nMaximo) +
-                    QString::fromUtf8("): cambie la serie antes de seguir.");
+        r.sMotivo = TopeNumeracion::MotivoDocumento(doc.sSerie);
         return r;
     }
-    const qint64 nuevo = nMaximo + 1;
+    if (!corregir) return r;
     const qint64 nEnLog = bNumeroNuevo ? nuevo : doc.nNumero;
     sLog += "Codigo generado " + QString::number(nEnLog) + '\r';
     QString causa;
@@ -171,7 +169,8 @@ RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& 
         r.sMotivo = causa;
         return r;
     }
-    const QString archivo = RutaEn(CarpetaTrabajo(), sPrefijoLog + doc.sTipo + QString::number(nEnLog) + ".log");
+    const QString archivo = RutaEn(
+        CarpetaTrabajo(), sPrefijoLog + (doc.tipo ? Codigo(*doc.tipo) : QString()) + QString::number(nEnLog) + ".log");
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' + FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
     if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
@@ -186,49 +185,53 @@ RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& 
 }
 
 RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bConParalela) {
-    const QString& sTipoDoc = doc.sTipo;
     qint64 maximo = 0;
-    if (EsDocumentoVenta(sTipoDoc)) {
+    if (!doc.tipo) return CorregirNumeroDocumento(doc, maximo, sLog);
+    if (EsDocumentoVenta(*doc.tipo)) {
         qint64 central = 0;
         // A head office out of reach is the outage's keeper's to tell.
         const bool conCentral = MaximoVentaCentral(central, true);
         qint64 local = 0;
-        if (!MaximoDocumentoLocal(sTipoDoc, local)) return {false, {}, {}};
+        if (!MaximoDocumentoLocal(*doc.tipo, local)) return {false, {}, {}};
         // A station with no sale of its own yet counts 0 beside the head
         // office's numbers, so its first document is numbered after them.
         maximo = conCentral ? std::max(central, local) : local;
-    } else if (EsDocumentoAdelanto(sTipoDoc) && bConParalela) {
-        if (!MaximoDocumentoLocal(sTipoDoc, maximo)) return {false, {}, {}};
+    } else if (bConParalela) {
+        if (!MaximoDocumentoLocal(*doc.tipo, maximo)) return {false, {}, {}};
     }
     return CorregirNumeroDocumento(doc, maximo, sLog);
 }
 
 bool RegistrarNumeroDocumento(const Documento& doc) {
+    // A document without a type has no numbering row.
+    if (!doc.tipo) return true;
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, FilaNumeracion(doc.sTipo)}),
+                  {doc.sSerie, doc.nNumero, Valor(FilaNumeracion(*doc.tipo))}),
         true);
 }
 
-bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<qint64> nNumero) {
+bool RegistrarOperacionDocumento(TipoDocumento tipo, int nCodigo, std::optional<qint64> nNumero) {
     const Sentencia s = nNumero
                             ? Sentencia(
                                   "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
                                   "WHERE cTipoDoc = ?",
-                                  {nCodigo, *nNumero, sUsuario, sTipoDoc})
+                                  {nCodigo, *nNumero, sUsuario, Valor(tipo)})
                             : Sentencia("UPDATE Config_Documento SET cOperCode = ?, cUserDesc = ? WHERE cTipoDoc = ?",
-                                        {nCodigo, sUsuario, sTipoDoc});
+                                        {nCodigo, sUsuario, Valor(tipo)});
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
 bool RegistrarDocumento(const Documento& doc, int nCodigo) {
-    if (FilaNumeracion(doc.sTipo) != doc.sTipo)
-        return RegistrarNumeroDocumento(doc) && RegistrarOperacionDocumento(doc.sTipo, nCodigo);
+    if (!doc.tipo) return true;
+    const TipoDocumento tipo = *doc.tipo;
+    if (FilaNumeracion(tipo) != tipo)
+        return RegistrarNumeroDocumento(doc) && RegistrarOperacionDocumento(tipo, nCodigo);
     return objDBAdmin.EjecutarSentencia(
         cnnLocal,
         Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
                   "WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, nCodigo, sUsuario, doc.sTipo}),
+                  {doc.sSerie, doc.nNumero, nCodigo, sUsuario, Valor(tipo)}),
         true);
 }

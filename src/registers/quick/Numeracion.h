@@ -40,25 +40,22 @@ bool AvisarRevision(const RevisionNumero& r);
 // by its form once the recording is over).
 bool AvisarRevision(const RevisionNumero& r, Desenlace& d);
 
-// Advance-sale documents: '10' O/C, '11' N/C, '12' PADE, '13' PADV, '14' LIQPAD.
-bool EsDocumentoAdelanto(const QString& sTipoDoc);
-
-// The numbering row of a document type: facturas use the boletas' row '02'.
-QString FilaNumeracion(const QString& sTipoDoc);
-
 // Next operation code: highest cOperCode plus one (1 on an empty table), of
-// OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion.
-bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo);
+// OperacionParalela for its kinds (O/C to LIQPAD), else of Operacion
+// (core/TopeNumeracion.h). A code past the bound is refused with its reason
+// in *sMotivo, untold.
+bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo);
 
 // The next document of a type (its type, series and number) from
 // Config_Documento; creates the numbering row on first use (number 1; a
-// factura's is the boletas' row '02'). bRuc: the sale carries a RUC
+// factura's is the boletas' row). bRuc: the sale carries a RUC
 // (factura rules). None when the recording must stop; when the numbering
 // row could not be read at all, *bLecturaFallida is set (callers with a
-// fallback in the configuration use it). A row that holds no number is
-// refused with its reason in *sMotivo, untold (the recording's outcome
-// carries it); a database's failure is told by the database object.
-std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc, QString* sMotivo,
+// fallback in the configuration use it). A row that holds no number, or
+// one at the bound of the numbers (core/TopeNumeracion.h), is refused with
+// its reason in *sMotivo, untold (the recording's outcome carries it); a
+// database's failure is told by the database object.
+std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QString* sMotivo,
                                               bool* bLecturaFallida = nullptr);
 
 // Compares the document's number with the highest number issued: facturas and boletas at
@@ -70,13 +67,13 @@ std::optional<Documento> TomarNumeroDocumento(const QString& sTipoDoc, bool bRuc
 // so. Run before the recording advances its numbering row.
 RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bConParalela);
 
-// Stores series and number in the numbering row of the document's type (row
-// '02' for a factura); a missing row changes nothing.
+// Stores series and number in the numbering row of the document's type (the
+// boletas' row for a factura); a missing row changes nothing.
 bool RegistrarNumeroDocumento(const Documento& doc);
 
 // Stores the operation code and the user (sUsuario) in the row of the
 // document type itself, and the number too when one is given.
-bool RegistrarOperacionDocumento(const QString& sTipoDoc, int nCodigo, std::optional<qint64> nNumero = std::nullopt);
+bool RegistrarOperacionDocumento(TipoDocumento tipo, int nCodigo, std::optional<qint64> nNumero = std::nullopt);
 
 // Both of the above for one document: series and number in its numbering
 // row, operation code and user in the row of its type; one statement when
@@ -100,7 +97,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
 // refuse), an advance type in OperacionParalela. 0 when none. Every check
 // of a number counts from here, so none goes below a number already
 // printed; it is read before the recording advances the row.
-bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
+bool MaximoDocumentoLocal(TipoDocumento tipo, qint64& nMaximo);
 
 // The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
 // from the document's number, the number becomes nMaximo + 1, the log text grows by both
@@ -111,6 +108,8 @@ bool MaximoDocumentoLocal(const QString& sTipoDoc, qint64& nMaximo);
 // number past 999,999 is written with all its digits (core/Documento.h).
 // bNumeroNuevo: the file name and the "Codigo generado" line carry the new
 // number instead of the old one (the quick register's head-office check).
+// Every numbering ends here: a number past the bound of the numbers
+// (core/TopeNumeracion.h), corrected or not, is refused with its reason.
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog,
                                        const QString& sPrefijoLog = QStringLiteral("Error_Full_1"),
                                        bool bNumeroNuevo = false);

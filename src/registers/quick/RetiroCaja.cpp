@@ -48,7 +48,10 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
     case SaldoRetiro::NoAlcanza: MsgBox(MensajeSinSaldo(nSaldo), Icono::Critico); return false;
     case SaldoRetiro::Alcanza: break;
     }
-    if (!SiguienteCodigoOperacion(TipoOperacion::Retiro, nCodigo)) return false;
+    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Retiro, nCodigo, &motivo)) {
+        if (!motivo.isEmpty()) MsgBox(motivo, Icono::Informacion);
+        return false;
+    }
     // The moment to the minute, as the withdrawal is shown.
     QDateTime momento = dFecha;
     momento.setTime(QTime(dFecha.time().hour(), dFecha.time().minute()));

@@ -33,6 +33,28 @@ bool LeerTeclasConProducto(QMap<int, QString>& aDescCorta) {
     return true;
 }
 
+bool LeerTeclasRegistro(QMap<int, TeclaRegistro>& teclas) {
+    teclas.clear();
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(" SELECT C.cTeclCode, C.sTeclDesc, C.sTeclRapd, C.cTeclFlagAsig, C.cProdCode,"
+                      " P.sProdDescCrta"
+                      " FROM ConfiguracionTeclado AS C LEFT JOIN Producto AS P ON C.cProdCode = P.cProdCode"
+                      " where P.cAlmaCode = ?",
+                      {sAlmacen}),
+            rs))
+        return false;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const int n = ValidaNulo(rs["cTeclCode"]).toInt();
+        if (n < 1 || n > TOTAL_TECLAS) continue;
+        const QString producto = ValidaNulo(rs["cProdCode"]);
+        teclas[n] = producto.isEmpty() ? TeclaRegistro{ValidaNulo(rs["sTeclDesc"]), 0}
+                                       : TeclaRegistro{ValidaNulo(rs["sProdDescCrta"]), producto.toInt()};
+    }
+    return true;
+}
+
 bool LeerProductoDeTecla(int nTecla, QString& sCodigo, QString& sDescripcion) {
     sCodigo.clear();
     sDescripcion.clear();

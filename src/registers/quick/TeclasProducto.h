@@ -21,6 +21,17 @@ QString CaptionTeclaConfiguracion(const QString& sDescCorta);
 // The keys that carry a product of the station's warehouse, with the
 // product's short description. False when the query failed (already told).
 bool LeerTeclasConProducto(QMap<int, QString>& aDescCorta);
+
+// A key of the quick register as its button shows it: the text of its
+// caption (the product's short description, else the key's own) and its
+// product (0: none).
+struct TeclaRegistro {
+    QString sTexto;
+    int nProducto = 0;
+};
+// The register's keys (1 to 24) read with the products of the station's
+// warehouse. False when the query failed (already told).
+bool LeerTeclasRegistro(QMap<int, TeclaRegistro>& teclas);
 // The product of a key in the station's warehouse and its long
 // description; both empty when the key carries none.
 bool LeerProductoDeTecla(int nTecla, QString& sCodigo, QString& sDescripcion);

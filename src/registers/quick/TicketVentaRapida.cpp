@@ -88,17 +88,15 @@ QString FechaTicket(const QDateTime& fecha) {
            " " + FormatoFecha(fecha, "hh:nn");
 }
 
-MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, double nIGV, const QString& sPorcServ) {
+MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, const MotorVenta::Tasas& tasas) {
     MotorVenta::Venta v;
     v.lineas = aDetalle;
-    v.igv = Dinero::Porcentaje::DeFraccion(nIGV);
-    v.servicio = Dinero::Porcentaje::DeDecimal(LeerPorcentaje(sPorcServ));
+    v.tasas = tasas;
     return v;
 }
 
-MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, double nIGV,
-                                              const QString& sPorcServ) {
-    return MotorVenta::Calcular(VentaDeLineas(aDetalle, nIGV, sPorcServ));
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, const MotorVenta::Tasas& tasas) {
+    return MotorVenta::Calcular(VentaDeLineas(aDetalle, tasas));
 }
 
 QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
@@ -109,7 +107,7 @@ QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
     l << QString();
     const bool tarjeta = !d.sTarjeta.isEmpty();
     if (tarjeta) l << " COD.TARJ.: " + d.sTarjeta + " ";
-    if (d.sTipoDoc == "01") {
+    if (d.documento.tipo == TipoDocumento::Factura) {
         l << " NOMBRE: " + QString(28, '_') << QString() << QString(9, ' ') + QString(28, '_') << QString()
           << " RUC Cliente: " + d.sRuc.trimmed() << QString();
     } else if (tarjeta) {
@@ -121,7 +119,7 @@ QStringList LineasCabeceraTicketRapida(const DatosTicketRapida& d) {
 }
 
 QStringList LineasCuerpoTicketRapida(const DatosTicketRapida& d) {
-    const bool factura = d.sTipoDoc == "01";
+    const bool factura = d.documento.tipo == TipoDocumento::Factura;
     const MotorVenta::ImportesVenta& t = d.importes;
     const QString servicio = " SERVICIO" + d.sPorcServ.trimmed() + " %";
     QStringList l;

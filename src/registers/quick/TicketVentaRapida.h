@@ -44,20 +44,18 @@ QString LineaRegla();
 
 // ---- amounts of a sale --------------------------------------------------------
 
-// The sale of these lines at the station's IGV (a fraction, as nIGV keeps
-// it) and service percentage (as sPorcServ keeps it, text).
-MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, double nIGV, const QString& sPorcServ);
+// The sale of these lines at the rates given (the station's:
+// MotorVenta::TasasEstacion).
+MotorVenta::Venta VentaDeLineas(const QVector<DetalleVenta>& aDetalle, const MotorVenta::Tasas& tasas);
 // The sale engine's figures of those lines (MotorVenta::Calcular): the
 // recording works them out once, and its rows, its points and its ticket
 // read them.
-MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, double nIGV,
-                                              const QString& sPorcServ);
+MotorVenta::ImportesVenta ImportesVentaRapida(const QVector<DetalleVenta>& aDetalle, const MotorVenta::Tasas& tasas);
 
 // ---- the quick-register ticket ------------------------------------------------
 
 struct DatosTicketRapida {
     QStringList aCabecera;   // header lines, in order
-    QString sTipoDoc;        // "01" factura, "02" boleta
     QString sRuc;            // trimmed RUC of a factura
     QString sTarjeta;        // 8-digit card number, "" without a card
     QString sNombreCliente;  // the card customer's name

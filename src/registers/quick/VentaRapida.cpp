@@ -1,7 +1,6 @@
 #include "registers/quick/VentaRapida.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/BaseDatos.h"
 #include "core/Dinero.h"
@@ -85,25 +84,23 @@ bool VentaRapida::CapturaDatosProducto(int nProdCode, const QString& sCantidadCa
     return AgregarLinea(p, sCantidadCaja);
 }
 
-Soles VentaRapida::AplicarCantidad(const QString& sCantidadCaja) {
-    // A plain number of 0 or more; anything else (a sign, an exponent) is
-    // no quantity and leaves the line as it was.
-    bool ok = false;
-    const double leida =
-        LeerImporte(sCantidadCaja.trimmed().isEmpty() ? "0" : sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
-    // A fraction of a unit is never rounded, nor a comma that may be a
-    // decimal one read as thousands: the line keeps its own (the next key
-    // and the recording refuse the box, CantidadVendida).
-    if (ok && (leida != std::floor(leida) || !MensajeCantidadConComa(sCantidadCaja, kCajaCantidad).isEmpty()))
-        ok = false;
-    const double cantidad = ok ? leida : (aDetalle.isEmpty() ? 0 : aDetalle.last().nCantidad);
+QString VentaRapida::TomarCantidad(const QString& sCantidadCaja) {
+    // A line may be left at 0 (it then sells nothing: the hand-over to the
+    // full register drops it; the next key and the recording refuse it).
+    const QString t = sCantidadCaja.trimmed();
+    const Dinero::CifraLeida cero = Dinero::LeerCifra(t, false);
+    if (cero.valida && cero.exacta && cero.unidades == 0 && !t.startsWith('+') && !t.startsWith('-')) {
+        if (!aDetalle.isEmpty()) aDetalle.last().nCantidad = 0;
+        TotalVenta_actual();
+        return QString();
+    }
     int n = 0;
-    const bool entera = CantidadEntera(cantidad, &n);
-    if (!aDetalle.isEmpty() && entera) aDetalle.last().nCantidad = n;
+    QString sMensaje = MotivoCantidad(sCantidadCaja, &n);
+    if (sMensaje.isEmpty()) sMensaje = MotivoTotal(n);
+    if (!sMensaje.isEmpty()) return sMensaje;
+    if (!aDetalle.isEmpty()) aDetalle.last().nCantidad = n;
     TotalVenta_actual();
-    DetalleVenta ultima = aDetalle.isEmpty() ? DetalleVenta() : aDetalle.last();
-    ultima.nCantidad = entera ? n : 0;
-    return ultima.Importe();
+    return QString();
 }
 
 void VentaRapida::TotalVenta() { iTotalVenta = MotorVenta::Total(aDetalle); }
@@ -152,28 +149,6 @@ double VentaRapida::ValorCantidad(const QString& texto) {
     bool ok = false;
     const double v = numero.toDouble(&ok);
     return ok ? v : 0.0;
-}
-
-bool VentaRapida::CantidadEntera(double valor, int* n) {
-    // Halves go to the even neighbour, as whole-number conversions do here.
-    const double r = RedondearBancario(valor, 0);
-    if (!std::isfinite(r) || r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min()) return false;
-    *n = int(r);
-    return true;
-}
-
-bool VentaRapida::AvisarFraccion(const QString& sCantidadCaja) {
-    if (const QString sComa = MensajeCantidadConComa(sCantidadCaja, kCajaCantidad); !sComa.isEmpty()) {
-        MsgBox(sComa, Icono::Informacion);
-        return true;
-    }
-    bool ok = false;
-    const double valor = LeerImporte(sCantidadCaja, &ok, {0, Formato::kCantidadMaxima});
-    if (!ok || valor == std::floor(valor)) return false;
-    MsgBox(valor < 1 ? MensajeRango(kCajaCantidad, 1, Formato::kCantidadMaxima, true)
-                     : MensajeCantidadEntera(kCajaCantidad),
-           Icono::Informacion);
-    return true;
 }
 
 QString VentaRapida::MotivoCantidad(const QString& sCantidadCaja, int* n) {

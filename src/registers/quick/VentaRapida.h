@@ -52,12 +52,12 @@ public:
     // Reads a product and adds its line: LeerProducto and AgregarLinea.
     bool CapturaDatosProducto(int nProdCode, const QString& sCantidadCaja);
 
-    // The quantity box applied to the last line: an empty text counts as 0.
-    // Returns the amount of the last line at that quantity (for "Sub:"); the
-    // line keeps its quantity when the text is no plain number of 0 or more,
-    // holds a comma that may be a decimal one ("1,000"), or the number is
-    // too large.
-    Soles AplicarCantidad(const QString& sCantidadCaja);
+    // The quantity box taken as the last line's quantity, by the one reading
+    // of a quantity (MotivoCantidad) and within the bound of a sale
+    // (MotivoTotal), or 0 (a line left selling nothing). Empty when taken;
+    // else the refusal, which names the box, and the line keeps its
+    // quantity.
+    QString TomarCantidad(const QString& sCantidadCaja);
 
     // Recomputes iTotalVenta over the lines (the engine's sum).
     void TotalVenta();
@@ -78,8 +78,6 @@ public:
     // The numeric value of a typed quantity (leading number, blanks ignored;
     // no number gives 0).
     static double ValorCantidad(const QString& texto);
-    // A quantity as a whole number; false when it does not fit.
-    static bool CantidadEntera(double valor, int* n);
     // The quantity box's text as the quantity of a line that is sold: a plain
     // number (no sign, no exponent, no comma that may be a decimal one:
     // "1,000" may be a thousand or one), whole (a fraction of a unit is never
@@ -88,10 +86,6 @@ public:
     static bool CantidadVendida(const QString& sCantidadCaja, int* n);
     // The same reading, untold: the refusal's message (empty when read).
     static QString MotivoCantidad(const QString& sCantidadCaja, int* n);
-    // A quantity box holding a fraction of a unit ("1.5") or a comma that
-    // may be a decimal one ("1,000") is told, and the answer is true; any
-    // other text gives false, with nothing shown.
-    static bool AvisarFraccion(const QString& sCantidadCaja);
     // Whether the sale's total stays within Formato::kMontoMaximo with the
     // last line at nCantidadUltima and, when given, one more line of one unit
     // at nPrecioNueva; otherwise the cashier is told.

@@ -25,6 +25,7 @@
 #include "core/Puntero.h"
 #include "registers/quick/ClienteCajaRapida.h"
 #include "registers/quick/GrabacionVentaRapida.h"
+#include "registers/quick/TeclasProducto.h"
 #include "registers/quick/TraspasoVenta.h"
 #include "registers/quick/frmVuelto.h"
 #include "search/ListaProductosBusqueda.h"
@@ -266,12 +267,13 @@ frmCajaRegistradora::frmCajaRegistradora(QWidget* parent) : QDialog(parent) {
         const int n = txtLocal->text().trimmed().toInt(&ok);
         if (ok && (n == 1 || n == 2)) BuscarTarjeta();
     });
-    // Enter in the box tells a fraction of a unit at once (leaving it says
-    // nothing: the next key or the recording refuses it).
-    connect(txtCantidad, &QLineEdit::returnPressed, this, [this] {
-        AvisarFraccion(txtCantidad->text());
-        txtCantidad_Aplicar();
-    });
+    // The quantity answers where it is typed, at Enter and on leaving the
+    // box; a key that adds a line, storing, the hand-over, cancelling and
+    // closing read (or drop) the box themselves.
+    QList<QWidget*> pasos{cmdTecla[41], cmdTecla[43], cmdCambio, cmdSalir};
+    for (int n = 1; n <= 24; ++n) pasos << cmdTecla[n];
+    ResponderEnCaja(
+        txtCantidad, [this] { txtCantidad_Aplicar(); }, pasos);
     connect(dcbLocal, qOverload<int>(&QComboBox::activated), this,
             [this](int) { BuscarClienteLocal(dcbLocal_BoundValue()); });
 
@@ -297,27 +299,11 @@ void frmCajaRegistradora::Form_Load() {
         cmdTecla[n]->setText(QString());
         aProductoTecla[n] = 0;
     }
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT C.cTeclCode, C.sTeclDesc, C.sTeclRapd, C.cTeclFlagAsig, C.cProdCode,"
-                      " P.sProdDescCrta"
-                      " FROM ConfiguracionTeclado AS C LEFT JOIN Producto AS P ON C.cProdCode = P.cProdCode"
-                      " where P.cAlmaCode = ?",
-                      {sAlmacen}),
-            rs))
-        return;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const int n = ValidaNulo(rs["cTeclCode"]).toInt();
-        if (n < 1 || n > 24) continue;
-        const QString producto = ValidaNulo(rs["cProdCode"]);
-        if (!producto.isEmpty()) {
-            cmdTecla[n]->setText(CaptionTecla(ValidaNulo(rs["sProdDescCrta"])));
-            aProductoTecla[n] = producto.toInt();
-        } else {
-            cmdTecla[n]->setText(CaptionTecla(ValidaNulo(rs["sTeclDesc"])));
-            aProductoTecla[n] = 0;
-        }
+    QMap<int, TeclaRegistro> teclas;
+    if (!LeerTeclasRegistro(teclas)) return;
+    for (auto t = teclas.cbegin(); t != teclas.cend(); ++t) {
+        cmdTecla[t.key()]->setText(CaptionTecla(t->sTexto));
+        aProductoTecla[t.key()] = t->nProducto;
     }
     bVentaIniciada = false;
     iTipoVenta = VentaConVuelto;
@@ -354,7 +340,7 @@ void frmCajaRegistradora::cmdTecla_Click(int Index) {
     if (!FechaValidaEnTecla()) return;
     QPushButton* boton = cmdTecla.value(Index);
     if (!boton || !boton->isEnabled()) return;
-    boton->setFocus();
+    boton->setFocus(Qt::ShortcutFocusReason);  // its key struck (the quantity box is read by its step)
     if (Index >= 1 && Index <= 24) {
         CapturaDatosProducto(aProductoTecla.value(Index));
         return;
@@ -382,7 +368,7 @@ bool frmCajaRegistradora::Form_KeyDown(QKeyEvent* e) {
     auto pulsar = [this](int n) {
         QPushButton* b = cmdTecla.value(n);
         if (!b || !b->isEnabled()) return;
-        b->setFocus();
+        b->setFocus(Qt::ShortcutFocusReason);
         cmdTecla_Click(n);
     };
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
@@ -441,15 +427,9 @@ bool frmCajaRegistradora::eventFilter(QObject* objeto, QEvent* evento) {
         else if (objeto == txtCliente) cmdCambio->setEnabled(false);
         else if (objeto == txtTarjeta) txtTarjeta->selectAll();
         break;
-    case QEvent::FocusOut: {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
-        if (objeto == txtCliente) {
-            cmdCambio->setEnabled(true);
-        } else if (objeto == txtCantidad && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            txtCantidad_Aplicar();
-        }
+    case QEvent::FocusOut:
+        if (objeto == txtCliente) cmdCambio->setEnabled(true);
         break;
-    }
     default: break;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -499,10 +479,15 @@ void frmCajaRegistradora::CapturaDatosProducto(int nProdCode) {
     txtCantidad->selectAll();
 }
 
-void frmCajaRegistradora::txtCantidad_Aplicar() {
+bool frmCajaRegistradora::txtCantidad_Aplicar() {
     if (txtCantidad->text().trimmed().isEmpty()) txtCantidad->setText("0");
-    lblSubtotal->setText(TextoSubtotal(AplicarCantidad(txtCantidad->text())));
+    if (const QString sMensaje = TomarCantidad(txtCantidad->text()); !sMensaje.isEmpty()) {
+        RechazarCaja(txtCantidad, sMensaje);
+        return false;
+    }
+    lblSubtotal->setText(TextoSubtotal(ImporteUltimaLinea()));
     ActualizarTotal();
+    return true;
 }
 
 void frmCajaRegistradora::ActualizarTotal() { lblTotal->setText(TextoTotal(iTotalVenta)); }
@@ -721,7 +706,8 @@ void frmCajaRegistradora::Pago() { Pantallas::Abrir("frmPago", this); }
 // register opens without a modal loop.
 void frmCajaRegistradora::cmdCambio_Click() {
     if (!cmdCambio->isEnabled()) return;
-    txtCantidad_Aplicar();
+    // The quantity typed goes with the sale, or is told and the sale stays.
+    if (bVentaIniciada && !txtCantidad_Aplicar()) return;
     gTraspasoCajaFull =
         bVentaIniciada ? ArmarTraspasoCajaFull(*this, txtTarjeta->text(), txtCliente->text()) : TraspasoCajaFull{};
     gTraspasoCajaFull.bDesdeCajaRapida = true;

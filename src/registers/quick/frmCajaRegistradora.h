@@ -83,8 +83,11 @@ public:
     void CancelarACTC();
     // Adds a line for a product (keys 1 to 24).
     void CapturaDatosProducto(int nProdCode);
-    // The quantity box applied to the last line (Enter or leaving it).
-    void txtCantidad_Aplicar();
+    // The quantity box taken as the last line's quantity, at Enter or
+    // leaving it (ResponderEnCaja): "Sub:" and "TOT:" follow; what the box
+    // cannot take is told there and then, naming it, and the line keeps
+    // its quantity. False when refused.
+    bool txtCantidad_Aplicar();
     // The card look-up (Enter in the card or premises box).
     void BuscarTarjeta();
     // The customer of the card box's number in a chosen premises.

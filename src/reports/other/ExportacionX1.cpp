@@ -77,8 +77,10 @@ struct Filtro {
     QVariantList valores;
 };
 
-// Kinds of operation in a query, bound by name: "?, ?" and their values.
+// Kinds of operation or types of document in a query, bound by name: "?, ?"
+// and their values.
 Filtro Tipos(std::initializer_list<TipoOperacion> tipos) { return {Marcas(tipos), Valores(tipos)}; }
+Filtro Tipos(std::initializer_list<TipoDocumento> tipos) { return {Marcas(tipos), Valores(tipos)}; }
 
 // Query text and its bound values, joined piece by piece.
 class Consulta {
@@ -162,8 +164,9 @@ struct Exportacion {
           << " FROM operacion o "
           << " Left Outer Join " << kProductoUnico << " p "
           << "  on o.cprodcode= p.cprodcode "
-          << " WHERE cdoctipo in ('01', '02') and o.cprodcode <> 0 " << filtroOp
-          << (anuladas ? " AND o.copercode in " : " AND not o.copercode in ") << VentasAnuladas();
+          << " WHERE cdoctipo in (" << Tipos({TipoDocumento::Factura, TipoDocumento::Boleta})
+          << ") and o.cprodcode <> 0 " << filtroOp << (anuladas ? " AND o.copercode in " : " AND not o.copercode in ")
+          << VentasAnuladas();
         return c;
     }
 
@@ -184,7 +187,7 @@ struct Exportacion {
     }
 
     void FilaVenta(HojaX1& h, bool anulada) {
-        h.Texto(nFila, 1, ValidaNulo(rs["cDocTipo"]) == "01" ? "FAC" : "BOL");
+        h.Texto(nFila, 1, EsTipo(rs["cDocTipo"], TipoDocumento::Factura) ? "FAC" : "BOL");
         h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
         h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
         h.Texto(nFila, 4, ValidaNulo(rs["sProdDescCrta"]));
@@ -330,7 +333,7 @@ struct Exportacion {
                        : estado == "2" ? "NC LIQUIDADAS"
                                        : "NOTA CONSUMO";
         else etiqueta = "OTROS";
-        h.Texto(nFila, 1, ValidaNulo(rs["cDocTipo"]) == "11" ? "NC" : "");
+        h.Texto(nFila, 1, EsTipo(rs["cDocTipo"], TipoDocumento::NotaConsumo) ? "NC" : "");
         h.Texto(nFila, 2, ValidaNulo(rs["cDocSerie"]));
         h.Texto(nFila, 3, NumeroDocumento(rs["cDocCodigo"]));
         h.Texto(nFila, 4, ValidaNulo(rs["producto"]));
@@ -512,7 +515,8 @@ struct Exportacion {
         Consulta liq;
         liq << "SELECT SUM(o.nmontosoles + o.nprodprecunit ) as TOTAL"
             << "   FROM operacion o "
-            << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta}) << " and o.cDocTipo='14' "
+            << " WHERE o.cOperTipo = " << Tipos({TipoOperacion::Tarjeta})
+            << " and o.cDocTipo=" << Tipos({TipoDocumento::LiquidacionPagos}) << " "
             << " AND NOT o.cOperFlagAnula = 1" << filtroOp;
         if (!Suma(liq, "TOTAL", liquidacion)) return false;
         voucher += liquidacion;

@@ -9,6 +9,7 @@
 #include "core/ProcedimientosCentral.h"
 #include "core/Puntero.h"
 #include "core/TrabajoMasivo.h"
+#include "masters/DatosMaestros.h"
 
 namespace {
 
@@ -66,13 +67,12 @@ bool ImprimirListadoSaldos() {
                Icono::Informacion);
         return false;
     }
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLogistica,
-                                     Sentencia("SELECT vDscAlmac FROM Almacen WHERE cCodAlmac = ?", {sAlmacen}), rs)) {
+    QString almacen;
+    if (!DescripcionAlmacen(cnnLogistica, sAlmacen, &almacen)) {
         PunteroNormal();
         return false;
     }
-    const QString almacen = rs.Eof() ? QString() : ValidaNulo(rs["vDscAlmac"]);
+    Recordset rs;
     const QDateTime fin = Ahora();
     const QDateTime inicio = InicioPeriodoSaldos(fin);
     // The period's movements of the warehouse, read whole.

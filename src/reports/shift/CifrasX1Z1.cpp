@@ -26,10 +26,10 @@ struct Acumulado {
     // What the Z1's closing summary counts, when asked for.
     ReporteX1Z1Filas::VentasContadas* contadas = nullptr;
 
-    void Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcentaje r);
+    void Fila(const Consulta& q, bool bParcial, bool bZ, const MotorVenta::Tasas& r);
 };
 
-void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcentaje r) {
+void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, const MotorVenta::Tasas& r) {
     const FilaOperacion fila(q);
     const QByteArrayView docTipo = fila.docTipo;
     const bool boleta = fila.boleta, factura = fila.factura, boletaOFactura = boleta || factura;
@@ -54,7 +54,7 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcenta
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
             if (Es(tipo, TipoOperacion::Tarjeta) && sinAnular) voucher += bruto;
             if (Es(tipo, TipoOperacion::Efectivo) && ConTexto(emisor)) voucherEfectivo += nSoles;
-            if (Es(tipo, TipoOperacion::Tarjeta) && docTipo == "14")
+            if (Es(tipo, TipoOperacion::Tarjeta) && EsTipo(docTipo, TipoDocumento::LiquidacionPagos))
                 voucherLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
             if (!emisor.isEmpty() || Es(tipo, TipoOperacion::Tarjeta)) vouchers.Agregar(q.Columna(kCodigo));
@@ -85,7 +85,9 @@ void Acumulado::Fila(const Consulta& q, bool bParcial, bool bZ, Dinero::Porcenta
     if (contadas)
         contadas->Fila(q.Columna(kCodigo), q.Columna(kClave), q.Columna(kProducto), conProducto && noAnulada, nCantidad,
                        EsVenta(tipo), bruto);
-    if (Es(tipo, TipoOperacion::Efectivo) && noAnulada && (boletaOFactura || docTipo == "14" || docTipo == "10")) {
+    if (Es(tipo, TipoOperacion::Efectivo) && noAnulada &&
+        (boletaOFactura || EsTipo(docTipo, TipoDocumento::LiquidacionPagos) ||
+         EsTipo(docTipo, TipoDocumento::OrdenConsumo))) {
         dolares += DolaresMenos(q.Columna(kDolares), q.Columna(kVueltoDolares));
         if (nProducto == 0) soles += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
     }
@@ -98,7 +100,7 @@ void LeerPorPasada(sqlite3* db, const Clausula& periodo, bool bParcial, CifrasX1
     // The columns of the X and Z pass: its shift column tells the current
     // shift's rows.
     const Sentencia s = ConsultaPasadaXZ(periodo, ClausulaTurno(true));
-    const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
+    const MotorVenta::Tasas r = MotorVenta::TasasEstacion();
     Acumulado a;
     a.contadas = contadas;
     Consulta q(db, s.sql);

@@ -40,12 +40,12 @@ struct Acumulado {
     SumasApendice apendice;
     std::map<qint64, SumaCantidad> productos;
 
-    void Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r);
+    void Fila(const Consulta& q, bool bZ, const MotorVenta::Tasas& r);
     // The figures of the rows that follow these.
     void Unir(const Acumulado& o);
 };
 
-void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
+void Acumulado::Fila(const Consulta& q, bool bZ, const MotorVenta::Tasas& r) {
     const FilaOperacion fila(q);
     const QByteArrayView docTipo = fila.docTipo;
     const bool boleta = fila.boleta, factura = fila.factura, boletaOFactura = boleta || factura;
@@ -68,7 +68,7 @@ void Acumulado::Fila(const Consulta& q, bool bZ, Dinero::Porcentaje r) {
             const QByteArrayView emisor = q.Columna(kEmisor).Bytes();
             if (Es(tipo, TipoOperacion::Efectivo) && boletaOFactura && ConTexto(emisor))
                 tarjetaEnEfectivo += SolesDe(q.Columna(kSoles));
-            if (Es(tipo, TipoOperacion::Tarjeta) && docTipo == "14")
+            if (Es(tipo, TipoOperacion::Tarjeta) && EsTipo(docTipo, TipoDocumento::LiquidacionPagos))
                 tarjetaLiquidacion += SolesMas(q.Columna(kSoles), q.Columna(kPrecio));
             if (boletaOFactura) tickets.Agregar(q.Columna(kCodigo));
             if (!emisor.isEmpty() || Es(tipo, TipoOperacion::Tarjeta)) ticketsVoucher.Agregar(q.Columna(kCodigo));
@@ -141,7 +141,7 @@ struct Parte {
 
 // Reads the rows of the statement (its values bound, then the part's range)
 // into the part.
-void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, Dinero::Porcentaje r, Parte& p) {
+void LeerParte(sqlite3* db, const Sentencia& s, bool bZ, const MotorVenta::Tasas& r, Parte& p) {
     Consulta q(db, s.sql);
     int n = 0;
     for (const QVariant& v : s.valores) q.Enlazar(++n, v);
@@ -242,7 +242,7 @@ Lectores& LectoresPasada() {
 
 void LeerPorPasada(sqlite3* db, const Clausula& periodo, const Clausula& turno, CifrasXZ& c, bool bZ, bool bEnPartes) {
     const Sentencia s = ConsultaPasadaXZ(periodo, turno);
-    const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
+    const MotorVenta::Tasas r = MotorVenta::TasasEstacion();
     QVector<Parte> partes = Partes(db, periodo, bEnPartes);
     if (partes.size() == 1) {
         LeerParte(db, s, bZ, r, partes[0]);

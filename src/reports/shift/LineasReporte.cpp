@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Impresoras.h"
 #include "core/Puntero.h"
+#include "core/TopeNumeracion.h"
 #include "core/Version.h"
 
 namespace LineasReporte {
@@ -129,9 +130,8 @@ double NumeroCampo(const QVariant& v) {
 QString MarcarReporte(TipoOperacion tipoReporte) { return MarcarReporte(tipoReporte, sTurno); }
 
 QString MarcarReporte(TipoOperacion tipoReporte, const QString& sTurnoMarca) {
-    Recordset rsMax;
-    ConsultaReporte("SELECT MAX(cOperCode) AS maximo FROM Operacion", rsMax, cnnLocal);
-    const qlonglong nCodigo = (rsMax.Eof() ? 0 : qlonglong(NumeroCampo(rsMax["maximo"]))) + 1;
+    qint64 nCodigo = 0;
+    if (QString motivo; !TopeNumeracion::SiguienteCodigoOperacion(false, &nCodigo, &motivo)) throw ErrorReporte(motivo);
     QDateTime momento = Ahora();
     momento.setTime(QTime(momento.time().hour(), momento.time().minute()));
     const QString sMomento = FechaBD(momento);

@@ -119,8 +119,9 @@ double NumeroCampo(const QVariant& v);
 // ReporteZ, stored by its value) with the next operation code, the
 // user, till and shift, at this minute. Returns that minute as stored (the
 // closing summary keeps it too); a failure ends the attempt with
-// ErrorReporte(""). Every attempt of a report leaves one, whether it prints
-// or not.
+// ErrorReporte("") (with its reason when the codes reached their bound,
+// core/TopeNumeracion.h). Every attempt of a report leaves one, whether it
+// prints or not.
 QString MarcarReporte(TipoOperacion tipoReporte);
 // The same under a shift of the caller's (a retry after the Z emptied the
 // current one).

@@ -18,6 +18,7 @@
 #include "core/Dinero.h"
 #include "core/Entorno.h"
 #include "core/NativoSqlite.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 #include "reports/shift/BufferReporte.h"
@@ -205,8 +206,8 @@ private:
 struct FilaOperacion {
     explicit FilaOperacion(const Consulta& q)
         : docTipo(q.Columna(kDocTipo).Bytes()),
-          boleta(docTipo == "02"),
-          factura(docTipo == "01"),
+          boleta(EsTipo(docTipo, TipoDocumento::Boleta)),
+          factura(EsTipo(docTipo, TipoDocumento::Factura)),
           tipo(Comparable(q.Columna(kTipo))),
           noAnulada(Comparable(q.Columna(kFlagAnula)) == 0),
           nProducto(Comparable(q.Columna(kProducto))),
@@ -220,7 +221,9 @@ struct FilaOperacion {
           importe(MotorVenta::ImporteFila(linea)),
           enTurno(q.Columna(kEnTurno).Entero() != 0) {}
     // The line's IGV and service at the rate igv.
-    MotorVenta::ImportesLinea Importes(Dinero::Porcentaje igv) const { return MotorVenta::ImportesFila(linea, igv); }
+    MotorVenta::ImportesLinea Importes(const MotorVenta::Tasas& tasas) const {
+        return MotorVenta::ImportesFila(linea, tasas);
+    }
     QByteArrayView docTipo;
     bool boleta, factura;
     double tipo;

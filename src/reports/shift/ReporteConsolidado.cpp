@@ -4,6 +4,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 
 using namespace LineasReporte;
@@ -35,14 +36,14 @@ void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* 
 SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) {
     Recordset rs;
     ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o") +
-                                      " FROM Operacion o WHERE (o.cDocTipo = '01' OR o.cDocTipo = '02') AND "
+                                      " FROM Operacion o WHERE (o.cDocTipo = ? OR o.cDocTipo = ?) AND "
                                       "o.cProdCode <> 0 AND o.cOperFlagAnula = 0",
-                                  {}, {periodo, turno}),
+                                  Valores({TipoDocumento::Factura, TipoDocumento::Boleta}), {periodo, turno}),
                     rs, cnnLocal);
     SumasApendice s;
-    const Dinero::Porcentaje igv = MotorVenta::IgvEstacion();
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        s.Agregar(ValidaNulo(rs[0]) == "01", MotorVenta::ImportesFila(Fila(rs, 1), igv));
+        s.Agregar(EsTipo(rs[0], TipoDocumento::Factura), MotorVenta::ImportesFila(Fila(rs, 1), tasas));
     return s;
 }
 
@@ -88,9 +89,8 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             return;
         }
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QString tipo = ValidaNulo(rs["TipoDoc"]);
-            if (tipo == "01") igvCentral[0] = Soles::DeColumna(rs["SumaIgv"]);
-            else if (tipo == "02") igvCentral[1] = Soles::DeColumna(rs["SumaIgv"]);
+            if (EsTipo(rs["TipoDoc"], TipoDocumento::Factura)) igvCentral[0] = Soles::DeColumna(rs["SumaIgv"]);
+            else if (EsTipo(rs["TipoDoc"], TipoDocumento::Boleta)) igvCentral[1] = Soles::DeColumna(rs["SumaIgv"]);
         }
 
         const QString regla = ReglaDoble();
@@ -122,7 +122,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
                                   "AND o.cOperCodeAnul = 0 ",
                               {Valor(TipoOperacion::OrdenConsumo)}, {periodoParalela, turnoParalela});
             if (objDBAdmin.EjecutarConsulta(cnnLocal, s, rsOC)) {
-                const Dinero::Porcentaje r = MotorVenta::IgvEstacion();
+                const MotorVenta::Tasas r = MotorVenta::TasasEstacion();
                 Soles servicioOC;
                 for (rsOC.MoveFirst(); !rsOC.Eof(); rsOC.MoveNext())
                     servicioOC += MotorVenta::ImportesFila(Fila(rsOC, 0), r).nServicio;

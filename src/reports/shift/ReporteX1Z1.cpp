@@ -12,6 +12,7 @@
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
 #include "core/Impresoras.h"
+#include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "motor/FilaGuardada.h"
 #include "reports/shift/NumeracionZ.h"
@@ -457,8 +458,8 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& letra, const FiltroX1
                              CampoImporte(27, "*", t.padv.dolares - t.padv.anuladosDolares + t.padv.liqDia.dolares));
     const Recordset n3 = Consultar(
         " SELECT sum(o.nmontoSoles) as nulooc, count(*) as item FROM operacionparalela o "
-        "WHERE o.copercodeanul <> 0 AND o.cdoctipo = '10' ",
-        {}, {f.paralela});
+        "WHERE o.copercodeanul <> 0 AND o.cdoctipo = ? ",
+        {Valor(TipoDocumento::OrdenConsumo)}, {f.paralela});
     const qint64 iNulosOC = qint64(Campo(n3, "item"));
     if (iNulosOC != 0) {
         b.AgregarLineaBloque("NULOS  OC   " + CampoCuenta(iNulosOC) + "   ");
@@ -501,8 +502,8 @@ void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& aho
         "SELECT p.cCodCatalogo as Catal, p.sProdDescCrta as Descrip, Sum(t.Cant) AS Cant "
         "FROM (SELECT d.cProdCode AS cProdCode, SUM(d.nProdCant) AS Cant "
         "FROM OperacionParalela o INNER JOIN OperacionParalelaProducto d ON o.cOperCode = d.cOperCode "
-        "WHERE o.cDocTipo = '11' And o.cOperCodeAnul = 0 ",
-        {}, {f.paralela},
+        "WHERE o.cDocTipo = ? And o.cOperCodeAnul = 0 ",
+        {Valor(TipoDocumento::NotaConsumo)}, {f.paralela},
         " GROUP BY d.cProdCode) t INNER JOIN " + kProductos +
             " p ON t.cProdCode = p.cProdCode GROUP BY p.cCodCatalogo, p.sProdDescCrta ORDER BY 1, 2");
     if (n.RecordCount() > 0) {

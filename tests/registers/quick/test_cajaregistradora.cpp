@@ -244,9 +244,12 @@ private slots:
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
-        // The quantity box emptied and left: the last line keeps 0 and stays.
+        // The quantity box emptied and left by Tab: the last line keeps 0
+        // and stays (it sells nothing; the next key and the recording refuse
+        // it), without a word.
         f.txtCantidad->clear();
-        f.txtRUC->setFocus();
+        Pulsar(&f, Qt::Key_Tab);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(f.txtCantidad->text(), QString("0"));
         QCOMPARE(int(f.aDetalle.size()), 2);
         QCOMPARE(f.aDetalle[1].nCantidad, 0);
@@ -254,32 +257,38 @@ private slots:
         QCOMPARE(f.lblTotal->text(), QString("TOT:      3,703.50"));
     }
 
-    // A quantity box that holds no quantity to sell (typed or pasted) adds no
-    // line on the next key and stores no sale; the cashier is told. A
-    // fraction of a unit, typed (the point passes the box's filter) or
-    // pasted, is refused too, also when the box is applied with Enter: never
-    // rounded up, never read as 15.
+    // A quantity box that holds no quantity to sell (typed or pasted) is
+    // told where it is typed, at Enter or on leaving it by Tab, and adds no
+    // line on the next key and stores no sale; the cashier is told once,
+    // naming the box, and is back on it. A fraction of a unit, typed or
+    // pasted, is refused too: never rounded up, never read as 15.
     void cantidadesRechazadas_data() {
         QTest::addColumn<QString>("cantidad");
-        QTest::addColumn<QString>("paso");  // "tecla" (the next key), "grabar" (Ctrl+Enter) or "enter"
+        QTest::addColumn<QString>("paso");  // "tecla" (the next key), "grabar" (Ctrl+Enter), "enter" or "tab"
         QTest::addColumn<bool>("tecleada");
         QTest::addColumn<QString>("mensaje");
         const QString rango = QString::fromUtf8("Cantidad: ingrese un número entre 1 y 9,999,999.");
         // Typed as well as pasted: no key is dropped, so "1e1" is never 11
         // nor "-5" 5.
-        for (const char* malo : {"", "0", "-5", "0.4", "1e20", "1e1", "abc", "nan", "99999999999"}) {
+        for (const char* malo :
+             {"", "0", "-5", "+5", "0.4", "1e20", "1e1", "1e3", "abc", "nan", "99999999999", "1.000,00"}) {
             for (const bool tecleada : {false, true}) {
                 if (tecleada && !*malo) continue;
                 const char* como = tecleada ? "tecleada" : "pegada";
-                QTest::addRow("tecla '%s' %s", malo, como) << QString(malo) << "tecla" << tecleada << rango;
-                QTest::addRow("grabar '%s' %s", malo, como) << QString(malo) << "grabar" << tecleada << rango;
+                for (const char* paso : {"tecla", "grabar", "enter", "tab"}) {
+                    // Nothing, or 0, leaves the line at 0 where it is typed.
+                    const bool alTeclear = QString(paso) == "enter" || QString(paso) == "tab";
+                    if (alTeclear && (QString(malo).isEmpty() || QString(malo) == "0")) continue;
+                    QTest::addRow("%s '%s' %s", paso, malo, como)
+                        << QString(malo) << QString(paso) << tecleada << rango;
+                }
             }
         }
         const QString fraccion =
             QString::fromUtf8("Cantidad: se venden unidades enteras. Ingrese un número entero entre 1 y 9,999,999.");
         // A comma that may be a decimal one: "1,000" is never a thousand.
         const QString comas = QString::fromUtf8("Cantidad: ingrese un número entero entre 1 y 9,999,999, sin comas.");
-        for (const char* paso : {"tecla", "grabar", "enter"})
+        for (const char* paso : {"tecla", "grabar", "enter", "tab"})
             for (const bool tecleada : {false, true}) {
                 const char* como = tecleada ? "tecleada" : "pegada";
                 QTest::addRow("%s '1.5' %s", paso, como) << "1.5" << QString(paso) << tecleada << fraccion;
@@ -311,15 +320,25 @@ private slots:
         QCOMPARE(f.txtCantidad->text(), cantidad);
         if (paso == "grabar") Pulsar(&f, Qt::Key_Return, Qt::ControlModifier);
         else if (paso == "enter") Pulsar(&f, Qt::Key_Return);
+        else if (paso == "tab") Pulsar(&f, Qt::Key_Tab);
         else Pulsar(&f, Qt::Key_F1);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{mensaje});
         QCOMPARE(f.grabaciones, 0);
         QCOMPARE(int(f.aDetalle.size()), 1);
-        if (cantidad.contains('.') || cantidad.contains(',')) QCOMPARE(f.aDetalle[0].nCantidad, 1);  // as it was
-        QVERIFY(f.aDetalle[0].nCantidad >= 0);  // leaving the box never sets a negative
-        QVERIFY(f.iTotalVenta >= Soles());
+        QCOMPARE(f.aDetalle[0].nCantidad, 1);  // as it was: never a figure made of the text
+        QCOMPARE(f.iTotalVenta, Soles::Centimos(350));
+        QCOMPARE(f.lblTotal->text(), QString("TOT:          3.50"));
         QCOMPARE(QApplication::focusWidget(), f.txtCantidad);
+        QCOMPARE(f.txtCantidad->selectedText(), f.txtCantidad->text());
+        // A quantity typed over it (the refused text is selected) is taken
+        // at Enter, without a word.
+        e.mensajes.Limpiar();
+        Teclear(&f, "2");
+        Pulsar(&f, Qt::Key_Return);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        QCOMPARE(f.aDetalle[0].nCantidad, 2);
+        QCOMPARE(f.lblTotal->text(), QString("TOT:          7.00"));
     }
 
     void clasesDeLinea_data() {

@@ -7,6 +7,7 @@
 #include "Prueba.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/TopeNumeracion.h"
 #include "registers/quick/Numeracion.h"
 #include "ui/Avisos.h"
 
@@ -27,7 +28,7 @@ void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QS
 // (`doc` left as it was, and its reason in *motivo when given).
 bool Tomar(const QString& tipo, bool ruc, Documento& doc, QString* motivo = nullptr) {
     QString sMotivo;
-    const auto tomado = TomarNumeroDocumento(tipo, ruc, &sMotivo);
+    const auto tomado = TomarNumeroDocumento(*TipoDocumentoDe(tipo), ruc, &sMotivo);
     if (tomado) doc = *tomado;
     if (motivo) *motivo = sMotivo;
     return tomado.has_value();
@@ -47,9 +48,9 @@ private slots:
     void codigosDeOperacion() {
         EstacionPrueba e;
         int codigo = 0;
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 1);
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::OrdenConsumo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::OrdenConsumo, codigo, nullptr));
         QCOMPARE(codigo, 1);
 
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '02')");
@@ -57,17 +58,17 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cOperTipo, cDocTipo) VALUES (37, 1, '14')");
         using T = TipoOperacion;
         for (T tipo : {T::Efectivo, T::Tarjeta, T::Retiro, T::ReporteX, T::ReporteZ}) {
-            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, nullptr));
             QCOMPARE(codigo, 38);
         }
         for (T tipo : {T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma, T::LiquidacionPagos}) {
-            QVERIFY(SiguienteCodigoOperacion(tipo, codigo));
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, nullptr));
             QCOMPARE(codigo, 1);
         }
         e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (5, 22)");
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::LiquidacionPagos, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::LiquidacionPagos, codigo, nullptr));
         QCOMPARE(codigo, 6);
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 38);
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -134,7 +135,7 @@ private slots:
         Documento doc;
         QVERIFY(Tomar("02", false, doc));
         QCOMPARE(doc.sSerie, contador >= 0 ? QString("B07") : QString("005"));
-        QCOMPARE(doc.sTipo, QString("02"));
+        QVERIFY(doc.tipo == TipoDocumento::Boleta);
         QString log;
         const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
         QVERIFY(r);
@@ -192,7 +193,7 @@ private slots:
         FacturaCentral(e, 2, "01", "1000000", "05");
         FacturaCentral(e, 3, "02", "2000000", "09");  // another till's
         QVERIFY(MaximoFacturasCentral(c, "05", maximo));
-        QCOMPARE(maximo, (Documento{"01", "F01", 1000000}));
+        QCOMPARE(maximo, (Documento{TipoDocumento::Factura, "F01", 1000000}));
         QCOMPARE(maximo.Texto(), QString("F01-1000000"));
         objDBAdmin.CerrarBD(c);
     }
@@ -239,7 +240,7 @@ private slots:
         // A factura's operation code goes to row '01', which it does not
         // create.
         sUsuario = "ana";
-        QVERIFY(RegistrarOperacionDocumento("01", 77));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::Factura, 77));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '01'").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cOperCode FROM Config_Documento WHERE cTipoDoc = '02'").toInt(), 0);
 
@@ -266,8 +267,8 @@ private slots:
         }
 
         // An advance document records code, number and user at once.
-        QVERIFY(RegistrarNumeroDocumento(Documento{"12", "PA1", 1}));
-        QVERIFY(RegistrarOperacionDocumento("12", 9, 1));
+        QVERIFY(RegistrarNumeroDocumento(Documento{TipoDocumento::PagoEfectivo, "PA1", 1}));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::PagoEfectivo, 9, 1));
         QCOMPARE(e.Valor(cnnLocal,
                          "SELECT cOperCode || '|' || nDocCodigo || '|' || cUserDesc "
                          "FROM Config_Documento WHERE cTipoDoc = '12'")
@@ -317,7 +318,7 @@ private slots:
         int codigo = 0;
         Documento doc;
         QString log;
-        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo));
+        QVERIFY(SiguienteCodigoOperacion(TipoOperacion::Efectivo, codigo, nullptr));
         QCOMPARE(codigo, 5);
         QVERIFY(Tomar("02", false, doc));
         QCOMPARE(doc.nNumero, 11);
@@ -330,7 +331,7 @@ private slots:
         FacturaCentral(e, 1, "02", "000020", "05");
         QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, false)));
         QCOMPARE(doc.nNumero, 21);
-        QVERIFY(RegistrarOperacionDocumento("02", codigo));
+        QVERIFY(RegistrarOperacionDocumento(TipoDocumento::Boleta, codigo));
 
         const QString primera = "Codigo generado 11\rNuevo Codigo 13\r12/12/2026 10:30:00";
         const QString segunda = "Codigo generado 13\rNuevo Codigo 21\r12/12/2026 10:31:05";
@@ -345,6 +346,64 @@ private slots:
                          "Config_Documento WHERE cTipoDoc = '02'")
                      .toString(),
                  QString("13|5|cajero"));
+    }
+
+    // Nothing is issued past the one bound of the numbers: neither the
+    // number a row gives, nor the one a check raises it to, nor an
+    // operation code; each is refused with its reason, none wraps.
+    void tope() {
+        EstacionPrueba e;
+        PrepararCaja();
+        const qint64 mayor = TopeNumeracion::kMayor;
+        QCOMPARE(mayor, 2147483646);
+        const QString motivoSerie = QString::fromUtf8(
+            "La numeración de la serie B07 llegó al mayor número que la caja puede emitir (2,147,483,646): el "
+            "documento no se grabó. Avise al encargado de sistemas.");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) VALUES ('02', 0, ?, "
+                   "'B07')",
+                   {mayor - 1});
+        Documento doc;
+        QString log, motivo;
+        QVERIFY(Tomar("02", false, doc));
+        QCOMPARE(doc.nNumero, mayor);
+        QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
+        QCOMPARE(doc.nNumero, mayor);
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = ?", {mayor});
+        QVERIFY(!Tomar("02", false, doc, &motivo));
+        QCOMPARE(motivo, motivoSerie);
+        // A check that would raise the number past it.
+        e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 4");
+        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', ?)", {mayor});
+        QVERIFY(Tomar("02", false, doc));
+        const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
+        QVERIFY(!r);
+        QCOMPARE(r.sMotivo, motivoSerie);
+        QCOMPARE(doc.nNumero, 5);
+        QVERIFY(log.isEmpty());
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+
+        // Operation codes, of each table.
+        const QString motivoCodigo = QString::fromUtf8(
+            "Los códigos de operación de la caja llegaron al mayor que puede emitir (2,147,483,646): la operación "
+            "no se grabó. Avise al encargado de sistemas.");
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCode = ?", {mayor - 1});
+        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cOperTipo) VALUES (?, 22)", {mayor - 1});
+        for (TipoOperacion tipo : {TipoOperacion::Efectivo, TipoOperacion::NotaConsumo}) {
+            int codigo = 0;
+            QVERIFY(SiguienteCodigoOperacion(tipo, codigo, &motivo));
+            QCOMPARE(codigo, int(mayor));
+        }
+        e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperCode = ?", {mayor});
+        e.Ejecutar(cnnLocal, "UPDATE OperacionParalela SET cOperCode = ?", {mayor});
+        for (TipoOperacion tipo : {TipoOperacion::Efectivo, TipoOperacion::NotaConsumo}) {
+            int codigo = 0;
+            motivo.clear();
+            QVERIFY(!SiguienteCodigoOperacion(tipo, codigo, &motivo));
+            QCOMPARE(motivo, motivoCodigo);
+            QCOMPARE(codigo, 0);
+        }
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // What cannot be read or written stops the recording with a message.
@@ -363,7 +422,7 @@ private slots:
         // The log file cannot be created: the number stays as it was.
         e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");
         QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
-        doc = Documento{"02", "B01", 5};
+        doc = Documento{TipoDocumento::Boleta, "B01", 5};
         e.mensajes.Limpiar();
         QVERIFY(!AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
         QCOMPARE(doc.nNumero, 5);
@@ -377,7 +436,7 @@ private slots:
         e.mensajes.Limpiar();
         QVERIFY(!Tomar("02", false, doc));
         QVERIFY(!RegistrarNumeroDocumento(doc));
-        QVERIFY(!RegistrarOperacionDocumento("02", 1));
+        QVERIFY(!RegistrarOperacionDocumento(TipoDocumento::Boleta, 1));
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 3);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));

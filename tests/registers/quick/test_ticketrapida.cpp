@@ -18,7 +18,9 @@ DetalleVenta Linea(const QString& desc, int cantidad, double precio, Servicio se
 // The ticket of a sale whose figures the recording worked out, at the IGV
 // `igv`.
 QString Ticket(DatosTicketRapida d, double igv = 0.18) {
-    d.importes = ImportesVentaRapida(d.aDetalle, igv, d.sPorcServ);
+    d.importes =
+        ImportesVentaRapida(d.aDetalle, MotorVenta::Tasas{Dinero::Porcentaje::DeFraccion(igv),
+                                                          Dinero::Porcentaje::DeDecimal(LeerPorcentaje(d.sPorcServ))});
     return TextoTicketRapida(d);
 }
 
@@ -26,8 +28,7 @@ QString Ticket(DatosTicketRapida d, double igv = 0.18) {
 DatosTicketRapida Base() {
     DatosTicketRapida d;
     d.aCabecera = QStringList{"LA FINCA", "  ", "RUC 20123456786", QString()};
-    d.sTipoDoc = "02";
-    d.documento = Documento{"02", "B01", 123};
+    d.documento = Documento{TipoDocumento::Boleta, "B01", 123};
     d.sNroSerieImpresora = "ABC123";
     d.iTipoVenta = VentaCash;
     d.aDetalle << Linea("GASEOSA", 2, 3.50) << Linea("FICHA", 3, 1.00);
@@ -94,7 +95,7 @@ private slots:
     // lines for the buyer's name and its RUC.
     void facturaConServicio() {
         DatosTicketRapida d = Base();
-        d.sTipoDoc = "01";
+        d.documento.tipo = TipoDocumento::Factura;
         d.sRuc = "20512345671";
         d.aDetalle = QVector<DetalleVenta>();
         d.aDetalle << Linea("POLLO A LA BRASA ENTERO", 2, 16.50, Servicio::Si) << Linea("GASEOSA", 1, 3.50);
@@ -119,7 +120,7 @@ private slots:
             return qint64(0);
         };
         DatosTicketRapida d = Base();
-        d.sTipoDoc = "01";
+        d.documento.tipo = TipoDocumento::Factura;
         d.sRuc = "20512345671";
         d.aDetalle = QVector<DetalleVenta>();
         d.aDetalle << Linea("TORTA", 2, 12.90, Servicio::Si);
@@ -221,7 +222,7 @@ private slots:
         double igv = 0.18;
         switch (caso) {
         case 0:
-            d.sTipoDoc = "01";
+            d.documento.tipo = TipoDocumento::Factura;
             d.sRuc = "20512345671";
             break;
         case 1: d.iTipoVenta = VentaVoucher; break;

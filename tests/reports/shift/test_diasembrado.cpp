@@ -2,7 +2,8 @@
 // figure against the ledger of what the cashier commanded: every ticket and
 // reprint, the X, the X-1, the X-1 workbook, the reconciliation with the
 // cash counted above or below the drawer, the accounts at the head office,
-// then the closing run from the main window: the Z1, the Z, the
+// the dated X/Z and X-1/Z1 of the day (the Z and the Z1's figures: one shift,
+// one day), then the closing run from the main window: the Z1, the Z, the
 // reconciliation's stored lines and both its papers. Each figure is worked
 // out here from the ledger with the ledger's own integer arithmetic (never
 // the station's functions). Where a report's rule makes a figure that is
@@ -357,7 +358,7 @@ QStringList CuentasCentral(const Libro& libro) {
     Conexion central;
     if (!objDBAdmin.AbrirBD(central, sConnectStringLogistica)) return {"sin central"};
     QStringList ofrecidas, debidas;
-    for (const QString tipo : {"01", "02"}) {
+    for (const TipoDocumento tipo : {TipoDocumento::Factura, TipoDocumento::Boleta}) {
         Recordset rs;
         if (!ProcedimientosCentral::usp_sel_ListadoDocumentosPendientesPago(central, tipo, rs)) return {"picker"};
         for (; !rs.Eof(); rs.MoveNext())
@@ -662,6 +663,9 @@ private slots:
         QVERIFY(ConstruirLibroX1(lx));
         Verificar(libro, "libro X-1", LibroX1Dia(c, lx));
         Verificar(libro, "libro X-1 escrito", LibroEscrito(lx, QDir(e.carpetaTrabajo()).filePath("x1.xlsx")));
+        QVERIFY(ImprimirFecha(e, libro));
+        Verificar(libro, "Z por fecha", CompararReporte(libro.papelFechaZ, ReporteZ(c), "Z por fecha"));
+        Verificar(libro, "Z1 por fecha", CompararReporte(libro.papelFechaZ1, ReporteZ1(c), "Z1 por fecha"));
         QVERIFY(Cerrar(e, libro));
         Verificar(libro, "Z1", CompararReporte(libro.papelZ1, ReporteZ1(c), "Z1"));
         Verificar(libro, "resumen Z1", ResumenZ1(e, c));

@@ -1,0 +1,51 @@
+#include "core/TipoDocumento.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr TipoDocumento kTodos[] = {TipoDocumento::Factura,         TipoDocumento::Boleta,
+                                    TipoDocumento::OrdenConsumo,    TipoDocumento::NotaConsumo,
+                                    TipoDocumento::PagoEfectivo,    TipoDocumento::PagoOtraForma,
+                                    TipoDocumento::LiquidacionPagos};
+
+}  // namespace
+
+QVariantList Valores(std::initializer_list<TipoDocumento> tipos) {
+    QVariantList r;
+    for (TipoDocumento t : tipos) r << Valor(t);
+    return r;
+}
+
+QString Marcas(std::initializer_list<TipoDocumento> tipos) {
+    QStringList r;
+    for (std::size_t i = 0; i < tipos.size(); ++i) r << QStringLiteral("?");
+    return r.join(QStringLiteral(", "));
+}
+
+QString CodigosEnTexto(std::initializer_list<TipoDocumento> tipos) {
+    QStringList r;
+    for (TipoDocumento t : tipos) r << QLatin1Char('\'') + Codigo(t) + QLatin1Char('\'');
+    return r.join(QStringLiteral(", "));
+}
+
+std::optional<TipoDocumento> TipoDocumentoDe(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return std::nullopt;
+    const QString codigo = valor.toString().trimmed();
+    for (TipoDocumento t : kTodos)
+        if (Codigo(t) == codigo) return t;
+    return std::nullopt;
+}
+
+bool EsTipo(const QVariant& valor, TipoDocumento t) { return TipoDocumentoDe(valor) == t; }
+
+TipoDocumento DocumentoDe(TipoOperacion t, bool bRuc) {
+    switch (t) {
+    case TipoOperacion::OrdenConsumo: return TipoDocumento::OrdenConsumo;
+    case TipoOperacion::NotaConsumo: return TipoDocumento::NotaConsumo;
+    case TipoOperacion::PagoEfectivo: return TipoDocumento::PagoEfectivo;
+    case TipoOperacion::PagoOtraForma: return TipoDocumento::PagoOtraForma;
+    case TipoOperacion::LiquidacionPagos: return TipoDocumento::LiquidacionPagos;
+    default: return bRuc ? TipoDocumento::Factura : TipoDocumento::Boleta;
+    }
+}

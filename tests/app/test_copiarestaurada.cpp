@@ -1,0 +1,233 @@
+// The station's file put back from a copy taken before the till's first
+// advance-sale factura, payment on account, consumption note, liquidation
+// and boleta, once the closing had delivered each to the head office: the
+// real start-up of the restored station brings every series and the
+// operation codes past what the head office holds for the till, on both
+// engines. The next document of each kind takes the number after the
+// head office's highest of its series, and once it is delivered too the
+// head office holds no number and no operation code of the till twice.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "ComoFormulario.h"
+#include "InicioPrueba.h"
+#include "Prueba.h"
+#include "RespondedorCierre.h"
+#include "VentaFuturaPrueba.h"
+#include "VentaRapidaPrueba.h"
+#include "app/frmPrincipal.h"
+#include "core/CorrelativosImpresion.h"
+#include "core/Funciones.h"
+#include "core/Globales.h"
+#include "core/Impresoras.h"
+#include "registers/quick/GrabacionVentaRapida.h"
+#include "sync/Sincronizacion.h"
+#include "sync/frmUpdt.h"
+#include "till/AperturaCaja.h"
+
+namespace {
+
+const QDateTime kNoche(QDate(2026, 12, 12), QTime(20, 30));
+
+QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
+QString Base(EstacionPrueba& e) { return QDir(e.carpeta()).filePath("VelqaPos.db"); }
+
+// Till 05 of warehouse 01, its TXK.cfg over the fixture's central
+// databases, its day (ventafutura::PrepararDia), the IGV at the head
+// office; the main printer printing files too.
+bool Preparar(EstacionPrueba& e, Motor motor) {
+    if (!e.CrearCentrales(motor)) return false;
+    EscribirConfiguracion(e, "05", "01");
+    EjecutarCentral(e, "INSERT INTO parametro (cCodParam, nmonto1) VALUES ('IGV', 18)");
+    if (!ventafutura::PrepararDia(e, 0)) return false;
+    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET sImpresora = 'TICKETERA', nFlagCortaPapel = 1");
+    ventafutura::Valores(e, kNoche);
+    return true;
+}
+
+// A quick cash boleta of one GASEOSA; its number.
+qint64 Boleta() {
+    VentaRapida v = VentaRapidaEnMemoria(VentaCash, {{101, "GASEOSA", 1, 5.0}});
+    Pago pago;
+    pago.nEfectivoSoles = v.iTotalVenta;
+    GrabacionVentaRapida g(v, PantallaVentaRapida{"", "1", "", "", ""}, pago);
+    return GrabarComoFormulario(g) ? g.documento.nNumero : 0;
+}
+
+// The head office's newest advance-sale invoice: its key and document.
+std::pair<qint64, Documento> UltimaFactura(EstacionPrueba& e) {
+    const qint64 codigo = Central(e, "SELECT MAX(cCodVta) FROM Venta01").toLongLong();
+    Conexion c;
+    objDBAdmin.AbrirBD(c, sConnectStringLogistica);
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(
+        c, Sentencia("SELECT TipoDoc, cSerieDoc, NroDoc FROM Venta01 WHERE cCodVta = ?", {codigo}), rs);
+    const Documento doc = Documento::DeFila(rs["cSerieDoc"], rs["NroDoc"], TipoDocumentoDe(rs["TipoDoc"]));
+    objDBAdmin.CerrarBD(c);
+    return {codigo, doc};
+}
+
+// The station's advance operation of code nOperCode as a document, or its
+// newest of a document type.
+Documento Operacion(qint64 nOperCode) {
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(
+        cnnLocal,
+        Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM OperacionParalela WHERE cOperCode = ?", {nOperCode}),
+        rs);
+    return Documento::DeFila(rs["cDocSerie"], rs["cDocCodigo"], TipoDocumentoDe(rs["cDocTipo"]));
+}
+Documento UltimaOperacion(EstacionPrueba& e, TipoDocumento tipo) {
+    return Operacion(e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM OperacionParalela WHERE cDocTipo = ?", {Valor(tipo)})
+                         .toLongLong());
+}
+
+// One of each document, the head office answering: an advance-sale
+// factura, a payment on it, a consumption note on it and its liquidation,
+// and a quick boleta. Each document as numbered, in that order.
+QList<Documento> UnoDeCada(EstacionPrueba& e) {
+    QList<Documento> hechos;
+    if (!ventafutura::Factura(kNoche.date(), 2, "20550123453")) return hechos;
+    const auto [nCodVta, factura] = UltimaFactura(e);
+    hechos << factura;
+    if (!ventafutura::PagoEnEfectivo(factura, kNoche.date(), "4.00", "10.00", "2.86")) return hechos;
+    hechos << UltimaOperacion(e, TipoDocumento::PagoEfectivo);
+    qint64 nNota = 0;
+    if (!ventafutura::NotaConsumo(nCodVta, Soles::DeDecimal(10), 1, &nNota)) return hechos;
+    hechos << Operacion(nNota);
+    if (!ventafutura::Liquidacion(factura, nCodVta, {nNota})) return hechos;
+    hechos << UltimaOperacion(e, TipoDocumento::LiquidacionPagos);
+    const qint64 boleta = Boleta();
+    if (boleta == 0) return hechos;
+    hechos << Documento{TipoDocumento::Boleta, factura.sSerie, boleta};
+    return hechos;
+}
+
+// "Reporte Z" on the main window, its modal windows answered: the closing
+// delivers the period.
+void Cerrar() {
+    frmPrincipal w;
+    w.Form_Load();
+    w.show();
+    RespondedorCierre r;
+    w.mnuOperaciones_Hijo_Click(8);
+}
+
+// What the head office holds twice for the till: a document number of a
+// series (advance operations, tickets, invoices, payments) or an operation
+// code of one table that stands for two documents.
+QStringList Repetidos(EstacionPrueba& e) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return {"la central no abre"};
+    QStringList r;
+    for (const char* sql : {
+             "SELECT 'paralela ' || cDocSerie || '-' || cDocCodigo FROM OperacionParalela WHERE cCajaCodi = ? AND "
+             "cDocSerie IS NOT NULL GROUP BY cDocSerie, cDocCodigo HAVING COUNT(*) > 1",
+             "SELECT 'codigo paralela ' || cOperCode FROM OperacionParalela WHERE cCajaCodi = ? GROUP BY cOperCode "
+             "HAVING COUNT(*) > 1",
+             "SELECT 'ticket ' || cDocSerie || '-' || cDocCodigo FROM Operacion WHERE cCajaCodi = ? GROUP BY "
+             "cDocSerie, cDocCodigo HAVING COUNT(DISTINCT cOperCode) > 1",
+             "SELECT 'codigo ' || cOperCode FROM Operacion WHERE cCajaCodi = ? GROUP BY cOperCode HAVING "
+             "COUNT(DISTINCT COALESCE(cDocSerie, '') || '-' || COALESCE(cDocCodigo, 0)) > 1",
+             "SELECT 'factura ' || cSerieDoc || '-' || NroDoc FROM Venta01 WHERE cCodCaja = ? GROUP BY cSerieDoc, "
+             "NroDoc HAVING COUNT(*) > 1",
+             "SELECT 'pago ' || cSerieDocPago || '-' || NroDocPago FROM Pagos WHERE cCodCaja = ? GROUP BY "
+             "cSerieDocPago, NroDocPago HAVING COUNT(*) > 1",
+         })
+        r << e.Columna(c, sql, {sCaja});
+    // A ticket's number taken by an advance-sale invoice of the same series.
+    r << e.Columna(c,
+                   "SELECT 'ticket y factura ' || o.cDocSerie || '-' || o.cDocCodigo FROM Operacion o JOIN Venta01 v "
+                   "ON v.cCodCaja = o.cCajaCodi AND v.cSerieDoc = o.cDocSerie AND CAST(v.NroDoc AS INTEGER) = "
+                   "o.cDocCodigo WHERE o.cCajaCodi = ? GROUP BY o.cDocSerie, o.cDocCodigo",
+                   {sCaja});
+    objDBAdmin.CerrarBD(c);
+    return r;
+}
+
+// The head office's highest number of a series of the till, wherever it
+// keeps it.
+qint64 MayorCentral(EstacionPrueba& e, const Documento& doc) {
+    Conexion c;
+    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return -1;
+    const QVariantList v{sCaja, doc.sSerie};
+    qint64 n = 0;
+    for (const char* sql : {"SELECT cDocCodigo FROM OperacionParalela WHERE cCajaCodi = ? AND cDocSerie = ?",
+                            "SELECT cDocCodigo FROM Operacion WHERE cCajaCodi = ? AND cDocSerie = ?",
+                            "SELECT NroDoc FROM Venta01 WHERE cCodCaja = ? AND cSerieDoc = ?"})
+        for (const QString& t : e.Columna(c, sql, v)) n = std::max(n, t.toLongLong());
+    objDBAdmin.CerrarBD(c);
+    return n;
+}
+
+}  // namespace
+
+class TestCopiaRestaurada : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ReiniciarGlobales(); }
+
+    void copiaAnteriorAlPrimerDocumento_data() { FilasMotores(); }
+    void copiaAnteriorAlPrimerDocumento() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
+
+        // The copy: the station's file as it stands, the till open, before
+        // any document.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(!QFile::exists(Base(e) + "-wal"));
+        const QString copia = Archivo(e, "copia.db");
+        QVERIFY(QFile::copy(Base(e), copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(Base(e))));
+
+        // One of each, closed and delivered.
+        sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
+        const QList<Documento> antes = UnoDeCada(e);
+        QCOMPARE(antes.size(), 5);
+        Cerrar();
+        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+        for (const Documento& d : antes) QVERIFY2(MayorCentral(e, d) >= d.nNumero, qPrintable(d.Texto()));
+        QVERIFY(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty());
+
+        // The copy put back, and the station started as it starts.
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(!QFile::exists(Base(e) + "-wal"));
+        QVERIFY(QFile::remove(Base(e)));
+        QVERIFY(QFile::copy(copia, Base(e)));
+        e.reloj.ahora = kNoche.addSecs(3600);
+        e.mensajes.Limpiar();
+        QList<Documento> despues;
+        QList<qint64> mayores;
+        const int r = CorrerMain([&](frmPassword* f) {
+            ventafutura::Valores(e, kNoche.addSecs(3600));
+            for (const Documento& d : antes) mayores << MayorCentral(e, d);
+            despues = UnoDeCada(e);
+            Cerrar();
+            QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+        });
+        QCOMPARE(r, 0);
+
+        // Each next document past every number the head office held of its
+        // series; the factura's and the boleta's series is one.
+        QCOMPARE(despues.size(), antes.size());
+        const QStringList repetidos = Repetidos(e);
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
+        const qint64 serieCaja = std::max(mayores[0], mayores[4]);
+        QCOMPARE(despues[0], (Documento{TipoDocumento::Factura, antes[0].sSerie, serieCaja + 1}));
+        QCOMPARE(despues[1], (Documento{TipoDocumento::PagoEfectivo, "PA1", mayores[1] + 1}));
+        QCOMPARE(despues[2], (Documento{TipoDocumento::NotaConsumo, "NC1", mayores[2] + 1}));
+        QCOMPARE(despues[3], (Documento{TipoDocumento::LiquidacionPagos, "LQ1", mayores[3] + 1}));
+        QCOMPARE(despues[4], (Documento{TipoDocumento::Boleta, antes[0].sSerie, serieCaja + 2}));
+        // Nothing needed a correction.
+        QVERIFY2(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty(),
+                 qPrintable(e.mensajes.Textos().join("\n")));
+    }
+};
+
+QTEST_MAIN(TestCopiaRestaurada)
+#include "test_copiarestaurada.moc"
