@@ -200,10 +200,6 @@ QString MotivoPadres(const QString& carpeta, QString* donde) {
     return QString();
 }
 
-}  // namespace
-
-namespace {
-
 // Why what stands at a path is not the station's own as its folders must be
 // (a folder with bCarpeta, else a file): a link, not what it should be,
 // another user's, or writable by others. Empty when it is; "no existe" for

@@ -306,8 +306,8 @@ struct SentenciasConexion {
     quint64 usos = 0;
 };
 
-QHash<QString, SentenciasConexion>& SentenciasGuardadas() {
-    static QHash<QString, SentenciasConexion> guardadas;
+std::unordered_map<QString, SentenciasConexion>& SentenciasGuardadas() {
+    static std::unordered_map<QString, SentenciasConexion> guardadas;
     return guardadas;
 }
 
@@ -349,10 +349,10 @@ QSqlQuery* SentenciaGuardada(const Conexion& cnn, const QString& sql) {
             if (i->second.uso < viejo->second.uso) viejo = i;
         propias.porTexto.erase(viejo);
     }
-    return &propias.porTexto.insert_or_assign(sql, SentenciaGuardadaUso{q, ++propias.usos}).first->second.q;
+    return &propias.porTexto.insert_or_assign(sql, SentenciaGuardadaUso{std::move(q), ++propias.usos}).first->second.q;
 }
 
-void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().remove(nombreConexion); }
+void OlvidarSentencias(const QString& nombreConexion) { SentenciasGuardadas().erase(nombreConexion); }
 
 }  // namespace
 

@@ -409,7 +409,8 @@ bool ServidorCaido(BaseConexion base, QDateTime* desde = nullptr);
 bool AvisarCaida(BaseConexion base, const QString& texto);
 // A step tells the outage of `base` in its own notice (what it could not do
 // for it): the start is owed no more and counts as told. Returns why the
-// server cannot be reached, in the cashier's words, for that notice.
+// server cannot be reached, in the cashier's words, for that notice; when
+// the cashier was told of this outage already, only that it lasts.
 QString ReclamarCaida(BaseConexion base);
 // A caller told the cashier of the outage of `base` (in its window, or as
 // AvisarCaida does): the uses that tell do not tell it again while it lasts,

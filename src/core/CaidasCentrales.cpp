@@ -204,6 +204,11 @@ bool AvisarCaida(BaseConexion base, const QString& texto) {
 QString ReclamarCaida(BaseConexion base) {
     EstadoServidor* e = Estado(base);
     if (!e) return QString();
+    // Told already (shown, not merely owed): the step's notice only recalls
+    // it, never repeats the outage's words.
+    if (e->bCaido ? e->bAvisado && e->sInicioDebido.isEmpty() : e->bPerdidaAvisada)
+        return base == BaseConexion::Central ? QString::fromUtf8("La central sigue sin responder.")
+                                             : QString::fromUtf8("La base de datos de clientes sigue sin responder.");
     const QString aviso = e->bCaido && !e->aviso.isEmpty() ? e->aviso : objDBAdmin.UltimoAviso();
     CaidaAvisada(base);
     return aviso;

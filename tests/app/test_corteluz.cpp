@@ -128,8 +128,11 @@ void Preparar(EstacionPrueba& e) {
     Valores(e);
     e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES ('super', ?, '1', 1)",
                {ClaveGuardada("s1")});
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
-               {Principal()});
+    // The printers as Valores sets them, for the start-up that reads them.
+    e.Ejecutar(cnnLocal,
+               "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0, "
+               "sImpresora = ?, sImpresoraAlterna = ?, nFlagCortaPapel = 1, nFlagCortaPapelALT = 1",
+               {Principal(), sImpresora, sImpresoraAlterna});
     e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.5)");
     e.Ejecutar(cnnLocal, "INSERT INTO CABECERA_IMPRESION (cCabeLinea, sCabeDescripcion) VALUES (1, 'LA FINCA')");
     e.Ejecutar(
@@ -403,8 +406,11 @@ void ComprobarEntregas(EstacionPrueba& e) {
     QCOMPARE(faltan(log, "SELECT cCajaCodi || '|Z1:' || nClaveEnvio FROM EnvioZ1 WHERE cSincroFlag = 1",
                     "SELECT cCajaCodi || '|' || cCierre FROM TCABECERAZ1"),
              QStringList());
+    // A document finished at the station is at the head office under its
+    // local code: a payment in Pagos, an invoice in Venta01.
     QCOMPARE(faltan(log, "SELECT cCajaCodi || '|' || nCodigo FROM GrabacionCentral WHERE cEstado = 'C'",
-                    "SELECT cCodCaja || '|' || cCodOperLocal FROM Pagos"),
+                    "SELECT cCodCaja || '|' || cCodOperLocal FROM Pagos UNION ALL SELECT cCodCaja || '|' || "
+                    "cCodOperLocal FROM Venta01 WHERE cCodOperLocal IS NOT NULL"),
              QStringList());
     QCOMPARE(faltan(cli, "SELECT '05|' || nClaveEnvio FROM Acumulacion_Punto WHERE cSincroFlag = 1",
                     "SELECT cCajaCodi || '|' || nClaveEnvio FROM Acumulacion_Punto"),

@@ -15,9 +15,9 @@ namespace {
 
 // A recording's points, its notice told as the form tells a recording's
 // outcome: after it, then whatever became owed on the way.
-void Acumular(const QString& sTarjeta, const QString& sTipo, TipoDocumento sDocTipo, const QString& sDocSerie,
+void Acumular(const QString& sTarjeta, const QString& sTipo, TipoDocumento tipoDoc, const QString& sDocSerie,
               int nDocCodigo, double nImporte, double nPuntos, int nIdLocal) {
-    Mostrar(Desenlace::Si().Avisar(Icono::Informacion, AcumularPuntos(sTarjeta, sTipo, sDocTipo, sDocSerie, nDocCodigo,
+    Mostrar(Desenlace::Si().Avisar(Icono::Informacion, AcumularPuntos(sTarjeta, sTipo, tipoDoc, sDocSerie, nDocCodigo,
                                                                       nImporte, nPuntos, nIdLocal)));
 }
 
