@@ -189,6 +189,9 @@ void Pagar(frmCajaFacturacionPagos& w, const std::function<void()>& antesDeGraba
 
 }  // namespace
 
+// What a step says of an outage the cashier was shown already.
+constexpr char kSigueSinResponder[] = "La central sigue sin responder.";
+
 class PruebaAvisosDia : public QObject {
     Q_OBJECT
 private slots:
@@ -336,7 +339,8 @@ private slots:
 
     // The station waits a few seconds before it tries a lost head office
     // again; meanwhile a consumption note and the payments picker tell the
-    // outage, each time: no balance of 0.00, no empty list.
+    // outage, each time (its words once, then that it goes on): no balance
+    // of 0.00, no empty list.
     void pausaTrasLaCaida_data() { FilasMotores(); }
     void pausaTrasLaCaida() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -361,9 +365,12 @@ private slots:
             w.cmdBuscarDocumento->click();
             Asentar();
             QVERIFY(!abierta);
+            // The outage's words the first time; after that, only that the
+            // head office still does not answer.
             QCOMPARE(e.mensajes.mostrados.size(), 1);
             QVERIFY2(e.mensajes.Ultimo().startsWith(
-                         QString::fromUtf8("No se pueden listar los documentos pendientes.\nNo se pudo conectar")),
+                         QString::fromUtf8("No se pueden listar los documentos pendientes.\n") +
+                         (vez == 0 ? QString::fromUtf8("No se pudo conectar") : QString::fromUtf8(kSigueSinResponder))),
                      qPrintable(e.mensajes.Ultimo()));
         }
         // A consumption note: the invoice cannot be loaded (told), and the
@@ -375,9 +382,8 @@ private slots:
         w.CargarDocumentoNC();
         Asentar();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY2(e.mensajes.Ultimo().startsWith(
-                     QString::fromUtf8("No se pudo cargar el documento elegido.\nNo se pudo conectar")),
-                 qPrintable(e.mensajes.Ultimo()));
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo cargar el documento elegido.\n") +
+                                          QString::fromUtf8(kSigueSinResponder));
         QAbstractItemModel* m = w.TDGNotaConsumo->model();
         QVERIFY(m->setData(m->index(0, 1), "12"));
         e.mensajes.Limpiar();

@@ -479,11 +479,13 @@ private slots:
         frmBusquedaArticulos d;
         d.pOpcion = "Cliente";
         d.Inicio();
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        // Told by the window once its step is back in the event loop.
+        QTRY_COMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo conectar a la Base de Datos Cliente."));
         d.txtBuscar->setText("109");
         d.cmdBuscar_Click();
         QCOMPARE(Columna(d.lvwListado, 2), QStringList{"COPIA LOCAL"});
+        QCoreApplication::processEvents();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 };

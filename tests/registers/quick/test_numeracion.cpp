@@ -381,7 +381,12 @@ private slots:
         QCOMPARE(r.sMotivo, motivoSerie);
         QCOMPARE(doc.nNumero, 5);
         QVERIFY(log.isEmpty());
-        QVERIFY(e.mensajes.mostrados.isEmpty());
+        // This station names no head office: that is told, once, and
+        // nothing of the numbering (its refusals are the reasons above).
+        QVERIFY2(e.mensajes.mostrados.size() <= 1, qPrintable(e.mensajes.Textos().join(" / ")));
+        for (const QString& t : e.mensajes.Textos())
+            QVERIFY2(t.startsWith(QString::fromUtf8("No se pudo conectar a la BD de Logistica.")), qPrintable(t));
+        e.mensajes.Limpiar();
 
         // Operation codes, of each table.
         const QString motivoCodigo = QString::fromUtf8(
