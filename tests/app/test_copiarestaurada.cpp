@@ -18,6 +18,7 @@
 #include "VentaRapidaPrueba.h"
 #include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
+#include "core/Dialecto.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
@@ -140,8 +141,9 @@ QStringList Repetidos(EstacionPrueba& e) {
     // A ticket's number taken by an advance-sale invoice of the same series.
     r << e.Columna(c,
                    "SELECT 'ticket y factura ' || o.cDocSerie || '-' || o.cDocCodigo FROM Operacion o JOIN Venta01 v "
-                   "ON v.cCodCaja = o.cCajaCodi AND v.cSerieDoc = o.cDocSerie AND CAST(v.NroDoc AS INTEGER) = "
-                   "o.cDocCodigo WHERE o.cCajaCodi = ? GROUP BY o.cDocSerie, o.cDocCodigo",
+                   "ON v.cCodCaja = o.cCajaCodi AND v.cSerieDoc = o.cDocSerie AND " +
+                       Dialecto::NumeroEntero(c, "v.NroDoc") +
+                       " = o.cDocCodigo WHERE o.cCajaCodi = ? GROUP BY o.cDocSerie, o.cDocCodigo",
                    {sCaja});
     objDBAdmin.CerrarBD(c);
     return r;
