@@ -351,7 +351,7 @@ bool ImprimirReporte(const QStringList& aBloques, int nImpresora, int nUltimoBlo
     AvanceImpresion avance(nUltimoBloque + 1);
     const QString nombre = NombreArchivo(sNombreArchivo);
     const QString ruta = RutaEn(CarpetaTrabajo(), nombre + ".prn");
-    LimpiezaImpresion::Depurar();  // dated copies of days gone by
+    LimpiezaImpresion::DepurarDelDia();  // dated copies of days gone by
     CopiaReporte copia(RutaEn(CarpetaTrabajo(), nombre + "_" + FormatoFecha(Hoy(), "ddmmyyyy") + ".prn"));
     if (!copia.Abierta()) return false;
     for (int i = 0; i <= nUltimoBloque; ++i) {

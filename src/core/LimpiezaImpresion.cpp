@@ -19,6 +19,7 @@ namespace {
 // the folder they belong to (empty: not swept yet in this run).
 std::deque<QString> g_recientes;
 QString g_carpeta;
+QDate g_barrido;  // the day of the last sweep
 
 // The day in a dated copy's name (name_ddmmyyyy.prn); invalid for any other
 // print file.
@@ -63,7 +64,12 @@ void Depurar() {
     g_recientes.clear();
     for (const auto& f : archivos) g_recientes.push_back(f.nombre);
     g_carpeta = carpeta;
+    g_barrido = Hoy();
     Recortar();
+}
+
+void DepurarDelDia() {
+    if (g_carpeta != CarpetaTrabajo() || g_barrido != Hoy()) Depurar();
 }
 
 void Anotar(const QString& ruta) {
@@ -81,6 +87,7 @@ void Anotar(const QString& ruta) {
 void Reiniciar() {
     g_recientes.clear();
     g_carpeta.clear();
+    g_barrido = QDate();
 }
 
 }  // namespace LimpiezaImpresion

@@ -27,6 +27,11 @@ void Anotar(const QString& ruta);
 // beyond the newest kArchivosRecientes.
 void Depurar();
 
+// Before a report's dated copy: sweeps the folder once a day (the first
+// report of the run, of a new day or of another work folder); in between,
+// Anotar keeps the newest files bounded without listing the folder again.
+void DepurarDelDia();
+
 // Forgets what the run knew of the folder (tests, a new work folder).
 void Reiniciar();
 

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/Controles.h"
 
@@ -153,12 +154,16 @@ void frmUpdt::Refrescar() {
 
 void frmUpdt::Repintar() {
     if (!isVisible()) return;
-    const bool pintar = !m_pintado.isValid() || m_pintado.elapsed() >= kIntervaloPintadoMs;
+    const bool pintar =
+        !m_pintado.isValid() ||
+        (m_pintado.elapsed() >= kIntervaloPintadoMs &&
+         (std::abs(prgBar->value() - m_barraPintada) >= kPuntosPorPintado || m_pintado.elapsed() >= kEsperaPintadoMs));
     if (m_atenderEntrada) {
         // The window's own changes wait (its updates off) for its next
         // redraw; the sign-in form's input and its echo are taken now.
         if (pintar) {
             m_pintado.start();
+            m_barraPintada = prgBar->value();
             setUpdatesEnabled(true);
             lstLog->scrollToBottom();
             repaint();
@@ -169,6 +174,7 @@ void frmUpdt::Repintar() {
     }
     if (!pintar) return;
     m_pintado.start();
+    m_barraPintada = prgBar->value();
     lstLog->scrollToBottom();
     // Only what changed since the last redraw is drawn (the bar, the new
     // lines, a label): each widget marks its own part when it changes, and

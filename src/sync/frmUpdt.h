@@ -51,14 +51,18 @@ public:
     // Summary into lblEtiqueta, the close button on, repaint.
     void Refrescar();
     // Redraws now what changed in the window since its last redraw (the run
-    // gives the event loop no other turn;
-    // the cashier's input is not taken meanwhile), unless it was redrawn
-    // less than kIntervaloPintadoMs ago: then what changed is drawn by the
-    // next Repintar, or by the event loop once the run is over. A run
-    // redraws on every step of its bar, and drawing each one took as long
-    // as the run's own work.
+    // gives the event loop no other turn; the cashier's input is not taken
+    // meanwhile) once the bar has gone kPuntosPorPintado points since then,
+    // or kEsperaPintadoMs have passed, and never twice within
+    // kIntervaloPintadoMs: otherwise what changed is drawn by a later
+    // Repintar, or by the event loop once the run is over. A run calls it on
+    // every step of its bar; drawing each one took as long as the run's own
+    // work, and a run slowed by a busy machine redrew the more the slower
+    // it went.
     void Repintar();
     static constexpr int kIntervaloPintadoMs = 40;
+    static constexpr int kPuntosPorPintado = 20;
+    static constexpr int kEsperaPintadoMs = 500;
     // The start-up's run goes on beside the sign-in form, which takes the
     // cashier's input meanwhile: the window shows without taking the focus,
     // and every Repintar lets the input through (the window itself is still
@@ -87,6 +91,7 @@ private:
     void FijarBarra(int valor);
     int m_punto = 0;
     QElapsedTimer m_pintado;  // since the last redraw
+    int m_barraPintada = -1;  // the bar's figure at the last redraw
     bool m_atenderEntrada = false;
 };
 

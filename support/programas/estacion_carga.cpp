@@ -618,10 +618,12 @@ int main(int argc, char** argv) {
     // as the program sets them.
     Sincronizacion::UsarDocumentosPendientes(
         [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
-    // The synchronisation window's lines are what the cashier reads of it.
+    // The synchronisation window's lines are what the cashier reads of it
+    // (written at once: the harness's own files are no part of the run).
     Sincronizacion::UsarAlTerminar([](frmUpdt& w, bool) {
-        for (int i = 0; i < w.lstLog->count(); ++i)
-            Anexar("mensajes", Carga::kLineaVentana + w.lstLog->item(i)->text());
+        QStringList lineas;
+        for (int i = 0; i < w.lstLog->count(); ++i) lineas << Carga::kLineaVentana + w.lstLog->item(i)->text();
+        if (!lineas.isEmpty()) Anexar("mensajes", lineas.join('\n'));
     });
 
     const QString base = QDir(g_carpeta).filePath("VelqaPos.db");
