@@ -66,6 +66,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -169,20 +170,19 @@ void Anotar(const QString& tipo, double importe, const QString& cliente) {
 
 double Centimos(double v) { return std::round(v * 100) / 100; }
 
-// How long this process's threads have run on a core, and how long they
-// have waited, ready to run, for one (ms; the scheduler's own figures).
+// How long this process's threads have run on a core, and how long its
+// main thread, the one that closes, has waited, ready to run, for one (ms;
+// the scheduler's own figures). Read with one call and one small file: the
+// reading sits inside the timed closing.
 struct Planificado {
     double cpu = 0, espera = 0;
 };
 Planificado PlanificadoProceso() {
     Planificado p;
-    for (const QString& t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f("/proc/self/task/" + t + "/schedstat");
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QList<QByteArray> c = f.readAll().trimmed().split(' ');
-        p.cpu += c.value(0).toDouble() / 1e6;
-        p.espera += c.value(1).toDouble() / 1e6;
-    }
+    timespec t{};
+    if (::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) == 0) p.cpu = double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    QFile f("/proc/thread-self/schedstat");
+    if (f.open(QIODevice::ReadOnly)) p.espera = f.readAll().trimmed().split(' ').value(1).toDouble() / 1e6;
     return p;
 }
 
@@ -741,6 +741,10 @@ int main(int argc, char** argv) {
             }
         }
         if (paso == mitad || paso == pasos - 1) {
+            // Which of the messages the closing showed (first, end): counted
+            // before the release, as the harness's own files are no part of
+            // the timed closing.
+            const int antes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
             if (paso == pasos - 1) {
                 // Every till closes at the same moment; the one to freeze
                 // freezes once every till is ready, before the others close.
@@ -755,14 +759,14 @@ int main(int argc, char** argv) {
                 reloj.restart();
             }
             double reportes = 0, resto = 0;
-            // Which of the messages the closing showed (first, end).
-            const int antes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
             const Planificado antesDelCierre = PlanificadoProceso();
             Cierre(w, &reportes, &resto);
+            // The closing ends here: what follows is the harness's writing.
+            const double fin = Medicion::RelojMonotono();
             tiempo("cierre");
             // The CPU the closing took in this process (all its threads: its
             // own work, whatever else the machine runs meanwhile), and how
-            // long it waited for a core.
+            // long the thread that closes waited for a core.
             const Planificado cierre = PlanificadoProceso();
             Anexar("tiempos", QString("cierre-cpu %1").arg(cierre.cpu - antesDelCierre.cpu, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-espera-cpu %1").arg(cierre.espera - antesDelCierre.espera, 0, 'f', 3));
@@ -771,7 +775,7 @@ int main(int argc, char** argv) {
             Anexar("tiempos", QString("cierre-reportes %1").arg(reportes, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
             if (paso == pasos - 1) {
-                Anexar("cerrada", QString::number(Medicion::RelojMonotono(), 'f', 3));
+                Anexar("cerrada", QString::number(fin, 'f', 3));
                 // Closed and timed: the wait for the others takes no turn
                 // of the cores they close on.
                 while (!QFileInfo::exists(QDir(g_carpeta).filePath("../salir"))) QThread::msleep(100);
