@@ -390,6 +390,9 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_Pagos_Caja ON Pagos (cCodCaja, cCodOperLoca
 
 CREATE INDEX IF NOT EXISTS ix_Pagos_Documento ON Pagos (cSerieDocPago, NroDocPago);
 CREATE INDEX IF NOT EXISTS ix_Pagos_Pagado ON Pagos (TipoDoc, cSerieDoc, NroDoc);
+-- Los pagos anulados de las series de una caja, que su X-1 y su Z1 leen:
+-- solo las filas anuladas, sin recorrer todos los pagos de las series.
+CREATE INDEX IF NOT EXISTS ix_Pagos_Anulado ON Pagos (cSerieDocPago) WHERE FechaAnulacion IS NOT NULL;
 
 -- El mayor numero de una serie de pagos, que cada pago consulta al
 -- numerarse, y lo pagado de un documento, que cada pago revisa antes de

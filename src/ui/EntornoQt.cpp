@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -275,7 +276,10 @@ void EntornoQt::Instalar() {
     Entorno::UsarPuntero(&puntero);
     AvanceImpresion::UsarVista(VistaAvanceImpresion);
     AvisosPantalla::Instalar();
+    DibujoEnUnHilo();
 }
+
+void EntornoQt::DibujoEnUnHilo() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
 
 bool EntornoQt::PintarLineas(QPrinter& printer, const QStringList& lineas, const QString& fuente, int puntos) {
     QPainter p;

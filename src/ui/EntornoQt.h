@@ -12,8 +12,18 @@
 class QPrinter;
 
 namespace EntornoQt {
-// Puts every one of them in place (once; later calls do nothing).
+// Puts every one of them in place (once; later calls do nothing), and
+// holds the drawing to one thread (DibujoEnUnHilo).
 void Instalar();
+// Qt's raster engine splits a large fill (a form's background, a framed
+// box, a progress bar) into pieces for its global thread pool, a thread per
+// core, and waits for them all: each redraw of the synchronisation window
+// woke eight threads several times a closing. At a till's sizes that costs
+// more than the fill itself, and on a busy machine (the station beside the
+// head office's database, several stations on one server) it takes the
+// cores from the rest. The pool is held to one thread: a fill's pieces run
+// one after another on it. The station uses the pool for nothing else.
+void DibujoEnUnHilo();
 // Draws the lines on an open printer (or a PDF printer) in the monospace font
 // of that name and size, falling back to the system's fixed-pitch font when
 // the font is missing; starts a new page when one is full. False when the

@@ -100,6 +100,7 @@
 #include "till/AperturaCaja.h"
 #include "till/CierreCaja.h"
 #include "ui/Avisos.h"
+#include "ui/EntornoQt.h"
 
 namespace {
 
@@ -613,6 +614,9 @@ int main(int argc, char** argv) {
     g_impresoras.carpeta = g_carpeta;
     Entorno::UsarMensajes(&mensajes);
     Entorno::UsarImpresion(&g_impresoras);
+    // The harness's own recorders stand for the windows EntornoQt installs;
+    // the drawing is held to one thread as the program holds it.
+    EntornoQt::DibujoEnUnHilo();
     Impresoras::UsarPausa([](int) {});
     // The synchronisation and the closing finish the documents left pending,
     // as the program sets them.

@@ -301,6 +301,26 @@ private slots:
         }
         QVERIFY2(Informe(problemas).isEmpty(), qPrintable("\n" + Informe(problemas)));
     }
+
+    // A form drawn whole wakes one drawing thread at most, however many
+    // cores the machine has: the raster engine's large fills go to Qt's
+    // thread pool in pieces, and the station holds that pool to one thread.
+    void dibujoEnUnHilo() {
+        EstacionPrueba e;
+        Estacion(e);
+        frmCajaRegistradoraFull f;
+        f.Inicio();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (int i = 0; i < 3; ++i) f.repaint();
+        QStringList hilos;
+        const QDir tareas("/proc/self/task");
+        for (const QString& t : tareas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile nombre(tareas.filePath(t + "/comm"));
+            if (nombre.open(QIODevice::ReadOnly)) hilos << QString::fromUtf8(nombre.readAll()).trimmed();
+        }
+        QVERIFY2(hilos.count("Thread (pooled)") <= 1, qPrintable(hilos.join(", ")));
+    }
 };
 
 // The forms open on a screen of 1024 x 768 (the offscreen platform's own is

@@ -72,7 +72,10 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
         const Soles* igv = sumas.igv;
 
         // The head office's advance-sale invoices of this till's series:
-        // the IGV each printed, as stored, added there.
+        // the IGV each printed, as stored, added there. Only invoices and
+        // sales slips are added up, so the read goes by the documents' index
+        // (type, series) to this till's series alone, not through every
+        // till's documents.
         Soles igvCentral[2];
         Conexion* cnnCentral = bPropia ? CentralMantenida(true) : cnnAbierta;
         if (!cnnCentral) {
@@ -80,10 +83,12 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             return;
         }
         Recordset rs;
+        QVariantList valores = Valores({TipoDocumento::Factura, TipoDocumento::Boleta});
+        valores << SerieBoletaCaja(sCaja) << SerieFacturaCaja(sCaja);
         if (!objDBAdmin.EjecutarConsulta(*cnnCentral,
                                          Sentencia("SELECT TipoDoc, sum(igv) AS SumaIgv FROM VENTA01 "
-                                                   "WHERE cSerieDoc = ? or cSerieDoc = ? GROUP BY TipoDoc",
-                                                   {SerieBoletaCaja(sCaja), SerieFacturaCaja(sCaja)}),
+                                                   "WHERE TipoDoc IN (?, ?) AND cSerieDoc IN (?, ?) GROUP BY TipoDoc",
+                                                   valores),
                                          rs)) {
             PunteroNormal();
             return;
