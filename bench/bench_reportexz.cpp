@@ -358,8 +358,8 @@ public:
         // The head office's advance-sale invoices of the till's series: the
         // IGV they printed.
         qint64 igvCentral[2] = {0, 0};
-        if (sqlite3_stmt* q = Central("SELECT TipoDoc, SUM(Igv) FROM Venta01 WHERE cSerieDoc IN (?, ?) GROUP BY "
-                                      "TipoDoc")) {
+        if (sqlite3_stmt* q = Central("SELECT TipoDoc, SUM(Igv) FROM Venta01 WHERE TipoDoc IN ('01', '02') AND "
+                                      "cSerieDoc IN (?, ?) GROUP BY TipoDoc")) {
             Medicion::SqliteDirecto::Enlazar(q, 1, "B05");
             Medicion::SqliteDirecto::Enlazar(q, 2, "F05");
             while (sqlite3_step(q) == SQLITE_ROW) {

@@ -709,8 +709,8 @@ inline bool X1Z1Desnudo::Apendice(PapelDesnudo& p, const Sumas& s, const QVarian
     qint64 igvCentral[2] = {0, 0};
     const char* series[2] = {m_series[0].constData(), m_series[1].constData()};
     PGresult* r = PQexecParams(m_central,
-                               "SELECT TipoDoc, SUM(igv) FROM VENTA01 WHERE cSerieDoc = $1 OR cSerieDoc = $2 GROUP BY "
-                               "TipoDoc",
+                               "SELECT TipoDoc, SUM(igv) FROM VENTA01 WHERE TipoDoc IN ('01', '02') AND cSerieDoc IN "
+                               "($1, $2) GROUP BY TipoDoc",
                                2, nullptr, series, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         PQclear(r);
