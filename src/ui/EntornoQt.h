@@ -17,9 +17,9 @@ namespace EntornoQt {
 void Instalar();
 // Qt's raster engine splits a large fill (a form's background, a framed
 // box, a progress bar) into pieces for its global thread pool, a thread per
-// core, and waits for them all: each redraw of the synchronisation window
-// woke eight threads several times a closing. At a till's sizes that costs
-// more than the fill itself, and on a busy machine (the station beside the
+// core, and waits for them all: a redraw of the synchronisation window would
+// wake a thread per core several times a closing. At a till's sizes that
+// costs more than the fill itself, and on a busy machine (the station beside the
 // head office's database, several stations on one server) it takes the
 // cores from the rest. The pool is held to one thread: a fill's pieces run
 // one after another on it. The station uses the pool for nothing else.
