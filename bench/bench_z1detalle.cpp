@@ -305,7 +305,7 @@ bool PisoDesnudo(Medicion::SqliteDirecto& db, PGconn* pg, bool bClaves, int* env
         const char* valores[2] = {claves.constData(), entrega.constData()};
         r = PQexecParams(pg,
                          "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT '05', 'Z1', k, $2 "
-                         "FROM unnest($1::bigint[]) k ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                         "FROM unnest($1::bigint[]) k ON CONFLICT (cCajaCodi, cCuenta, nClaveEnvio) DO NOTHING",
                          2, nullptr, valores, nullptr, nullptr, 0);
         bien = PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!bien) std::fprintf(stderr, "FilaContada: %s", PQerrorMessage(pg));

@@ -547,12 +547,20 @@ CREATE TABLE IF NOT EXISTS FilaContada (
     cCuenta VARCHAR(2) NOT NULL,
     nClaveEnvio BIGINT NOT NULL,
     cEntrega VARCHAR(40),
-    PRIMARY KEY (nClaveEnvio, cCajaCodi, cCuenta)
+    PRIMARY KEY (cCajaCodi, cCuenta, nClaveEnvio)
 );
--- Lo que una caja ya tiene contado se busca entre sus propias filas: sin
--- este indice cada consulta de una caja (un cierre, un inicio) recorria las
--- filas de todas las cajas.
-CREATE INDEX IF NOT EXISTS ix_FilaContada_Caja ON FilaContada (cCajaCodi, cCuenta, nClaveEnvio);
+-- La clave va por caja: lo que una caja ya tiene contado se busca entre sus
+-- propias filas (sin ello cada consulta de un cierre o un inicio recorria
+-- las filas de todas las cajas), y cada cierre escribe solo en la parte de
+-- su caja. Una central hecha por una version anterior tenia la clave por
+-- nClaveEnvio (al azar: cada cierre escribia en paginas de todo el indice)
+-- y un segundo indice por caja con las mismas columnas; en PostgreSQL se
+-- rehace la clave y el indice sobra. Un archivo SQLite anterior conserva
+-- los suyos (una sola caja escribe a la vez en el).
+-- solo POSTGRESQL
+DO $$ DECLARE n text; BEGIN SELECT c.conname INTO n FROM pg_constraint c JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] WHERE c.conrelid = 'filacontada'::regclass AND c.contype = 'p' AND a.attname <> 'ccajacodi'; IF n IS NOT NULL THEN EXECUTE format('ALTER TABLE FilaContada DROP CONSTRAINT %I, ADD PRIMARY KEY (cCajaCodi, cCuenta, nClaveEnvio)', n); END IF; END $$;
+-- solo POSTGRESQL
+DROP INDEX IF EXISTS ix_FilaContada_Caja;
 
 -- Cada sincronizacion terminada de una caja.
 CREATE TABLE IF NOT EXISTS TSINCRONIZACION (
@@ -629,3 +637,5 @@ INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'numeros-de-pago' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'numeros-de-pago');
 INSERT INTO EsquemaVelqaPos (sMarca)
 SELECT 'contadas-por-caja' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'contadas-por-caja');
+INSERT INTO EsquemaVelqaPos (sMarca)
+SELECT 'clave-contadas-por-caja' WHERE NOT EXISTS (SELECT 1 FROM EsquemaVelqaPos WHERE sMarca = 'clave-contadas-por-caja');

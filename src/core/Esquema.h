@@ -30,7 +30,7 @@ bool Aplicar(Conexion& cnn, const QString& archivo, QString* error = nullptr);
 bool AplicarSiFalta(Conexion& cnn, const QString& archivo, const QString& sMarca, QString* error = nullptr);
 inline const QString kMarcaCentral = QStringLiteral("claves-de-envio");
 // The head office's latest mark (its own: the customer database keeps the one above).
-inline const QString kMarcaLogistica = QStringLiteral("contadas-por-caja");
+inline const QString kMarcaLogistica = QStringLiteral("clave-contadas-por-caja");
 // Creates an empty SQLite database file readable by its owner only (nothing
 // happens when it exists) and applies the schema.
 bool CrearBaseSQLite(const QString& ruta, const QString& archivoEsquema, QString* error = nullptr);

@@ -392,7 +392,7 @@ bool ContarFilasEnCentral(Conexion& cnn, const QString& sCuenta, const QString& 
             Sentencia(
                 "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) SELECT ?, ?, value, ? FROM (" +
                     Dialecto::FilasDeLista(cnn) +
-                    ") l WHERE 1 = 1 ON CONFLICT (nClaveEnvio, cCajaCodi, cCuenta) DO NOTHING",
+                    ") l WHERE 1 = 1 ON CONFLICT (cCajaCodi, cCuenta, nClaveEnvio) DO NOTHING",
                 {sCaja, sCuenta, sEntrega, lista}),
             false, &nuevas))
         return false;
@@ -441,15 +441,16 @@ bool CerrarContadas(QString* error) {
     if (!cnn) return fallo();
     if (claves.isEmpty()) return true;
 
-    // Which of them the head office has counted, and by which delivery.
+    // Which of them the head office has counted, and by which delivery
+    // (both counts named: the table's key, by till and count, serves it).
     QHash<QString, QList<qlonglong>> porEntrega;
     constexpr int kPorConsulta = 1000;
     for (int i = 0; i < claves.size(); i += kPorConsulta) {
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(
                 *cnn,
-                Sentencia("SELECT DISTINCT nClaveEnvio, cEntrega FROM FilaContada WHERE cCajaCodi = ? AND nClaveEnvio "
-                          "IN (" +
+                Sentencia("SELECT DISTINCT nClaveEnvio, cEntrega FROM FilaContada WHERE cCajaCodi = ? AND cCuenta "
+                          "IN ('Z1', 'Z') AND nClaveEnvio IN (" +
                               Dialecto::FilasDeLista(*cnn) + ")",
                           {sCaja, Dialecto::ListaJson(claves.mid(i, kPorConsulta))}),
                 rs, false))

@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "registers/quick/Numeracion.h"
+#include "sync/DetalleZ1.h"
 
 class TestEsquema : public QObject {
     Q_OBJECT
@@ -101,8 +102,15 @@ private slots:
         e.Ejecutar(c, "DROP TABLE ArticuloBaja");
         // Nor the indexes of the payments' numbers.
         e.Ejecutar(c, "DROP INDEX ix_Pagos_NumeroSerie");
-        // Nor the index of each till's counted rows.
-        e.Ejecutar(c, "DROP INDEX ix_FilaContada_Caja");
+        // The counted rows keyed by the delivery key first, with an index by
+        // till beside, and one row counted by a closing.
+        e.Ejecutar(c, "DROP TABLE FilaContada");
+        e.Ejecutar(c,
+                   "CREATE TABLE FilaContada (cCajaCodi VARCHAR(10) NOT NULL, cCuenta VARCHAR(2) NOT NULL, "
+                   "nClaveEnvio BIGINT NOT NULL, cEntrega VARCHAR(40), PRIMARY KEY (nClaveEnvio, cCajaCodi, cCuenta))");
+        e.Ejecutar(c, "CREATE INDEX ix_FilaContada_Caja ON FilaContada (cCajaCodi, cCuenta, nClaveEnvio)");
+        e.Ejecutar(c,
+                   "INSERT INTO FilaContada (cCajaCodi, cCuenta, nClaveEnvio, cEntrega) VALUES ('05', 'Z', 11, 'Z:1')");
         // An earlier version's file carries no fingerprint of this schema.
         if (motor == Motor::SQLite) e.Ejecutar(c, "PRAGMA user_version = 0");
         if (motor == Motor::PostgreSQL) {
@@ -116,19 +124,35 @@ private slots:
         e.Ejecutar(c, "INSERT INTO TCABECERAZ1 (nidZ1, cCajaCodi, nidEstado) VALUES (6, '05', 0), (7, '06', 0)");
         sCaja = "05";
         ActualizarEsquemaCentral();
-        QCOMPARE(
-            e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
-            (QStringList{"bajas-articulo", "cabeceras-z1", "claves-de-envio", "contadas-por-caja", "numeros-de-pago"}));
+        QCOMPARE(e.Columna(c, "SELECT sMarca FROM EsquemaVelqaPos ORDER BY sMarca"),
+                 (QStringList{"bajas-articulo", "cabeceras-z1", "clave-contadas-por-caja", "claves-de-envio",
+                              "contadas-por-caja", "numeros-de-pago"}));
         QCOMPARE(e.Valor(c, motor == Motor::PostgreSQL
                                 ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_pagos_numeroserie'"
                                 : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Pagos_NumeroSerie'")
                      .toInt(),
                  1);
-        QCOMPARE(e.Valor(c, motor == Motor::PostgreSQL
-                                ? "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_filacontada_caja'"
-                                : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_FilaContada_Caja'")
-                     .toInt(),
-                 1);
+        // On PostgreSQL the counted rows are keyed by till now, without the
+        // index beside; a SQLite file keeps its key and index. On both a
+        // count sent twice counts each row once, and a row an earlier
+        // closing counted is named.
+        if (motor == Motor::PostgreSQL) {
+            QCOMPARE(e.Valor(c,
+                             "SELECT a.attname FROM pg_constraint k JOIN pg_attribute a ON a.attrelid = k.conrelid "
+                             "AND a.attnum = k.conkey[1] WHERE k.conrelid = 'filacontada'::regclass AND "
+                             "k.contype = 'p'")
+                         .toString(),
+                     QString("ccajacodi"));
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_filacontada_caja'").toInt(), 0);
+        } else {
+            QCOMPARE(e.Valor(c, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_FilaContada_Caja'").toInt(), 1);
+        }
+        for (int vez = 0; vez < 2; ++vez) {
+            QList<qlonglong> contadas;
+            QVERIFY(ContarFilasEnCentral(c, "Z", "05", "Z:2", QList<qlonglong>{11, 12}, contadas));
+            QCOMPARE(contadas, QList<qlonglong>{11});
+        }
+        QCOMPARE(e.Columna(c, "SELECT cEntrega FROM FilaContada ORDER BY nClaveEnvio"), (QStringList{"Z:1", "Z:2"}));
         // A deleted article is logged again.
         e.Ejecutar(c, "INSERT INTO Articulo (cCodArtic) VALUES ('000001')");
         e.Ejecutar(c, "DELETE FROM Articulo WHERE cCodArtic = '000001'");
