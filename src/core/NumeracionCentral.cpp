@@ -58,13 +58,17 @@ constexpr int kTramoMs = 1000;
 
 QString PasoNumeracion::Tenedor(qint64 nClave) {
     // pg_advisory_xact_lock(bigint) keeps the key's high half in classid
-    // and its low half in objid (objsubid 1); the holder's transaction is
-    // named by its virtual transaction id.
+    // and its low half in objid (objsubid 1), in the database it was taken
+    // in: the same key held in another database of the server (another
+    // head office, the customer database) is no turn of this one. The
+    // holder's transaction is named by its virtual transaction id.
     const quint64 k = quint64(nClave);
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(m_central,
                                      Sentencia("SELECT COALESCE(MAX(virtualtransaction), '') AS tenedor FROM pg_locks "
                                                "WHERE locktype = 'advisory' AND granted AND objsubid = 1 AND "
+                                               "database = (SELECT oid FROM pg_database WHERE datname = "
+                                               "current_database()) AND "
                                                "CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ?",
                                                {qint64(k >> 32), qint64(k & 0xffffffffULL)}),
                                      rs, false) ||

@@ -157,11 +157,17 @@ private slots:
 
     // The other tills: threads of this process on connections of their own,
     // taking the PA1 turn (on SQLite, the file's write lock) and committing
-    // after 1.5 s, one turn after another, for about 24 s: longer than the
-    // whole wait (kEsperaCentralSQLiteMs). On PostgreSQL sixteen tills, all
-    // queued before this one, the server handing the turn over in order; on
-    // SQLite one till that takes the file again as soon as it commits (this
-    // till could win it in that instant: the scenario is then run again).
+    // after 1.5 s, one turn after another, for about 30 s: longer than the
+    // whole wait (kEsperaCentralSQLiteMs). On PostgreSQL twenty tills, all
+    // in the server's queue before this one starts (connecting may take
+    // longer than any fixed pause on a busy machine), the server handing the
+    // turn over in order; on SQLite one till that takes the file again as
+    // soon as it commits (this till could win it in that instant). The
+    // scenario is run again when it did not hold: this till won the file,
+    // or a turn lasted so long (a write held up by a busy disk) that the
+    // queue did not move for a whole bound of a step. On PostgreSQL the same
+    // key is held all along in another database of the server (the customer
+    // database): no turn of this head office, never taken for its holder.
     void colaMasLargaQueLaEspera_data() { FilasMotores(); }
     void colaMasLargaQueLaEspera() {
         const Motor m = MOTOR_DE_LA_FILA();
@@ -170,15 +176,23 @@ private slots:
         QVERIFY(Preparar(e, m));
         const QString cadena = sConnectStringLogistica;
         const qint64 clave = GrabacionCentralLocal::ClaveTurnoSerie("PAGO", "PA1");
-        constexpr int kTurnos = 16;
+        constexpr int kTurnos = 20;
         constexpr int kTurnoMs = 1500;
+        if (m == Motor::PostgreSQL) {
+            QSqlDatabase ajena = ConexionDirecta(sConnectStringCliente, "cola-ajena");
+            QVERIFY(ajena.open());
+            QSqlQuery q(ajena);
+            q.prepare("SELECT pg_advisory_lock(?)");
+            q.addBindValue(clave);
+            QVERIFY(q.exec());
+        }
         bool refusado = false;
         for (int vez = 0; vez < 3 && !refusado; ++vez) {
-            std::atomic<int> tomados{0}, hechos{0};
+            std::atomic<int> tomados{0}, hechos{0}, turnoMasLargo{0};  // ms
             // Another till: `veces` turns one after another on a connection
             // of its own.
             auto otra = [&](int k, int veces) {
-                return QThread::create([k, veces, vez, cadena, clave, &tomados, &hechos] {
+                return QThread::create([k, veces, vez, cadena, clave, &tomados, &hechos, &turnoMasLargo] {
                     const QString nombre = QString("cola%1-%2").arg(vez).arg(k);
                     {
                         QSqlDatabase db = ConexionDirecta(cadena, nombre);
@@ -192,6 +206,8 @@ private slots:
                                 q.addBindValue(clave);
                                 q.exec();
                             }
+                            QElapsedTimer turno;
+                            turno.start();
                             ++tomados;
                             q.exec(QString("INSERT INTO parametro (cCodParam, nmonto1) VALUES ('C%1-%2-%3', %3)")
                                        .arg(vez)
@@ -199,6 +215,9 @@ private slots:
                                        .arg(n));
                             QThread::msleep(kTurnoMs);
                             if (q.exec("COMMIT")) ++hechos;
+                            const int ms = int(turno.elapsed());
+                            for (int antes = turnoMasLargo; ms > antes;)
+                                if (turnoMasLargo.compare_exchange_weak(antes, ms)) break;
                         }
                     }
                     QSqlDatabase::removeDatabase(nombre);
@@ -211,7 +230,34 @@ private slots:
                 otras.back()->start();
                 if (k == 0) QTRY_VERIFY_WITH_TIMEOUT(tomados == 1, 60000);
             }
-            QTest::qWait(500);  // (PostgreSQL) all of them queued
+            if (m == Motor::PostgreSQL) {
+                // Every other till waiting for the turn in the server (or done).
+                bool enCola = false;
+                {
+                    QSqlDatabase obs = ConexionDirecta(cadena, "cola-observador");
+                    QSqlQuery q(obs);
+                    const auto esperando = [&] {
+                        q.prepare(
+                            "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                            "objsubid = 1 AND database = (SELECT oid FROM pg_database WHERE datname = "
+                            "current_database()) AND CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ?");
+                        q.addBindValue(qint64(quint64(clave) >> 32));
+                        q.addBindValue(qint64(quint64(clave) & 0xffffffffULL));
+                        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+                    };
+                    QElapsedTimer espera;
+                    espera.start();
+                    const bool abierta = obs.open();
+                    while (abierta && !(enCola = esperando() + hechos == tills - 1) && espera.elapsed() < 60000)
+                        QTest::qWait(50);
+                }
+                QSqlDatabase::removeDatabase("cola-observador");
+                if (!enCola)
+                    for (auto& t : otras) t->wait();
+                QVERIFY(enCola);
+            } else {
+                QTest::qWait(500);
+            }
             e.mensajes.Limpiar();
             GrabacionPagoAdelantado g = PagoEnEfectivo();
             const bool grabado = g.Grabar() && g.resultado() == GrabacionCentralLocal::Resultado::Grabado;
@@ -220,6 +266,7 @@ private slots:
             for (auto& t : otras) t->wait();
             QCOMPARE(hechos.load(), kTurnos);
             const QString visto = e.mensajes.Textos().join(" / ");
+            if (!grabado && turnoMasLargo >= PasoNumeracion::kEsperaMaximaMs - 1000) continue;
             if (grabado) {
                 // It won the file in the instant between two turns (SQLite):
                 // told nothing; the scenario again, the payment undone there.
@@ -239,6 +286,8 @@ private slots:
                      qPrintable(visto));
             NadaGrabado(e);
         }
+        QSqlDatabase::database("cola-ajena", false).close();
+        QSqlDatabase::removeDatabase("cola-ajena");
         QVERIFY(refusado);
 
         // The queue gone, the same payment is stored.

@@ -86,7 +86,9 @@ protected:
                     "3.5, 123, 1, 0, '07', 1)");
                 enTurno = true;
                 for (int i = 0; i < 2000 && !esperada; ++i) {
-                    q.exec("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+                    q.exec(
+                        "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND database = "
+                        "(SELECT oid FROM pg_database WHERE datname = current_database())");
                     esperada = q.next() && q.value(0).toInt() > 0;
                     if (!esperada) QThread::msleep(10);
                 }

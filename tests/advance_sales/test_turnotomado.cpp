@@ -235,8 +235,9 @@ private slots:
                 const QStringList detras = e.Columna(
                     observador,
                     "SELECT CAST(a.pid AS TEXT) || ' tras ' || CAST(b.pid AS TEXT) FROM pg_stat_activity a JOIN "
-                    "pg_stat_activity b ON b.pid = ANY (pg_blocking_pids(a.pid)) WHERE a.wait_event_type = 'Lock' "
-                    "AND a.wait_event IN ('transactionid', 'tuple') AND b.wait_event_type = 'Lock' AND "
+                    "pg_stat_activity b ON b.pid = ANY (pg_blocking_pids(a.pid)) WHERE a.datname = current_database() "
+                    "AND a.wait_event_type = 'Lock' AND a.wait_event IN ('transactionid', 'tuple') AND "
+                    "b.wait_event_type = 'Lock' AND "
                     "b.wait_event = 'advisory'");
                 QVERIFY2(detras.isEmpty(), qPrintable(detras.join(", ")));
                 QTest::qWait(50);
