@@ -2,9 +2,10 @@
 // program in it: pairs of bare processes, a "till" and its "head-office
 // session", taking turns over a socket as a closing takes turns with its
 // session (kTurnos turns), each turn a piece of work over memory of its own
-// (512 KB and 2 MB each, or "memoria=KB"), the till syncing a file kSincronizaciones times as the
-// station's database does, and each side's CPU brought to a closing's at
-// one till (kCpuCajaMs and kCpuServidorMs, measured in bench_cajas' days).
+// (512 KB and 2 MB each, or "memoria=KB"), the till syncing a file
+// kSincronizaciones times as the station's database does, and each side's
+// CPU brought to a closing's at one till (kCpuCajaMs and kCpuServidorMs,
+// measured in bench_cajas' days).
 // One pair alone ("unas=N" times, the median) against 64 pairs released at
 // once ("pares=N"), both after the same idle, three rounds ("rondas=N"), the
 // ratio taken as bench_cajas takes the closings': the 64's time from the
@@ -29,7 +30,10 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "Medicion.h"
 
 namespace {
 
@@ -85,9 +89,7 @@ bool Todo(int fd, Byte* p, size_t n, Paso paso) {
 
 bool LeerTodo(int fd, void* p, size_t n) { return Todo(fd, static_cast<char*>(p), n, ::read); }
 
-bool EscribirTodo(int fd, const void* p, size_t n) {
-    return Todo(fd, static_cast<const char*>(p), n, ::write);
-}
+bool EscribirTodo(int fd, const void* p, size_t n) { return Todo(fd, static_cast<const char*>(p), n, ::write); }
 
 [[noreturn]] void Lado(int lado, int enlace, int salida, int largada, const std::string& archivo, size_t memoriaKb,
                        long lineas) {
@@ -126,16 +128,12 @@ bool EscribirTodo(int fd, const void* p, size_t n) {
 }
 
 struct Medida {
-    double ms = 0;                    // release to the last end
+    double ms = 0;  // release to the last end
     std::vector<double> cpuCaja, cpuServidor;
 };
 
-double Mediana(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+// The median, as the other benchmarks take it.
+double Mediana(std::vector<double> v) { return Medicion::Resumir(std::move(v)).mediana; }
 
 bool Correr(int pares, size_t memoriaKb, long lineasCaja, long lineasServidor, const std::string& dir, Medida& m) {
     int largada[2], salida[2];
@@ -207,9 +205,10 @@ int main(int argc, char** argv) {
     }
     const std::string dir = plantilla;
     const int nucleos = std::min(16, int(std::thread::hardware_concurrency()));
-    std::printf("la forma de un cierre a pelo: %d turnos, %d sincronizaciones, CPU de un par llevada a %.0f + %.0f ms; "
-                "%d núcleos\n",
-                kTurnos, kSincronizaciones, kCpuCajaMs, kCpuServidorMs, nucleos);
+    std::printf(
+        "la forma de un cierre a pelo: %d turnos, %d sincronizaciones, CPU de un par llevada a %.0f + %.0f ms; "
+        "%d núcleos\n",
+        kTurnos, kSincronizaciones, kCpuCajaMs, kCpuServidorMs, nucleos);
 
     bool bien = true;
     for (const size_t memoriaKb : memorias) {

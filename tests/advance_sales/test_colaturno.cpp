@@ -245,11 +245,7 @@ private slots:
                         q.addBindValue(qint64(quint64(clave) & 0xffffffffULL));
                         return q.exec() && q.next() ? q.value(0).toInt() : -1;
                     };
-                    QElapsedTimer espera;
-                    espera.start();
-                    const bool abierta = obs.open();
-                    while (abierta && !(enCola = esperando() + hechos == tills - 1) && espera.elapsed() < 60000)
-                        QTest::qWait(50);
+                    enCola = obs.open() && QTest::qWaitFor([&] { return esperando() + hechos == tills - 1; }, 60000);
                 }
                 QSqlDatabase::removeDatabase("cola-observador");
                 if (!enCola)
