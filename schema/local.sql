@@ -350,6 +350,8 @@ CREATE TABLE IF NOT EXISTS Operacion (
 
 CREATE INDEX IF NOT EXISTS ix_Operacion_cOperCode ON Operacion (cOperCode);
 CREATE INDEX IF NOT EXISTS ix_Operacion_Documento ON Operacion (cDocTipo, cDocCodigo);
+-- el mayor numero de una serie (la revision de cada numero que se emite)
+CREATE INDEX IF NOT EXISTS ix_Operacion_Serie ON Operacion (cDocTipo, cDocSerie, cDocCodigo);
 CREATE INDEX IF NOT EXISTS ix_Operacion_cOperTipo ON Operacion (cOperTipo);
 CREATE INDEX IF NOT EXISTS ix_Operacion_Abierto ON Operacion (cOperFlagAbierto);
 CREATE INDEX IF NOT EXISTS ix_Operacion_dOperFech ON Operacion (dOperFech);
@@ -391,6 +393,7 @@ CREATE TABLE IF NOT EXISTS OperacionParalela (
 );
 
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Documento ON OperacionParalela (cDocTipo, cDocCodigo);
+CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Serie ON OperacionParalela (cDocTipo, cDocSerie, cDocCodigo);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Tipo ON OperacionParalela (cOperTipo, cEstado);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_Abierto ON OperacionParalela (cOperFlagAbierto);
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_dOperFech ON OperacionParalela (dOperFech);

@@ -110,7 +110,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     if (!numerado) return false;
     documento = *numerado;
     qint64 nMaximo = 0;
-    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, nMaximo)) return false;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, documento.sSerie, nMaximo)) return false;
     if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
 
     const QDateTime ahora = Ahora();

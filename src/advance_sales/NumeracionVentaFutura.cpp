@@ -83,10 +83,10 @@ std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion&
     // till's own, in its own series (another till's invoices are numbered
     // in theirs, and move nothing here).
     Documento maximo;
-    if (!MaximoFacturasCentral(central, sCaja, maximo)) return std::nullopt;
+    if (!MaximoFacturasCentral(central, sCaja, doc->sSerie, maximo)) return std::nullopt;
     const qint64 m = maximo.nNumero;
     qint64 b = 0;
-    if (!MaximoDocumentoLocal(TipoDocumento::Factura, b)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::Factura, doc->sSerie, b)) return std::nullopt;
     if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (!EscribirContador(tipo, *doc)) return std::nullopt;
     return doc;
@@ -98,7 +98,7 @@ std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, Conta
     auto doc = LeerContador(TipoDocumento::NotaConsumo, "NC1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, m)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, doc->sSerie, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (bEscribir && !EscribirContador(TipoDocumento::NotaConsumo, *doc)) return std::nullopt;
     return doc;
@@ -112,7 +112,7 @@ std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& cen
     // The station's own payments: a counter that disagrees with what it
     // issued is a numbering error, corrected, logged and told.
     qint64 nPropio = 0;
-    if (!MaximoDocumentoLocal(tipo, nPropio)) return std::nullopt;
+    if (!MaximoDocumentoLocal(tipo, doc->sSerie, nPropio)) return std::nullopt;
     if (!VerificarNumeracion(*doc, nPropio, "Error_Full_1", sLog, avisos)) return std::nullopt;
     // The series is every till's: the numbers other tills took meanwhile
     // move this one on, which is no error (nothing told; the head office
@@ -148,7 +148,7 @@ std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, Con
     auto doc = LeerContador(TipoDocumento::LiquidacionPagos, "LQ1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
-    if (!MaximoDocumentoLocal(TipoDocumento::LiquidacionPagos, m)) return std::nullopt;
+    if (!MaximoDocumentoLocal(TipoDocumento::LiquidacionPagos, doc->sSerie, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
     if (!objDBAdmin.EjecutarSentencia(
             cnnLocal,

@@ -10,6 +10,12 @@ QString Dialecto::NumeroEntero(const Conexion& cnn, const QString& expresion) {
                : "CAST(" + expresion + " AS INTEGER)";
 }
 
+QString Dialecto::NoEsEntero(const Conexion& cnn, const QString& expresion) {
+    if (cnn.motor() == Motor::PostgreSQL) return "(CAST(" + expresion + " AS TEXT) !~ '^-?[0-9]{1,18}$')";
+    return "(typeof(" + expresion + ") NOT IN ('integer', 'null') AND NOT (typeof(" + expresion + ") = 'text' AND " +
+           expresion + " <> '' AND " + expresion + " NOT GLOB '*[^0-9]*' AND length(" + expresion + ") <= 18))";
+}
+
 QString Dialecto::CerosIzquierda(const Conexion& cnn, const QString& expresion, int digitos) {
     if (cnn.motor() == Motor::PostgreSQL) {
         const QString texto = "CAST(" + expresion + " AS TEXT)";

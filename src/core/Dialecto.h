@@ -39,6 +39,11 @@ QString Anio(const Conexion& cnn, const QString& expresion);
 // its leading number. The head office's index of the highest factura or
 // boleta number of a till is built on this very expression.
 QString NumeroEntero(const Conexion& cnn, const QString& expresion);
+// True where a document number, held as a number or as text, is no whole
+// number: a text that is not one ("1a", "") or a fraction (2.5). Null is
+// neither. A head office edited by hand may hold such a value where SQLite
+// lets a column hold any value.
+QString NoEsEntero(const Conexion& cnn, const QString& expresion);
 // A whole number expression as text of at least `digitos` digits, zeros in
 // front (57 gives "000057" for six); a longer number keeps every digit.
 QString CerosIzquierda(const Conexion& cnn, const QString& expresion, int digitos);

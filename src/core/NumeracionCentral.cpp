@@ -15,11 +15,13 @@ const char* const kColaNumeracionLarga =
     "la central está ocupada con los documentos de otras cajas y el turno de numeración de esta caja no llegó a "
     "tiempo. Vuelva a intentarlo en unos segundos.";
 
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje) {
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, const QString& sSerie, Documento& maximo,
+                           bool bMensaje) {
     maximo = Documento();
     // Answered by the head office's index of the till's numbers (its first
-    // entry from the top), whose condition the statement repeats word for
-    // word for the index to serve it: the types are written, not bound.
+    // entry of the series from the top), whose condition the statement
+    // repeats word for word for the index to serve it: the types are
+    // written, not bound.
     const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
@@ -27,13 +29,37 @@ bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maxim
             Sentencia("SELECT TipoDoc, cSerieDoc, " + numero +
                           " AS numero FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN (" +
                           CodigosEnTexto({TipoDocumento::Factura, TipoDocumento::Boleta}) + ") AND " + numero +
-                          " IS NOT NULL ORDER BY " + numero + " DESC LIMIT 1",
-                      {sCaja}),
+                          " IS NOT NULL AND cSerieDoc = ? ORDER BY " + numero + " DESC LIMIT 1",
+                      {sCaja, sSerie}),
             rs, bMensaje))
         return false;
     if (!rs.Eof()) maximo = Documento::DeFila(rs["cSerieDoc"], rs["numero"], TipoDocumentoDe(rs["TipoDoc"]));
     // A number that reads as none or below it counts as none, as MAX did.
     if (maximo.nNumero < 0) maximo = Documento();
+    return true;
+}
+
+bool MaximosFacturasCentral(Conexion& cnn, const QString& sCaja, QList<MaximoSerieCentral>& maximos) {
+    maximos.clear();
+    const QString numero = Dialecto::NumeroEntero(cnn, "NroDoc");
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnn,
+            Sentencia("SELECT cSerieDoc, TipoDoc, MAX(" + numero +
+                          ") AS numero, SUM(CASE WHEN NroDoc IS NOT NULL AND " + Dialecto::NoEsEntero(cnn, "NroDoc") +
+                          " THEN 1 ELSE 0 END) AS noEnteros FROM Venta01 WHERE cCodCaja = ? AND TipoDoc IN (" +
+                          CodigosEnTexto({TipoDocumento::Factura, TipoDocumento::Boleta}) +
+                          ") AND TRIM(COALESCE(cSerieDoc, '')) <> '' GROUP BY cSerieDoc, TipoDoc",
+                      {sCaja}),
+            rs, false))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        MaximoSerieCentral m{Documento::DeFila(rs["cSerieDoc"], rs["numero"], TipoDocumentoDe(rs["TipoDoc"])),
+                             rs["noEnteros"].toLongLong()};
+        // A number that reads as none or below it counts as none.
+        if (m.maximo.nNumero < 0) m.maximo.nNumero = 0;
+        maximos << m;
+    }
     return true;
 }
 

@@ -21,15 +21,26 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
 #include "core/BaseDatos.h"
 #include "core/Documento.h"
 
-// The factura or boleta of till `sCaja` with the highest number in the head
-// office's Venta01: its type, series and number (none: number 0). False
-// when the query failed (told when bMensaje).
-bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, Documento& maximo, bool bMensaje = true);
+// The factura or boleta of till `sCaja` in series `sSerie` with the highest
+// number in the head office's Venta01: its type, series and number (none:
+// number 0). False when the query failed (told when bMensaje).
+bool MaximoFacturasCentral(Conexion& cnn, const QString& sCaja, const QString& sSerie, Documento& maximo,
+                           bool bMensaje = true);
+// The same for every series of the till at once (the start-up's recovery):
+// each series and type with its highest number, and how many of its numbers
+// are no whole number (a text or a fraction put there by hand), which no
+// highest can be read past. False when the query failed (not told).
+struct MaximoSerieCentral {
+    Documento maximo;
+    qint64 nNoEnteros = 0;
+};
+bool MaximosFacturasCentral(Conexion& cnn, const QString& sCaja, QList<MaximoSerieCentral>& maximos);
 
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").

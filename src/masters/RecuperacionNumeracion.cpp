@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/Dialecto.h"
 #include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Funciones.h"
@@ -94,6 +95,29 @@ struct Tenida {
     qint64 nNumero = 0;
 };
 
+// The start-up refused: series whose numbers the head office holds as a
+// text or a fraction (an embedded head office edited by hand), whose last
+// number the station cannot know. Each named to the cashier; where, and how
+// many, in the error log.
+bool SeriesIlegibles(const QMap<QString, QString>& series, QString* error) {
+    for (auto it = series.constBegin(); it != series.constEnd(); ++it)
+        RegistrarError(QString::fromUtf8("Numeración: la central tiene en la serie %1 de la caja %2 números de "
+                                         "documento que no son números enteros:")
+                           .arg(it.key(), sCaja) +
+                       it.value());
+    QStringList nombres = series.keys();
+    const QString ultima = nombres.takeLast();
+    const QString cuales = nombres.isEmpty() ? QString::fromUtf8("la serie ") + ultima
+                                             : QString::fromUtf8("las series ") + nombres.join(", ") + " y " + ultima;
+    return Fallo(error, QString::fromUtf8("La central tiene en ") + cuales +
+                            QString::fromUtf8(
+                                " de esta caja números de documento que no son números enteros (un texto o una "
+                                "fracción): la caja no puede saber cuál fue el último número usado y no se inició, "
+                                "para no repetir un número ya impreso. Avise al encargado de sistemas para que "
+                                "corrija esos números en la central (el detalle quedó en el archivo Err_") +
+                            Ahora().toString("yyyyMMdd") + ".log).");
+}
+
 bool Reconciliar(Tabla tabla, QString* error) {
     // One failure, one message: the start-up tells the one this returns.
     const AvisosBDRetenidos unSoloAviso;
@@ -106,26 +130,41 @@ bool Reconciliar(Tabla tabla, QString* error) {
     // What the head office holds of this till: each series with its highest
     // number (the facturas and boletas also in its advance-sale invoices,
     // which a local database put back from a copy does not hold), and the
-    // highest operation code.
+    // highest operation code. A series holding a number that is no whole
+    // number has no highest the station could go on from.
     const QString tablaNombre = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
-            Sentencia("SELECT cDocSerie, cDocTipo, MAX(cDocCodigo) AS nDocCodigo FROM " + tablaNombre +
+            Sentencia("SELECT cDocSerie, cDocTipo, MAX(cDocCodigo) AS nDocCodigo, SUM(CASE WHEN cDocCodigo IS NOT "
+                      "NULL AND " +
+                          Dialecto::NoEsEntero(cnnLogistica, "cDocCodigo") + " THEN 1 ELSE 0 END) AS noEnteros FROM " +
+                          tablaNombre +
                           " WHERE cCajaCodi = ? AND TRIM(COALESCE(cDocSerie, '')) <> '' GROUP BY cDocSerie, cDocTipo",
                       {sCaja}),
             rs))
         return falloLectura();
     QList<Tenida> tenidas;
-    for (; !rs.Eof(); rs.MoveNext())
-        tenidas << Tenida{ValidaNulo(rs["cDocSerie"]), ValidaNulo(rs["cDocTipo"]),
-                          Documento::LeerNumero(rs["nDocCodigo"])};
-    if (tabla == Tabla::Operacion) {
-        Documento maximo;
-        if (!MaximoFacturasCentral(cnnLogistica, sCaja, maximo, false)) return falloLectura();
-        if (maximo.Numerado())
-            tenidas << Tenida{maximo.sSerie, maximo.tipo ? Codigo(*maximo.tipo) : QString(), maximo.nNumero};
+    QMap<QString, QString> noEnteras;  // series -> where the head office holds it, for the error log
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString serie = ValidaNulo(rs["cDocSerie"]);
+        if (const qint64 n = rs["noEnteros"].toLongLong(); n > 0)
+            noEnteras[serie] +=
+                QString::fromUtf8(" %1 en %2 (tipo '%3');").arg(n).arg(tablaNombre, ValidaNulo(rs["cDocTipo"]));
+        tenidas << Tenida{serie, ValidaNulo(rs["cDocTipo"]), Documento::LeerNumero(rs["nDocCodigo"])};
     }
+    if (tabla == Tabla::Operacion) {
+        QList<MaximoSerieCentral> facturas;
+        if (!MaximosFacturasCentral(cnnLogistica, sCaja, facturas)) return falloLectura();
+        for (const MaximoSerieCentral& m : std::as_const(facturas)) {
+            const QString tipo = m.maximo.tipo ? Codigo(*m.maximo.tipo) : QString();
+            if (m.nNoEnteros > 0)
+                noEnteras[m.maximo.sSerie] +=
+                    QString::fromUtf8(" %1 en Venta01 (tipo '%2');").arg(m.nNoEnteros).arg(tipo);
+            if (m.maximo.Numerado()) tenidas << Tenida{m.maximo.sSerie, tipo, m.maximo.nNumero};
+        }
+    }
+    if (!noEnteras.isEmpty()) return SeriesIlegibles(noEnteras, error);
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
             Sentencia("SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre + " WHERE cCajaCodi = ?", {sCaja}), rs))
@@ -167,6 +206,18 @@ bool Reconciliar(Tabla tabla, QString* error) {
                 RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la caja "
                                                  "%3, de ningún tipo que la caja numere: no se tomó en cuenta")
                                    .arg(t.sSerie, t.sTipo, sCaja));
+                continue;
+            }
+            // The row of its type numbers another series: the till was
+            // moved off this one on purpose, and the series in use goes on
+            // from its own numbers, not from where this one ended.
+            if (auto it = filas.constFind(tipo); it != filas.constEnd() && it->bExiste && !it->sSerie.isEmpty()) {
+                RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la caja %3 "
+                                                 "hasta el %4; la fila '%5' de la caja numera la serie %6: no se "
+                                                 "tomó en cuenta")
+                                   .arg(t.sSerie, t.sTipo, sCaja)
+                                   .arg(t.nNumero)
+                                   .arg(tipo, it->sSerie));
                 continue;
             }
             f = &filas[tipo];

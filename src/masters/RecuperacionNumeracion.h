@@ -5,11 +5,17 @@
 //
 // Every series the head office holds for this till, whatever table keeps it
 // (its Operacion and OperacionParalela rows, and the facturas' and boletas'
-// advance-sale invoices, MaximoFacturasCentral), counts in the station's
+// advance-sale invoices, MaximosFacturasCentral), counts in the station's
 // numbering row that carries it, else in the row that numbers its type
-// (FilaNumeracion: '02' for facturas and boletas); a row the station lacks
-// (the copy is older than the series' first document) is made, with the
-// series of the head office's highest document of it. Each row behind the
+// (FilaNumeracion: '02' for facturas and boletas) when the station lacks it
+// (the copy is older than the series' first document): the row is made,
+// with the series of the head office's highest document of it. A row of its
+// type that carries another series is a till moved to that series on
+// purpose: it goes on from its own series' numbers, never from where the
+// series it left ended. A series whose numbers the head office holds as
+// something else than whole numbers (a text, a fraction: a head office
+// edited by hand) has no last number to go on from: the run stops, naming
+// it, before anything is written. Each row behind the
 // head office's highest number of what it counts is brought up to it, with
 // one placeholder operation row (so the local maxima of document number and
 // operation code reach the head office's); and the operation codes of each
@@ -25,8 +31,9 @@
 
 // The series of the register operations (Operacion). Opens cnnLogistica and
 // leaves it open. False when the run stopped half-way (the head office could
-// not be read, or a local write failed): *error then holds the description
-// the caller shows; the series already brought up stay.
+// not be read or holds a series it cannot read, or a local write failed):
+// *error then holds the description the caller shows; the series already
+// brought up stay.
 bool ReconciliarNumeracionOperacion(QString* error = nullptr);
 
 // The series of the advance-sale operations (OperacionParalela); the same

@@ -171,7 +171,7 @@ private slots:
         e.Ejecutar(c, venta, {1, "01", "F05", "A-12", "05"});
         e.Ejecutar(c, venta, {2, "02", "B05", "000041", "05"});
         qint64 nMaximo = 0;
-        QVERIFY(MaximoVentaCentral(nMaximo, false));
+        QVERIFY(MaximoVentaCentral("B05", nMaximo, false));
         QCOMPARE(nMaximo, qint64(41));
         objDBAdmin.CerrarBD(c);
     }

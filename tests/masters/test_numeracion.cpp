@@ -281,6 +281,109 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion").toInt(), 0);
     }
 
+    // A till moved by a technician from series 001 to 002 (its numbering
+    // row's series changed, its number set back): the head office's numbers
+    // of the series it left (its tickets and its advance-sale boleta) move
+    // nothing, and the station's own 001 tickets do not raise the new
+    // series either; 002 starts where its own numbers are (none: 1; the
+    // head office's 002-000002: 3), with no correction told.
+    void serieCambiada_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<bool>("conNumeros");  // the head office holds 002-000002 already
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL})
+            for (bool con : {false, true})
+                QTest::newRow(qPrintable(QString(m == Motor::SQLite ? "sqlite" : "postgresql") +
+                                         (con ? ", con numeros de 002" : ", sin numeros de 002")))
+                    << static_cast<int>(m) << con;
+    }
+    void serieCambiada() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(bool, conNumeros);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Estacion();
+        {
+            CentralAbierta c(e);
+            for (int n = 1; n <= 3; ++n) c.Operacion(n, "01", "001", n, 40 + n);
+            c.Venta01(1, "01", "000020");
+            if (conNumeros) c.Operacion(4, "01", "002", 2, 44);
+        }
+        for (int n = 1; n <= 3; ++n)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cCajaCodi, cDocTipo, cDocSerie, cDocCodigo, cProdCode) "
+                       "VALUES (?, '01', '02', '001', ?, 7)",
+                       {40 + n, n});
+        Numeracion(e, "02", "002", 0, 43);
+
+        QVERIFY(ReconciliarNumeracionOperacion());
+        const qint64 siguiente = conNumeros ? 3 : 1;
+        QCOMPARE(FilaNumeracion(e, "002").section('/', 0, 0), QString::number(siguiente - 1));
+        QVERIFY(
+            LogErrores(e).contains(QString::fromUtf8("la serie 001 (tipo '02') de la caja 01 hasta el 20; la "
+                                                     "fila '02' de la caja numera la serie 002")));
+        QString motivo;
+        auto doc = TomarNumeroDocumento(TipoDocumento::Boleta, false, &motivo);
+        QVERIFY(doc);
+        QCOMPARE(doc->Texto(), "002-" + QString::number(siguiente).rightJustified(6, '0'));
+        QString log;
+        const RevisionNumero r = VerificarNumeroDocumento(*doc, log, false);
+        QVERIFY(r.bBien);
+        QVERIFY2(r.sAviso.isEmpty(), qPrintable(r.sAviso));
+        QCOMPARE(doc->nNumero, siguiente);
+        QVERIFY(log.isEmpty());
+    }
+
+    // An embedded head office edited by hand, holding a text or a fraction
+    // among a series' numbers of this till: its highest cannot be read, so
+    // the run stops naming each such series, before anything is written
+    // (the numbers the series holds besides do not make it look empty).
+    void numerosNoEnteros() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        Estacion();
+        {
+            CentralAbierta c(e);
+            for (int n = 1; n <= 3; ++n) c.Operacion(n, "01", "001", n, 40 + n);
+            c.Operacion(7, "01", "B02", 5, 50);
+            e.Ejecutar(c.cnn,
+                       "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo, cDocTipo) "
+                       "VALUES (4, 44, '01', '001', '1a', '02'), (5, 45, '01', 'F01', 2.5, '01'), "
+                       "(6, 46, '02', 'X01', 'otra caja', '02')");
+            c.Paralela(1, "01", "PA1", 4);
+            e.Ejecutar(c.cnn,
+                       "INSERT INTO OperacionParalela (cCajaCodi, cOperCode, cDocSerie, cDocCodigo, cDocTipo) "
+                       "VALUES ('01', 2, 'PA1', '2.5', '12')");
+        }
+        Numeracion(e, "02", "001", 1);
+        Numeracion(e, "12", "PA1", 1);
+        const QString fin = QString::fromUtf8(
+            " de esta caja números de documento que no son números enteros (un texto o una fracción): la caja no "
+            "puede saber cuál fue el último número usado y no se inició, para no repetir un número ya impreso. "
+            "Avise al encargado de sistemas para que corrija esos números en la central (el detalle quedó en el "
+            "archivo Err_20261212.log).");
+        QString error;
+        QVERIFY(!ReconciliarNumeracionOperacion(&error));
+        QCOMPARE(error, "La central tiene en las series 001 y F01" + fin);
+        QVERIFY(!ReconciliarNumeracionParalela(&error));
+        QCOMPARE(error, "La central tiene en la serie PA1" + fin);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(FilaNumeracion(e, "001"), QString("1/1"));
+        QCOMPARE(FilaNumeracion(e, "PA1"), QString("1/1"));
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM "
+                         "OperacionParalela)")
+                     .toInt(),
+                 0);
+        // Where, and how many, for the technician.
+        const QString registro = LogErrores(e);
+        QVERIFY(
+            registro.contains(QString::fromUtf8("en la serie 001 de la caja 01 números de documento que no son "
+                                                "números enteros: 1 en Operacion (tipo '02');")));
+        QVERIFY(registro.contains(QString::fromUtf8("1 en OperacionParalela (tipo '12');")));
+        QVERIFY(!registro.contains("X01"));
+    }
+
     // The head office cannot be reached: the run stops and hands back one
     // description of it (the start-up tells it); nothing is shown twice.
     void centralInaccesible() {

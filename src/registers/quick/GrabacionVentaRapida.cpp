@@ -101,9 +101,9 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
 bool GrabacionVentaRapida::VerificarNumero(Desenlace& d) {
     qint64 central = 0;
     // A head office out of reach is told.
-    const bool conCentral = MaximoVentaCentral(central, true);
+    const bool conCentral = MaximoVentaCentral(documento.sSerie, central, true);
     qint64 local = 0;
-    if (!MaximoDocumentoLocal(tipoDoc, local)) return false;
+    if (!MaximoDocumentoLocal(tipoDoc, documento.sSerie, local)) return false;
     if (conCentral)
         return AvisarRevision(
             CorregirNumeroDocumento(documento, std::max(central, local), m_sLog, QStringLiteral("Error_Full_1"), true),

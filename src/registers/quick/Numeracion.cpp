@@ -89,7 +89,7 @@ std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QSt
     return Documento{tipo, serie, siguiente};
 }
 
-bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
+bool MaximoVentaCentral(const QString& sSerie, qint64& nMaximo, bool bMensajeConexion) {
     nMaximo = 0;
     Conexion* central = CentralMantenida(bMensajeConexion);
     Documento mayor;
@@ -100,7 +100,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
         // station's numbers, and a head office that went away under it is
         // its outage, told by the outage keeper after the sale's paper.
         const AvisosBDRetenidos propio(true);
-        ok = MaximoFacturasCentral(*central, sCaja, mayor, false);
+        ok = MaximoFacturasCentral(*central, sCaja, sSerie, mayor, false);
     }
     if (!ok) {
         if (bMensajeConexion && objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central)
@@ -111,7 +111,7 @@ bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion) {
     return nMaximo != 0;
 }
 
-bool MaximoDocumentoLocal(TipoDocumento tipo, qint64& nMaximo) {
+bool MaximoDocumentoLocal(TipoDocumento tipo, const QString& sSerie, qint64& nMaximo) {
     nMaximo = 0;
     Recordset rs;
     // The numbering row counts with the stored documents: what it holds was
@@ -119,19 +119,26 @@ bool MaximoDocumentoLocal(TipoDocumento tipo, qint64& nMaximo) {
     // stored at the head office only, a document moved to history is no
     // longer in its table). Facturas and boletas also count the advance-sale
     // invoices the station recorded, not those the head office refused.
+    // Each in the series alone, a type at a time (the index of the series'
+    // numbers answers each from its top).
     using D = TipoDocumento;
     const Sentencia s =
         EsDocumentoAdelanto(tipo)
             ? Sentencia(
                   "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM OperacionParalela WHERE "
-                  "cDocTipo = ? UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ?) x",
-                  {Valor(tipo), Valor(FilaNumeracion(tipo))})
+                  "cDocTipo = ? AND cDocSerie = ? UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE "
+                  "cTipoDoc = ? AND TRIM(cSerieDoc) = ?) x",
+                  {Valor(tipo), sSerie, Valor(FilaNumeracion(tipo)), sSerie})
             : Sentencia(
-                  "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM Operacion WHERE cDocTipo IN "
-                  "(?, ?) UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ? UNION ALL "
-                  "SELECT MAX(CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER)) FROM GrabacionCentral WHERE "
-                  "cTipo = 'FACTURA' AND cEstado <> 'X' AND json_extract(sContenido, '$.TipoDoc') IN (?, ?)) x",
-                  Valores({D::Factura, D::Boleta, FilaNumeracion(D::Factura), D::Factura, D::Boleta}));
+                  "SELECT MAX(n) AS maximo FROM (SELECT MAX(cDocCodigo) AS n FROM Operacion WHERE cDocTipo = ? AND "
+                  "cDocSerie = ? UNION ALL SELECT MAX(cDocCodigo) FROM Operacion WHERE cDocTipo = ? AND "
+                  "cDocSerie = ? UNION ALL SELECT nDocCodigo FROM Config_Documento WHERE cTipoDoc = ? AND "
+                  "TRIM(cSerieDoc) = ? UNION ALL SELECT MAX(CAST(json_extract(sContenido, '$.NroDoc') AS INTEGER)) "
+                  "FROM "
+                  "GrabacionCentral WHERE cTipo = 'FACTURA' AND cEstado <> 'X' AND json_extract(sContenido, "
+                  "'$.TipoDoc') IN (?, ?) AND json_extract(sContenido, '$.cSerieDoc') = ?) x",
+                  {Valor(D::Factura), sSerie, Valor(D::Boleta), sSerie, Valor(FilaNumeracion(D::Factura)), sSerie,
+                   Valor(D::Factura), Valor(D::Boleta), sSerie});
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, s, rs)) return false;
     nMaximo = rs["maximo"].toLongLong();  // Null: 0
     return true;
@@ -190,14 +197,14 @@ RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bCon
     if (EsDocumentoVenta(*doc.tipo)) {
         qint64 central = 0;
         // A head office out of reach is the outage's keeper's to tell.
-        const bool conCentral = MaximoVentaCentral(central, true);
+        const bool conCentral = MaximoVentaCentral(doc.sSerie, central, true);
         qint64 local = 0;
-        if (!MaximoDocumentoLocal(*doc.tipo, local)) return {false, {}, {}};
+        if (!MaximoDocumentoLocal(*doc.tipo, doc.sSerie, local)) return {false, {}, {}};
         // A station with no sale of its own yet counts 0 beside the head
         // office's numbers, so its first document is numbered after them.
         maximo = conCentral ? std::max(central, local) : local;
     } else if (bConParalela) {
-        if (!MaximoDocumentoLocal(*doc.tipo, maximo)) return {false, {}, {}};
+        if (!MaximoDocumentoLocal(*doc.tipo, doc.sSerie, maximo)) return {false, {}, {}};
     }
     return CorregirNumeroDocumento(doc, maximo, sLog);
 }

@@ -58,9 +58,9 @@ bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo
 std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QString* sMotivo,
                                               bool* bLecturaFallida = nullptr);
 
-// Compares the document's number with the highest number issued: facturas and boletas at
-// the head office (Venta01 of this till) and at the station
-// (MaximoDocumentoLocal); advance documents at the station when bConParalela
+// Compares the document's number with the highest number issued in its
+// series: facturas and boletas at the head office (Venta01 of this till) and
+// at the station (MaximoDocumentoLocal); advance documents at the station when bConParalela
 // (first check only). A number below it becomes that number plus one: the
 // correction is appended to sLog and written to the log file
 // Error_Full_1<type><old number>.log of the work folder, and the result says
@@ -82,22 +82,24 @@ bool RegistrarDocumento(const Documento& doc, int nCodigo);
 
 // ---- pieces of the check, for recordings with their own variant ----------
 
-// Highest factura or boleta number of this till (sCaja) at the head office
-// (MaximoFacturasCentral: its advance-sale invoices; the till's tickets are
-// the station's own), on the station's kept head-office connection
-// (CentralMantenida). False when the head office cannot be reached, its
-// query fails (its message has been shown) or it has none (0).
-bool MaximoVentaCentral(qint64& nMaximo, bool bMensajeConexion = false);
+// Highest factura or boleta number of this till (sCaja) in series sSerie at
+// the head office (MaximoFacturasCentral: its advance-sale invoices; the
+// till's tickets are the station's own), on the station's kept head-office
+// connection (CentralMantenida). False when the head office cannot be
+// reached, its query fails (its message has been shown) or it has none (0).
+bool MaximoVentaCentral(const QString& sSerie, qint64& nMaximo, bool bMensajeConexion = false);
 
-// The highest number this till has issued in the numbering of a document
-// type, as the station knows it whether or not the head office answers:
+// The highest number this till has issued in a series of the numbering of a
+// document type, as the station knows it whether or not the head office
+// answers (a series the till was moved to on purpose goes on from its own
+// numbers, not from those of the series it left):
 // its numbering row in Config_Documento (the number last taken), and the
 // documents stored: facturas and boletas in Operacion and the advance-sale
 // invoices recorded (GrabacionCentral, those the head office did not
 // refuse), an advance type in OperacionParalela. 0 when none. Every check
 // of a number counts from here, so none goes below a number already
 // printed; it is read before the recording advances the row.
-bool MaximoDocumentoLocal(TipoDocumento tipo, qint64& nMaximo);
+bool MaximoDocumentoLocal(TipoDocumento tipo, const QString& sSerie, qint64& nMaximo);
 
 // The correction itself: when nMaximo is above 0 and nMaximo + 1 differs
 // from the document's number, the number becomes nMaximo + 1, the log text grows by both

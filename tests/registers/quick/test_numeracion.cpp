@@ -16,11 +16,12 @@ namespace {
 const QString kMensaje = QStringLiteral("Ocurrio un error en la numeración, se asignará el %1 al documento ");
 
 // Head-office invoices of a till.
-void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero, const QString& caja) {
+void FacturaCentral(EstacionPrueba& e, int codigo, const QString& tipo, const QString& numero, const QString& caja,
+                    const QString& serie = QStringLiteral("F01")) {
     Conexion c;
     QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
-    e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, 'F01', ?, ?)",
-               {codigo, tipo, numero, caja});
+    e.Ejecutar(c, "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (?, ?, ?, ?, ?)",
+               {codigo, tipo, serie, numero, caja});
     objDBAdmin.CerrarBD(c);
 }
 
@@ -74,7 +75,8 @@ private slots:
     }
 
     // The check of a boleta number against the station's and the head
-    // office's highest numbers, on both engines of the head office.
+    // office's highest numbers in its series, on both engines of the head
+    // office.
     void verificacion_data() {
         QTest::addColumn<int>("motor");
         QTest::addColumn<int>("contador");  // nDocCodigo of row '02'; -1: no row yet
@@ -117,14 +119,26 @@ private slots:
         EstacionPrueba e;
         PrepararCaja();
         QVERIFY(e.CrearCentrales(motor));
-        if (central) FacturaCentral(e, 1, "01", QString("%1").arg(central, 6, 10, QChar('0')), "05");
-        // Other tills' invoices and the station's advance documents do not count.
-        FacturaCentral(e, 2, "02", "000999", "09");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 999)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '14', 999)");
+        const QString serie = contador >= 0 ? QString("B07") : QString("005");
+        if (central) FacturaCentral(e, 1, "01", QString("%1").arg(central, 6, 10, QChar('0')), "05", serie);
+        // Other tills' invoices, the station's advance documents and another
+        // series of the till (one it left) do not count.
+        FacturaCentral(e, 2, "02", "000999", "09", serie);
+        FacturaCentral(e, 3, "02", "009999", "05", "B06");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '12', ?, "
+                   "999)",
+                   {serie});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '14', ?, 999)",
+                   {serie});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (3, '02', 'B06', "
+                   "9999)");
         if (local)
-            e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '01', ?)",
-                       {local});
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (2, '01', ?, ?)",
+                       {serie, local});
         if (contador >= 0)
             e.Ejecutar(cnnLocal,
                        "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
@@ -175,8 +189,9 @@ private slots:
         QVERIFY(e.mensajes.mostrados[0].titulo.isEmpty());
     }
 
-    // The head office's highest factura or boleta of the till is a whole
-    // document: its type, series and every digit of its number.
+    // The head office's highest factura or boleta of the till in a series
+    // is a whole document: its type, series and every digit of its number;
+    // another series of the till (one it left) moves nothing.
     void maximoCentral_data() { FilasMotores(); }
     void maximoCentral() {
         const Motor motor = MOTOR_DE_LA_FILA();
@@ -187,14 +202,19 @@ private slots:
         Conexion c;
         QVERIFY(objDBAdmin.AbrirBD(c, sConnectStringLogistica));
         Documento maximo;
-        QVERIFY(MaximoFacturasCentral(c, "05", maximo));
+        QVERIFY(MaximoFacturasCentral(c, "05", "F01", maximo));
         QVERIFY(!maximo.Numerado());
         FacturaCentral(e, 1, "02", "999999", "05");
         FacturaCentral(e, 2, "01", "1000000", "05");
         FacturaCentral(e, 3, "02", "2000000", "09");  // another till's
-        QVERIFY(MaximoFacturasCentral(c, "05", maximo));
+        e.Ejecutar(c,
+                   "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (4, '02', 'F00', "
+                   "'3000000', '05')");
+        QVERIFY(MaximoFacturasCentral(c, "05", "F01", maximo));
         QCOMPARE(maximo, (Documento{TipoDocumento::Factura, "F01", 1000000}));
         QCOMPARE(maximo.Texto(), QString("F01-1000000"));
+        QVERIFY(MaximoFacturasCentral(c, "05", "F02", maximo));
+        QVERIFY(!maximo.Numerado());
         objDBAdmin.CerrarBD(c);
     }
 
@@ -284,9 +304,14 @@ private slots:
     void verificacionAdelantos() {
         EstacionPrueba e;
         PrepararCaja();
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '12', 7)");
-        e.Ejecutar(cnnLocal, "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocCodigo) VALUES (2, '13', 50)");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 300)");
+        e.Ejecutar(
+            cnnLocal,
+            "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '12', 'PA1', 7)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO OperacionParalela (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (2, '13', 'PA1', "
+                   "50)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'PA1', 300)");
         QString log;
         Documento doc;
         QVERIFY(Tomar("12", false, doc));
@@ -313,7 +338,8 @@ private slots:
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
                    "VALUES ('02', 3, 10, '005')");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (4, '02', 12)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (4, '02', '005', 12)");
 
         int codigo = 0;
         Documento doc;
@@ -328,7 +354,7 @@ private slots:
         const int impreso = doc.nNumero;
 
         e.reloj.ahora = e.reloj.ahora.addSecs(65);
-        FacturaCentral(e, 1, "02", "000020", "05");
+        FacturaCentral(e, 1, "02", "000020", "05", "005");
         QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, false)));
         QCOMPARE(doc.nNumero, 21);
         QVERIFY(RegistrarOperacionDocumento(TipoDocumento::Boleta, codigo));
@@ -374,7 +400,9 @@ private slots:
         QCOMPARE(motivo, motivoSerie);
         // A check that would raise the number past it.
         e.Ejecutar(cnnLocal, "UPDATE Config_Documento SET nDocCodigo = 4");
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', ?)", {mayor});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'B07', ?)",
+                   {mayor});
         QVERIFY(Tomar("02", false, doc));
         const RevisionNumero r = VerificarNumeroDocumento(doc, log, true);
         QVERIFY(!r);
@@ -425,7 +453,8 @@ private slots:
         QVERIFY(e.mensajes.mostrados.isEmpty());
 
         // The log file cannot be created: the number stays as it was.
-        e.Ejecutar(cnnLocal, "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo) VALUES (1, '02', 40)");
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'B01', 40)");
         QDir(e.carpetaTrabajo()).mkpath("Error_Full_1025.log");
         doc = Documento{TipoDocumento::Boleta, "B01", 5};
         e.mensajes.Limpiar();
