@@ -123,6 +123,17 @@ bool EscribiblePorOtros(const struct stat& st, const QByteArray& nativa, bool bS
     return DerechosDeOtros(st, nativa, bSeguir, kEscribir) != 0;
 }
 
+// A file of the station user's, open on fd (its status st), closed to every
+// other account: its access-control list taken away, its mode bits its
+// user's alone. 0, or the system's error number (EPERM: others still may).
+int CerrarAOtros(int fd, const struct stat& st) {
+    if (::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
+    if ((st.st_mode & 077) && ::fchmod(fd, st.st_mode & 0700) != 0) return errno;
+    struct stat ahora;
+    if (::fstat(fd, &ahora) != 0) return errno;
+    return DerechosDeOtros(ahora, QByteArray(), false, kLeer | kEscribir, fd) == 0 ? 0 : EPERM;
+}
+
 // The folder holding a path (the path itself when it is the root).
 QString Superior(const QString& ruta) {
     const QString s = QFileInfo(ruta).absolutePath();
@@ -277,8 +288,8 @@ int Abrir(const QString& ruta, Modo modo, int* error) {
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // A file of the station's own that others could read (left by an
-        // earlier version) is closed to them.
-        if (st.st_uid == ::geteuid() && (st.st_mode & 077)) ::fchmod(fd, st.st_mode & 0700);
+        // earlier version, or by a copy) is closed to them.
+        if (st.st_uid == ::geteuid()) CerrarAOtros(fd, st);
         if (modo == Modo::Reemplazar && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
             codigo = errno;
             ::close(fd);
@@ -468,22 +479,11 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
     const int fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return falla(TextoError(errno));
     struct stat abierto;
-    bool ok = ::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_uid == ::geteuid();
-    int error = ok ? 0 : EINVAL;
-    if (ok && ::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::fchmod(fd, abierto.st_mode & 0700) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && (::fstat(fd, &abierto) != 0 || DerechosDeOtros(abierto, nativa, false, kLeer | kEscribir, fd) != 0)) {
-        ok = false;
-        error = EPERM;
-    }
+    int error = ::fstat(fd, &abierto) != 0                                   ? errno
+                : !S_ISREG(abierto.st_mode) || abierto.st_uid != ::geteuid() ? EINVAL
+                                                                             : CerrarAOtros(fd, abierto);
     ::close(fd);
-    return ok ? true : falla(TextoError(error));
+    return error == 0 ? true : falla(TextoError(error));
 }
 
 bool PrepararArchivosPropios(const QStringList& rutas, QString* mensaje, QString* detalle) {
@@ -619,6 +619,65 @@ bool MismoArchivo(const QString& a, const QString& b) {
            x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+namespace {
+
+const char* const kEnlace = "es un enlace a otra ubicación";
+
+// Why a device at a port's path is no port: one the configuration does not
+// name as a device (a name outside /dev), or another account's (its
+// terminal). Empty when it is one.
+QString MotivoDispositivo(const QString& ruta, const struct stat& st) {
+    if (!QDir::cleanPath(ruta).startsWith(QLatin1String("/dev/")))
+        return QString::fromUtf8("es un dispositivo con un nombre fuera de /dev");
+    if (st.st_uid != 0 && st.st_uid != ::geteuid())
+        return QString::fromUtf8("es un dispositivo de otro usuario del equipo");
+    return QString();
+}
+
+}  // namespace
+
+int AbrirPuerto(const QString& ruta, int* error, QString* motivo) {
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    const QByteArray nativa = QFile::encodeName(absoluta);
+    auto rechazar = [&](int fd, int codigo, const QString& m) {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = codigo;
+        if (motivo) *motivo = m;
+        return -1;
+    };
+    // Not waiting: a pipe nobody reads, or a device that waits for its
+    // line, would otherwise hold the station for good. No link followed at
+    // its name; a device is never made (a name under /dev that does not
+    // exist is a printer not connected).
+    int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    if (!QDir::cleanPath(absoluta).startsWith(QLatin1String("/dev/"))) flags |= O_CREAT;
+    const int fd = ::open(nativa.constData(), flags, 0600);
+    if (fd < 0) {
+        const int codigo = errno;
+        return rechazar(-1, codigo, codigo == ELOOP ? QString::fromUtf8(kEnlace) : QString());
+    }
+    // Judged on what was opened, not on what the path named a moment before.
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return rechazar(fd, errno, QString());
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        const QString m = MotivoDispositivo(absoluta, st);
+        return m.isEmpty() ? fd : rechazar(fd, EPERM, m);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return rechazar(fd, EINVAL, QString::fromUtf8("no es un archivo común"));
+    if (st.st_uid != ::geteuid())
+        return rechazar(fd, EPERM, QString::fromUtf8("es un archivo de otro usuario del equipo"));
+    struct stat base;
+    if (::stat(QFile::encodeName(QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db"))).constData(), &base) ==
+            0 &&
+        base.st_dev == st.st_dev && base.st_ino == st.st_ino)
+        return rechazar(fd, EPERM, QString::fromUtf8("es la base de datos de la caja"));
+    // What it receives is the station's receipts: its user's alone.
+    if (S_ISREG(st.st_mode))
+        if (const int codigo = CerrarAOtros(fd, st); codigo != 0) return rechazar(fd, codigo, QString());
+    return fd;
+}
+
 bool PuertoPermitido(const QString& ruta, QString* motivo, QString* detalle) {
     auto rechazar = [&](const QString& m, const QString& d) {
         if (motivo) *motivo = m;
@@ -626,12 +685,14 @@ bool PuertoPermitido(const QString& ruta, QString* motivo, QString* detalle) {
         return false;
     };
     const QFileInfo puerto(ruta);
-    // A device (a receipt printer's line, /dev/usb/lp0, /dev/ttyS0): a
-    // setting of the machine, often reached through a link.
+    // A device (a receipt printer's line, /dev/usb/lp0, /dev/ttyS0) named
+    // as one, at its own name.
     struct stat st;
-    if (::stat(QFile::encodeName(puerto.absoluteFilePath()).constData(), &st) == 0 &&
-        (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
-        return true;
+    const bool hay = ::lstat(QFile::encodeName(puerto.absoluteFilePath()).constData(), &st) == 0;
+    if (hay && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+        const QString m = MotivoDispositivo(puerto.absoluteFilePath(), st);
+        return m.isEmpty() ? true : rechazar(m, Nativa(ruta) + " " + m);
+    }
     // Where the bytes would land, links followed; a path whose folder does
     // not exist fails when written, as any other.
     QString real = puerto.canonicalFilePath();
@@ -647,6 +708,13 @@ bool PuertoPermitido(const QString& ruta, QString* motivo, QString* detalle) {
     if (MismoArchivo(real, QDir(CarpetaEstacion()).filePath(QStringLiteral("VelqaPos.db"))))
         return rechazar(QString::fromUtf8("es la base de datos de la caja"),
                         Nativa(ruta) + QString::fromUtf8(" es la base de datos de la caja"));
+    // A link is not followed: whoever may change it, or the folder it
+    // stands in, chooses where the bytes go (another account's terminal,
+    // /dev/null).
+    if (hay && S_ISLNK(st.st_mode)) {
+        const QString m = QString::fromUtf8(kEnlace);
+        return rechazar(m, Nativa(ruta) + " " + m + " (" + real + ")");
+    }
     auto dentro = [&real](const QString& carpeta) {
         const QString propia = QDir(carpeta).canonicalPath();
         return !propia.isEmpty() && real.startsWith(propia + QLatin1Char('/'));

@@ -158,18 +158,28 @@ QString TextoError(int codigo);
 // Whether two paths name one file (links followed; a second name of it too).
 bool MismoArchivo(const QString& a, const QString& b);
 
-// Whether a print port that is a path may be written (links followed): a
-// device (a receipt printer's line) always; never the station's database,
-// under any name; in the station folder (and beneath it) only a print file,
-// whose name ends in ".prn", or a file of the work folder; and a file (or a
-// pipe) only where the station's own files would be: in a folder
-// MotivoCarpetaAjena takes (its parents included), itself the station
-// user's, no link, and closed to others' writes (a missing one is made
-// owner-only when written). So no setting sends a print onto the station's
-// database, its configuration or its logs, nor into a file another account
-// made, can read or has turned into a link. False with the reason in words
-// that follow "the port" and name no path (*motivo), and the same with the
-// path for the error log (*detalle).
+// Whether a print port that is a path may be written: a device (a receipt
+// printer's line) named as one, at its own name under /dev, the system's or
+// the station user's (never another account's terminal); never a link;
+// never the station's database, under any name; in the station folder (and
+// beneath it) only a print file, whose name ends in ".prn", or a file of the
+// work folder; and a file (or a pipe) only where the station's own files
+// would be: in a folder MotivoCarpetaAjena takes (its parents included),
+// itself the station user's and closed to others' writes (a missing one is
+// made owner-only when written). So no setting sends a print onto the
+// station's database, its configuration or its logs, nor into a file or
+// device another account made, can read or has turned into a link. False
+// with the reason in words that follow "the port" and name no path
+// (*motivo), and the same with the path for the error log (*detalle).
 bool PuertoPermitido(const QString& ruta, QString* motivo = nullptr, QString* detalle = nullptr);
+// Opens a print port that is a path, to append to it without waiting, and
+// judges what was opened (its descriptor, not its path a moment before):
+// no link followed at its name (a device under /dev is never made), a
+// device as PuertoPermitido takes one, else a file or pipe of the station
+// user's that is not its database, a file then closed to every other
+// account (receipts are read by the station alone). The descriptor, or -1
+// with the system's error number in *error and, for a port refused, the
+// reason in *motivo (PuertoPermitido's words; empty for a system error).
+int AbrirPuerto(const QString& ruta, int* error = nullptr, QString* motivo = nullptr);
 
 }  // namespace ArchivosPropios

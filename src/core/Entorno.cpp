@@ -145,18 +145,22 @@ int Entorno::EsperaPuerto() { return g_esperaPuerto; }
 void Entorno::UsarEsperaPuerto(int milisegundos) { g_esperaPuerto = milisegundos > 0 ? milisegundos : 10000; }
 
 bool Entorno::EscribirEnPuerto(const QString& ruta, const QByteArray& datos, QString* error) {
-    QString motivo;
-    if (!ArchivosPropios::PuertoPermitido(ruta, &motivo)) {
+    QString motivo, detalle;
+    if (!ArchivosPropios::PuertoPermitido(ruta, &motivo, &detalle)) {
+        RegistrarError("Puerto de impresión rechazado: " + ruta + " (" + detalle + ")");
         if (error) *error = motivo;
         return false;
     }
-    // Opened without waiting: a pipe nobody reads, or a device that waits
-    // for its line, would otherwise hold the station for good.
-    const int fd = ::open(QFile::encodeName(ruta).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
+    // Judged again on what is opened, which is what gets the bytes: a link
+    // or another account's file put there since is refused, not written.
     int codigo = 0;
+    const int fd = ArchivosPropios::AbrirPuerto(ruta, &codigo, &motivo);
+    if (fd < 0 && !motivo.isEmpty()) {
+        RegistrarError("Puerto " + ruta + " rechazado al abrirlo: " + motivo);
+        if (error) *error = motivo;
+        return false;
+    }
     bool ok = fd >= 0;
-    if (!ok) codigo = errno;
     if (ok) ok = EscribirSinBloqueo(fd, datos, &codigo);
     if (fd >= 0) {
         // What a serial line did not take is dropped, so that closing it

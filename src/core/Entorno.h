@@ -108,9 +108,10 @@ public:
 // file): the bytes are written there. Any other port is a printer queue.
 bool EsRutaDePuerto(const QString& puerto);
 namespace Entorno {
-// Appends the bytes to a port that is a path (links followed: a port is a
-// setting, and devices are often reached through one), refused where
-// ArchivosPropios::PuertoPermitido refuses it. Every byte counts: a device
+// Appends the bytes to a port that is a path, refused where
+// ArchivosPropios::PuertoPermitido refuses it and judged again on what is
+// opened (ArchivosPropios::AbrirPuerto: no link followed, a device named as
+// one, else a file of the station user's made its alone). Every byte counts: a device
 // that refuses some (a full disk, /dev/full, a printer unplugged) fails,
 // with the reason in Spanish in *error. Nothing waits on the port for
 // good: it is opened without waiting (a pipe nobody reads fails at once),
