@@ -73,8 +73,11 @@ public:
     enum class Resultado { Tomado, EnUso, Ajeno, Fallo };
     ~CandadoPrograma() { Soltar(); }
     bool Tomado() const { return m_fd >= 0; }
+    // The system's error number of the last Fallo (0: none known).
+    int Error() const { return m_error; }
     Resultado Tomar(const QString& ruta) {
         const QByteArray nativa = QFile::encodeName(ruta);
+        m_error = 0;
         // A copy that is ending removes the file while it still holds the
         // lock: a lock taken on a file no longer at its path is tried again.
         for (int intento = 0; intento < 10; ++intento) {
@@ -88,11 +91,13 @@ public:
                 // Another account's file that this one may not open.
                 struct stat st;
                 const bool ajeno = ::lstat(nativa.constData(), &st) == 0 && st.st_uid != ::geteuid();
+                m_error = error;
                 return ajeno ? Resultado::Ajeno : Resultado::Fallo;
             }
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 const int error = errno;
                 ::close(fd);
+                m_error = error;
                 return error == EWOULDBLOCK ? Resultado::EnUso : Resultado::Fallo;
             }
             struct stat abierto, enRuta;
@@ -103,10 +108,15 @@ public:
             if (::fstat(fd, &abierto) == 0 && ::stat(nativa.constData(), &enRuta) == 0 &&
                 abierto.st_dev == enRuta.st_dev && abierto.st_ino == enRuta.st_ino) {
                 const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
-                if (!soloLectura &&
-                    (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) != pid.size())) {
-                    ::close(fd);
-                    return Resultado::Fallo;
+                if (!soloLectura) {
+                    if (::ftruncate(fd, 0) != 0) m_error = errno;
+                    // A write that takes fewer bytes found the disk full.
+                    else if (const ssize_t n = ::write(fd, pid.constData(), size_t(pid.size())); n != pid.size())
+                        m_error = n < 0 ? errno : ENOSPC;
+                    if (m_error != 0) {
+                        ::close(fd);
+                        return Resultado::Fallo;
+                    }
                 }
                 m_fd = fd;
                 m_ruta = nativa;
@@ -126,6 +136,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_error = 0;
     QByteArray m_ruta;
 };
 
@@ -146,6 +157,46 @@ public:
 private:
     bool m_antes;
 };
+
+}  // namespace
+
+namespace {
+
+// A full disk met by the start-up, at whatever step: no file is to blame.
+QString MensajeDiscoLleno() {
+    return QString::fromUtf8(
+        "La caja no se inició: el disco de la caja está lleno. Libere espacio en el disco y vuelva a abrir el "
+        "sistema.");
+}
+
+// A path longer than the system or SQLite take: of the station folder, or
+// of the database `deQue` names ("la base de datos central").
+QString MensajeRutaLarga(int largo, int maximo, const QString& deQue = QStringLiteral("la carpeta de la caja")) {
+    const QString cifras =
+        maximo > 0 ? QString::fromUtf8(" (tiene %1 caracteres; la caja admite hasta %2)").arg(largo).arg(maximo)
+                   : QString();
+    return QString::fromUtf8("La caja no se inició: la ruta de ") + deQue + QString::fromUtf8(" es demasiado larga") +
+           cifras +
+           QString::fromUtf8(". Avise al encargado de sistemas para que la ponga en una carpeta de ruta más corta.");
+}
+
+// What the start-up says of a station folder it could not write in, by the
+// system's reason (its error number): a full disk, a path too long, a disk
+// that takes no writes, else the folder's rights.
+QString MensajeCarpetaCaja(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return MensajeDiscoLleno();
+    case ENAMETOOLONG: return MensajeRutaLarga(0, 0);
+    case EROFS:
+        return QString::fromUtf8(
+            "La caja no se inició: el disco de la carpeta de la caja es de solo lectura. Avise al encargado de "
+            "sistemas.");
+    default: break;
+    }
+    return QString::fromUtf8(
+        "No se puede escribir en la carpeta de la caja: revise que exista y que el usuario pueda escribir en ella.");
+}
 
 }  // namespace
 
@@ -171,9 +222,10 @@ bool EsCopiaUnica(QString* mensaje) {
         return false;
     case CandadoPrograma::Resultado::Fallo: break;
     }
-    *mensaje = QString::fromUtf8(
-        "No se puede escribir en la carpeta de la caja: revise que exista y que el usuario pueda escribir en ella.");
-    RegistrarError("Inicio: no se pudo crear el archivo de bloqueo [" + QDir::toNativeSeparators(ruta) + "]");
+    const int error = Candado().Error();
+    *mensaje = MensajeCarpetaCaja(error);
+    RegistrarError("Inicio: no se pudo crear el archivo de bloqueo [" + QDir::toNativeSeparators(ruta) +
+                   "]: " + QString::fromLocal8Bit(::strerror(error)));
     return false;
 }
 
@@ -253,13 +305,19 @@ bool ComprobarArchivoBaseLocal(const QString& ruta, QString* mensaje) {
 }
 
 // What a failed probe of the local database says of it: damaged pages, or
-// a file or folder SQLite may not use.
+// a file or folder SQLite may not use; a full disk is no fault of the file's
+// (MensajeDiscoLleno).
 QString ProblemaBaseLocal(const QSqlError& e) {
     const int codigo = e.nativeErrorCode().toInt() & 0xFF;
     if (codigo == 11 || codigo == 26) return QString::fromUtf8("está dañada");
     return QString::fromUtf8(
         "no se puede usar (revise los permisos del archivo y de su carpeta, y el espacio libre "
         "en el disco)");
+}
+QString MensajeProbarBaseLocal(const QSqlError& e) {
+    const int kLleno = 13;  // SQLITE_FULL
+    return (e.nativeErrorCode().toInt() & 0xFF) == kLleno ? MensajeDiscoLleno()
+                                                          : MensajeBaseLocal(ProblemaBaseLocal(e));
 }
 
 // The local database is the station's, readable and writable: a corrupt
@@ -280,7 +338,7 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
     const QString tablas = QString::fromLatin1(VerificacionBase::kConsultaTablasPropias);
     if (!q.exec(tablas) || !q.next()) {
         objDBAdmin.AnotarFallo(cnnLocal, q.lastError(), tablas, false);
-        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(q.lastError()));
+        *mensaje = MensajeProbarBaseLocal(q.lastError());
         return false;
     }
     const int propias = q.value(0).toInt();
@@ -312,7 +370,7 @@ bool ProbarBaseLocal(bool bSinCambios, QString* mensaje) {
     }
     if (!escrito) {
         objDBAdmin.AnotarFallo(cnnLocal, fallo, prueba, true);
-        *mensaje = MensajeBaseLocal(ProblemaBaseLocal(fallo));
+        *mensaje = MensajeProbarBaseLocal(fallo);
     }
     return escrito;
 }
@@ -431,6 +489,27 @@ QStringList ArchivosCentrales() {
         for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << archivo + QLatin1String(sufijo);
     }
     return r;
+}
+
+// The folders of the central databases that are SQLite files outside the
+// station folder, judged as it is, or the start-up refused naming the first.
+bool CarpetasCentralesPropias() {
+    const QList<QPair<QString, QString>> bases{{sConnectStringLogistica, QStringLiteral("la base de datos central")},
+                                               {sConnectStringCliente, QStringLiteral("la base de datos de clientes")}};
+    for (const auto& [cadena, nombre] : bases) {
+        const QString archivo = ArchivoSQLite(cadena);
+        if (archivo.isEmpty()) continue;
+        QString mensaje, detalle;
+        if (int largo = 0, maximo = 0; !NativoSqlite::RutaAdmitida(archivo, &largo, &maximo)) {
+            RechazarInicio(MensajeRutaLarga(largo, maximo, nombre), archivo);
+            return false;
+        }
+        if (ArchivosPropios::ComprobarCarpetaBase(archivo, nombre, &mensaje, &detalle)) continue;
+        RegistrarError(detalle);
+        MsgBox(mensaje, Icono::Critico);
+        return false;
+    }
+    return true;
 }
 
 // Those files made owner-only, or the start-up refused naming the first
@@ -594,6 +673,12 @@ bool EjecutarInicio() {
     if (!ExisteArchivo(sRutaBDLocal, QString("Base de Datos %1 no existe en la ruta de la aplicación").arg(kArchivoBD),
                        true))
         return false;
+    // A path SQLite would refuse, as though the file could not be opened.
+    if (int largo = 0, maximo = 0; !NativoSqlite::RutaAdmitida(sRutaBDLocal, &largo, &maximo)) {
+        const int nombre = int(sizeof("/VelqaPos.db") - 1);
+        RechazarInicio(MensajeRutaLarga(largo - nombre, maximo - nombre), sRutaBDLocal);
+        return false;
+    }
     // Told in plain Spanish, naming the file; the driver's text goes to the
     // error log.
     QString error;
@@ -603,6 +688,7 @@ bool EjecutarInicio() {
         (!objDBAdmin.BaseLocalDanada() && cnnLocal.Abierta() && objDBAdmin.Verificada() == sRutaBDLocal) ||
         VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
+    bool lleno = false;  // a step below met a full disk
     if (!RevisarDiariosBaseLocal(&error) || !ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
         if (!error.isEmpty()) RechazarInicio(error, sRutaBDLocal);
         return false;
@@ -644,9 +730,9 @@ bool EjecutarInicio() {
     // (DiarioPropio.h). A file that cannot be marked is not used: a log it
     // left could not be shown to be its own. The mark's last write (its log
     // copied in) is left to the background while the configuration is read.
-    if (QString causa; !DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &causa)) {
+    if (QString causa; !DiarioPropio::Marcar(cnnLocal, sRutaBDLocal, &causa, &lleno)) {
         objDBAdmin.CerrarBD(cnnLocal);
-        RechazarInicio(MensajeMarca(causa), sRutaBDLocal);
+        RechazarInicio(lleno ? MensajeDiscoLleno() : MensajeMarca(causa), sRutaBDLocal);
         return false;
     }
     PasosInicio::Marcar("marca");
@@ -660,7 +746,7 @@ bool EjecutarInicio() {
         MsgBox(rechazo.sTexto, rechazo.icono, Botones::Aceptar, rechazo.sTitulo);
         return false;
     }
-    if (!ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
+    if (!CarpetasCentralesPropias() || !ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
     PasosInicio::Marcar("configuracion");
     // The head office's connection, which writes nothing to the station's
     // database, is made while the mark reaches the disk.

@@ -394,7 +394,11 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje, QString* d
     return true;
 }
 
-bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString* detalle) {
+namespace {
+
+// A folder of the station's databases judged as ComprobarCarpetaEstacion
+// says; `nombre` names it in the cashier's words ("La carpeta de la caja").
+bool ComprobarCarpetaPropia(const QString& carpeta, const QString& nombre, QString* mensaje, QString* detalle) {
     // The folder itself, wherever its path leads (a link set up for it is
     // the installer's choice).
     struct stat st;
@@ -402,10 +406,10 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString*
         return true;  // a missing folder is told by what needs it
     // The cashier's words name no path; the error log's carry it.
     auto falla = [&](const QString& motivo, const QString& donde, const char* consejo) {
-        if (mensaje) *mensaje = "La carpeta de la caja " + motivo + QString::fromUtf8(consejo);
+        if (mensaje) *mensaje = nombre + " " + motivo + QString::fromUtf8(consejo);
         if (detalle)
-            *detalle = "La carpeta de la caja " + Nativa(carpeta) + " " + motivo +
-                       (donde.isEmpty() ? QString() : " (" + donde + ")");
+            *detalle =
+                nombre + " " + Nativa(carpeta) + " " + motivo + (donde.isEmpty() ? QString() : " (" + donde + ")");
         return false;
     };
     if (EscribiblePorOtros(st, QFile::encodeName(carpeta), true))
@@ -425,6 +429,19 @@ bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString*
     return falla(motivo, donde,
                  ": no se usó. Avise al encargado de sistemas para que la ponga en una carpeta en la que solo el "
                  "usuario de la caja (o el administrador del equipo) pueda escribir.");
+}
+
+}  // namespace
+
+bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString* detalle) {
+    return ComprobarCarpetaPropia(carpeta, QString::fromUtf8("La carpeta de la caja"), mensaje, detalle);
+}
+
+bool ComprobarCarpetaBase(const QString& archivo, const QString& nombre, QString* mensaje, QString* detalle) {
+    const QString carpeta = QFileInfo(archivo).absolutePath();
+    // The station folder's own check has judged it already.
+    if (QFileInfo(carpeta) == QFileInfo(CarpetaEstacion())) return true;
+    return ComprobarCarpetaPropia(carpeta, "La carpeta de " + nombre, mensaje, detalle);
 }
 
 QString NombreDeArchivo(const QString& ruta) {
@@ -467,10 +484,20 @@ bool HacerSoloDelDueno(const QString& ruta, QString* motivo) {
     }
     if (!S_ISREG(st.st_mode)) return true;  // no data in it: what opens it tells
     if (st.st_uid != ::geteuid()) {
-        if (!AccesiblePorOtros(st, nativa, false)) return true;  // the administrator's, closed to others
-        return falla(QString::fromUtf8(st.st_uid == 0 ? "es del administrador del equipo y otros usuarios pueden "
-                                                        "leerlo o modificarlo"
-                                                      : "pertenece a otro usuario del equipo"));
+        if (st.st_uid != 0) return falla(QString::fromUtf8("pertenece a otro usuario del equipo"));
+        // The administrator's: used as it is only when closed to others and
+        // open to the station's user (an installer's group), who reads and
+        // writes it; otherwise SQLite or the configuration would fail on it
+        // later, as though the file were damaged.
+        if (AccesiblePorOtros(st, nativa, false))
+            return falla(
+                QString::fromUtf8("es del administrador del equipo y otros usuarios pueden leerlo o "
+                                  "modificarlo"));
+        if (::faccessat(AT_FDCWD, nativa.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+            return falla(
+                QString::fromUtf8("pertenece al administrador del equipo y el usuario de la caja no puede "
+                                  "modificarlo"));
+        return true;
     }
     if ((st.st_mode & 077) == 0 && DerechosDeOtros(st, nativa, false, kLeer | kEscribir) == 0) return true;
     // The rights are set on the file opened, never through a link put at

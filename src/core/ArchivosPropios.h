@@ -88,6 +88,13 @@ bool PrepararCarpetaTrabajo(const QString& carpeta, QString* mensaje, QString* d
 // False with the message for the cashier (no path) and in *detalle the same
 // with the paths, for the error log.
 bool ComprobarCarpetaEstacion(const QString& carpeta, QString* mensaje, QString* detalle = nullptr);
+// The folder of a database file of the station's that is not in the station
+// folder (an embedded head office's or customer database's SQLite file),
+// judged as the station folder is: whoever else may write in it could take
+// the database away or put a file of their own at its name or its logs'.
+// `nombre` names the database in the cashier's words ("la base de datos
+// central"). False with the message (no path) and *detalle with the paths.
+bool ComprobarCarpetaBase(const QString& archivo, const QString& nombre, QString* mensaje, QString* detalle = nullptr);
 // A file as a message to the cashier names it: its name, and "de la carpeta
 // de la caja" when it is there; never its path.
 QString NombreDeArchivo(const QString& ruta);
@@ -98,11 +105,14 @@ QString NombreDeArchivo(const QString& ruta);
 // read or write it is taken away): the rights are set on the file opened,
 // never through a link at its path. True when no other account may read or
 // change it afterwards (a missing file too; a link the station's user set
-// up, to a file already closed to others, is left as it is). False with the
-// reason, in words that follow the file's name, when it cannot be so:
-// another account's file, a link to a file others may read or change, or
-// rights the system would not change. What is no file (a folder, a pipe)
-// holds no data: left to whatever opens it.
+// up, to a file already closed to others, is left as it is; the
+// administrator's file closed to others that the station's user may read
+// and write, through a group, too). False with the reason, in words that
+// follow the file's name, when it cannot be so: another account's file (the
+// administrator's that the station's user cannot write included: SQLite
+// would take its log for a damaged database), a link to a file others may
+// read or change, or rights the system would not change. What is no file (a
+// folder, a pipe) holds no data: left to whatever opens it.
 bool HacerSoloDelDueno(const QString& ruta, QString* motivo = nullptr);
 // HacerSoloDelDueno on each path; false with the message for the cashier,
 // which names the first file that could not be made so (NombreDeArchivo),

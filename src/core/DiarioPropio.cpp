@@ -429,12 +429,15 @@ void Aceptar(const QString& rutaBase, const Identidad& identidad) { Guardian::Un
 
 bool Esperar() { return Guardian::Unico().Esperar(); }
 
-bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa) {
-    auto falla = [causa](const QString& texto, const QString& detalle) {
+bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa, bool* bDiscoLleno) {
+    if (bDiscoLleno) *bDiscoLleno = false;
+    auto falla = [causa, bDiscoLleno](const QString& texto, const QString& detalle, bool lleno = false) {
         RegistrarError("No se pudo marcar la base de datos local: " + detalle);
         if (causa) *causa = texto;
+        if (bDiscoLleno) *bDiscoLleno = lleno;
         return false;
     };
+    auto llena = [](const QSqlError& e) { return (e.nativeErrorCode().toInt() & 0xFF) == SQLITE_FULL; };
     Guardian& g = Guardian::Unico();
     g.Esperar();
     QSqlQuery q(cnn.db());
@@ -454,23 +457,24 @@ bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa) {
     const bool conRegistro = QFileInfo(rutaBase + Sufijo(true)).size() > 0;
     QString error;
     if (!g.FijarCorridas({actual, nueva}, {nueva}, conRegistro, &error))
-        return falla(QString::fromUtf8("no se pudo escribir su marca: ") + error, error);
+        return falla(QString::fromUtf8("no se pudo escribir su marca: ") + error, error,
+                     error == ArchivosPropios::TextoError(ENOSPC));
     // The header's change is committed to the log unsynced: the copy into
     // the file right after syncs the log, then the file, before it empties
     // the log, so the header is on the disk once the copy returns, as it was
     // with a synced commit.
     const bool sinSincronia = !sincronia.isEmpty() && q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     const bool marcada = q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(nueva)));
-    const QString errorMarca = q.lastError().text();
+    const QSqlError errorMarca = q.lastError();
     if (sinSincronia && !q.exec(QStringLiteral("PRAGMA synchronous = ") + sincronia))
-        return falla(QString::fromUtf8("no se pudo devolver su sincronía"), q.lastError().text());
+        return falla(QString::fromUtf8("no se pudo devolver su sincronía"), q.lastError().text(), llena(q.lastError()));
     if (!marcada)
         return falla(QString::fromUtf8("no se pudo escribir la marca en su encabezado (revise el espacio libre en el "
                                        "disco)"),
-                     errorMarca);
+                     errorMarca.text(), llena(errorMarca));
     if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() || q.value(0).toInt() != 0)
         return falla(QString::fromUtf8("su registro de escritura no se pudo copiar al archivo"),
-                     "la marca quedó en su registro de escritura: " + q.lastError().text());
+                     "la marca quedó en su registro de escritura: " + q.lastError().text(), llena(q.lastError()));
     q.finish();
     return true;
 }

@@ -77,8 +77,9 @@ void Aceptar(const QString& rutaBase, const MarcaBase::Identidad& identidad);
 // run: in its mark first, then in its header, copied into the file with its
 // log (the log then noted as copied, in the background: Esperar). False
 // with the reason in Spanish when it could not be: the station must not
-// run then.
-bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa = nullptr);
+// run then; *bDiscoLleno tells when the disk was full (no fault of the
+// file's).
+bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa = nullptr, bool* bDiscoLleno = nullptr);
 
 // Waits for a write of the mark left to the background; false (logged) when
 // it failed.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 
 namespace NativoSqlite {
@@ -160,6 +162,15 @@ QVariant Consulta::Valor(int col) const {
     case SQLITE_NULL: return QVariant();
     default: return QVariant(Texto(col));
     }
+}
+
+bool RutaAdmitida(const QString& archivo, int* largo, int* maximo) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const int mayor = vfs ? vfs->mxPathname : 512;
+    const int n = int(QFile::encodeName(QFileInfo(archivo).absoluteFilePath()).size());
+    if (largo) *largo = n;
+    if (maximo) *maximo = mayor - int(sizeof("-journal") - 1);
+    return n + int(sizeof("-journal") - 1) <= mayor;
 }
 
 }  // namespace NativoSqlite

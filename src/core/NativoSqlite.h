@@ -26,6 +26,13 @@ sqlite3* Manejador(const QSqlDatabase& db);
 // A transaction is open on the connection (begun and not yet ended).
 bool EnTransaccion(const QSqlDatabase& db);
 
+// Whether SQLite can open a database file of that path, its journals and
+// logs beside it included: the path, in bytes, with the longest name the
+// station gives a file beside it ("-journal"), within the longest path the
+// library takes (*maximo; a longer one it refuses as a file it cannot
+// open). *largo: the path's length in bytes.
+bool RutaAdmitida(const QString& archivo, int* largo = nullptr, int* maximo = nullptr);
+
 // Closing the connection leaves its write-ahead log as it is instead of
 // copying it into the file (a file found damaged gets nothing more, a file
 // not yet found whole nothing yet); PermitirCopiaAlCerrar undoes it, and
