@@ -674,11 +674,9 @@ int AbrirPuerto(const QString& ruta, int* error, QString* motivo) {
     };
     // Not waiting: a pipe nobody reads, or a device that waits for its
     // line, would otherwise hold the station for good. No link followed at
-    // its name; a device is never made (a name under /dev that does not
-    // exist is a printer not connected).
-    int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    if (!QDir::cleanPath(absoluta).startsWith(QLatin1String("/dev/"))) flags |= O_CREAT;
-    const int fd = ::open(nativa.constData(), flags, 0600);
+    // its name.
+    const int fd = ::open(nativa.constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int codigo = errno;
         return rechazar(-1, codigo, codigo == ELOOP ? QString::fromUtf8(kEnlace) : QString());

@@ -184,8 +184,8 @@ bool MismoArchivo(const QString& a, const QString& b);
 bool PuertoPermitido(const QString& ruta, QString* motivo = nullptr, QString* detalle = nullptr);
 // Opens a print port that is a path, to append to it without waiting, and
 // judges what was opened (its descriptor, not its path a moment before):
-// no link followed at its name (a device under /dev is never made), a
-// device as PuertoPermitido takes one, else a file or pipe of the station
+// no link followed at its name, a device as PuertoPermitido takes one,
+// else a file or pipe of the station
 // user's that is not its database, a file then closed to every other
 // account (receipts are read by the station alone). The descriptor, or -1
 // with the system's error number in *error and, for a port refused, the

@@ -53,8 +53,8 @@ private slots:
         if (contador >= 0) Contador(e, "11", contador, "NC1");
         if (maximo > 0)
             e.Ejecutar(cnnLocal,
-                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocCodigo) "
-                       "VALUES (1, 21, '11', ?)",
+                       "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cDocTipo, cDocSerie, cDocCodigo) "
+                       "VALUES (1, 21, '11', 'NC1', ?)",
                        {maximo});
         QString sLog;
         const auto n = NumerarNotaConsumo(sLog);
@@ -107,8 +107,10 @@ private slots:
         e.Ejecutar(central,
                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (1, '02', '005', "
                    "'000012', '05')");
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Operacion (cOperCode, cDocTipo, cDocCodigo, cCajaCodi) VALUES (1, '01', 15, '05')");
+        e.Ejecutar(
+            cnnLocal,
+            "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo, cCajaCodi) VALUES (1, '01', '005', "
+            "15, '05')");
         const auto tercera = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog);
         QVERIFY(tercera);
         QCOMPARE(tercera->nNumero, 16);

@@ -64,12 +64,12 @@ class TestCarpetasTrabajo : public QObject {
 private slots:
     void init() { Pantallas::Abiertas().clear(); }
 
-    // A lock file that cannot be made is a station folder that cannot be
-    // written, not a second copy.
+    // A lock file that cannot be made is no second copy: told as what
+    // stopped it, here a path too long.
     void carpetaDeCajaSinEscritura() {
         EstacionPrueba e;
         // A station folder whose lock file's path is one the system refuses
-        // (too long), which fails as an unwritable folder does, for any user.
+        // (too long), for any user.
         QString estacion = e.carpeta();
         while (estacion.size() < 4090 - 201) estacion += "/" + QString(200, 'c');
         estacion += "/" + QString(4090 - estacion.size() - 1, 'c');
@@ -78,8 +78,9 @@ private slots:
         qputenv("VELQAPOS_HOME", estacion.toLocal8Bit());
         QCOMPARE(Main(*qApp), 1);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se puede escribir en la carpeta de la caja: revise que exista y que el usuario pueda "
-                             "escribir en ella."});
+                 QStringList{QString::fromUtf8("La caja no se inició: la ruta de la carpeta de la caja es demasiado "
+                                               "larga. Avise al encargado de sistemas para que la ponga en una carpeta "
+                                               "de ruta más corta.")});
     }
 
     // A work folder that is not the station user's own is refused before

@@ -118,8 +118,9 @@ private slots:
             r = Main(*qApp);
         }
         QCOMPARE(r, 1);
-        const QString motivo = administrador ? QString::fromUtf8("pertenece al administrador del equipo y el usuario "
-                                                                 "de la caja no puede modificarlo")
+        const QString motivo = administrador ? QString::fromUtf8(
+                                                   "pertenece al administrador del equipo y el usuario "
+                                                   "de la caja no puede modificarlo")
                                              : QString::fromUtf8("pertenece a otro usuario del equipo");
         QCOMPARE(e.mensajes.Textos(), QStringList{"El archivo VelqaPos.db" + sufijo + " de la carpeta de la caja " +
                                                   motivo + QString::fromUtf8(kNoIniciaArchivo)});
@@ -321,8 +322,9 @@ private slots:
                                                "central (el detalle quedó en el archivo Err_20261212.log).")});
         QCOMPARE(frmPassword::Existente(), nullptr);
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM "
-                                   "OperacionParalela) + (SELECT COUNT(*) FROM Config_Documento)")
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM "
+                         "OperacionParalela) + (SELECT COUNT(*) FROM Config_Documento)")
                      .toInt(),
                  0);
         QVERIFY(LogErrores(e).contains(QString::fromUtf8("en la serie ") + serie));

@@ -384,7 +384,6 @@ private slots:
         if (puerto.startsWith(QDir::tempPath() + "/velqapos-puerto-")) QFile::remove(puerto);
     }
 
-
     // A link another account plants in the shared temporary folder at the
     // name the configuration gives the port, to a device (its own terminal,
     // /dev/null): refused and told, on every way a print reaches a port (the
@@ -434,8 +433,8 @@ private slots:
             QVERIFY(e.mensajes.mostrados.isEmpty());
             return;
         }
-        const QString motivo = enlace ? QString::fromUtf8(kEnlace)
-                                      : QString::fromUtf8("es un dispositivo de otro usuario del equipo");
+        const QString motivo =
+            enlace ? QString::fromUtf8(kEnlace) : QString::fromUtf8("es un dispositivo de otro usuario del equipo");
         QCOMPARE(e.mensajes.Textos(),
                  QStringList{via == "archivo"
                                  ? QString::fromUtf8("No se pudo imprimir en la impresora TICKETERA. Verifique que "
@@ -451,7 +450,7 @@ private slots:
     // station's database under another name, put at the port's name after
     // any look at it, is refused on opening; nothing is written through it.
     // A file of the station user's others could read is opened and made its
-    // user's alone; a device under /dev that is missing is not made.
+    // user's alone.
     void juzgadoAlAbrir_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");  // empty: opened
@@ -462,8 +461,6 @@ private slots:
         QTest::newRow("otro nombre de la base") << "base" << QString::fromUtf8("es la base de datos de la caja");
         QTest::newRow("archivo propio que otros leen") << "propio"
                                                        << "";
-        QTest::newRow("dispositivo que falta") << "falta"
-                                               << "";
     }
     void juzgadoAlAbrir() {
         QFETCH(QString, caso);
@@ -487,11 +484,9 @@ private slots:
                        QFile::encodeName(e.carpeta() + "/ticket.prn").constData()) != 0)
                 QFAIL("no se pudo dar otro nombre a la base");
             puerto = e.carpeta() + "/ticket.prn";
-        } else if (caso == "propio") {
+        } else {
             QVERIFY(QFile::rename(propio, puerto));
             QCOMPARE(::chmod(QFile::encodeName(puerto).constData(), 0644), 0);
-        } else {
-            puerto = "/dev/velqapos-no-existe-" + QString::number(::getpid());
         }
         // What a file at the port held (a device is not read).
         const QString archivo = caso == "enlace" ? propio : caso == "terminal" ? QString() : puerto;
@@ -501,12 +496,6 @@ private slots:
         const int fd = ArchivosPropios::AbrirPuerto(puerto, &error, &dicho);
         if (fd >= 0) ::close(fd);
         QCOMPARE(dicho, motivo);
-        if (caso == "falta") {
-            QCOMPARE(fd, -1);
-            QCOMPARE(error, ENOENT);
-            QVERIFY(!QFile::exists(puerto));
-            return;
-        }
         QCOMPARE(fd >= 0, motivo.isEmpty());
         if (caso == "propio") QCOMPARE(Modo(puerto), 0600);
         if (!archivo.isEmpty()) QCOMPARE(Leer(archivo), antes);
