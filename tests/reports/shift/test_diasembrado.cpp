@@ -90,8 +90,9 @@ QStringList CompararLineasCuadre(const QStringList& impresas, const QList<QPair<
 // cashier will count, and its printed lines.
 QStringList Cuadre(const Cuentas& c) {
     const Libro& libro = c.libro;
-    JuegoCuadre j;
-    if (!CuadreCaja::CalcularCuadreCajaZ1(&j)) return {"el cuadre no se calculó"};
+    CifrasCuadre leidas;
+    if (!CuadreCaja::Leer(&leidas).Grabado()) return {"el cuadre no se calculó"};
+    JuegoCuadre j = leidas.juego[0];
     j.txtCaja = Texto(libro.contadoSoles, true);
     j.txtCajaDolares = Texto(libro.contadoDolares, true);
     CuadreCaja::CalcularFaltSob(&j);

@@ -158,8 +158,9 @@ private slots:
                << Cifra{"notas", "Z1 detalle", DetalleZ1(e, "11"), kNotas};
 
         // The reconciliation, the drawer counted as it should be.
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        CifrasCuadre leidas;
+        QVERIFY(CuadreCaja::Leer(&leidas).Grabado());
+        JuegoCuadre j = leidas.juego[0];
         j.txtCaja = FormatoNumero(kCajaSoles, Formato::kMiles);
         j.txtCajaDolares = FormatoNumero(kCajaDolares, Formato::kMiles);
         CuadreCaja::CalcularFaltSob(&j);

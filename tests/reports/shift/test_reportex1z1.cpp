@@ -671,8 +671,9 @@ private slots:
                {"nProdPrecUnit", consumido - pagado},
                {"nMontoSoles", 0},
                {"nVueltoDolares", 0}});
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        CifrasCuadre leidas;
+        QVERIFY(CuadreCaja::Leer(&leidas).Grabado());
+        const JuegoCuadre& j = leidas.juego[0];
         QCOMPARE(j.txtPagos, pagos);
         QCOMPARE(j.txtCashDRW, caja);
         EstadoReportes ctx;
