@@ -202,7 +202,8 @@ void frmCuadre::Inicio(int modo) {
         Command1->setText("Cerrar");
     }
     LlenarListaProductos(cifras.productos);
-    Mostrar(leido);
+    // What could not be worked out, told before the window opens.
+    if (!leido.Grabado()) Mostrar(leido);
 }
 
 void frmCuadre::InicializaControles() {

@@ -30,8 +30,8 @@ public:
     static bool CuadreDelCierre(QWidget* padre);
 
     // Prepares the window for the mode: both cash sets and the products'
-    // list from one reading of the open rows (CuadreCaja::Leer), what it
-    // could not work out told once it is shown.
+    // list from one reading of the open rows (CuadreCaja::Leer); what it
+    // could not work out is told once, before the window opens.
     void Inicio(int modo);
     void InicializaControles();
     void LlenarListaProductos(const QVector<FilaProductoCuadre>& filas);
