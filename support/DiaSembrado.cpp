@@ -639,10 +639,9 @@ struct Jornada {
         p.sDscFormaPago = pg.efectivo ? "Efectivo" : "Tarjeta";
         p.sTarjeta = pg.efectivo ? QString() : "VI";
         p.dFechaPago = e.reloj.ahora.date();
-        p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
         p.P_TipoDoc = fa.factura ? TipoDocumento::Factura : TipoDocumento::Boleta;
         p.P_cSerieDoc = fa.serie;
-        p.lblNroDocumento2 = QString("%1").arg(fa.numero, 6, 10, QChar('0'));
+        p.P_NroDoc = QString("%1").arg(fa.numero, 6, 10, QChar('0'));
         p.P_cClienteCode = "123";
         p.P_IdLocal = "1";
         p.P_DscCliente = "COLEGIO SAN JOSE";
