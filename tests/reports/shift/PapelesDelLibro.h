@@ -222,12 +222,15 @@ inline Cifras TicketNota(const Nota& n) {
     return c;
 }
 
+// A liquidation's ticket: each note's lines as the note printed them, its
+// subtotal the note's total; what is due is what the notes printed less
+// what was paid.
 inline Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     Cifras c;
     qint64 unidades = 0;
     for (int i : q.notas) {
         const Nota& n = libro.notas[i];
-        for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
+        for (const Linea& l : n.lineas) ItemDelMotor(c, l);
         Monto(c, "AV./ITEM", SumaImpresa(n.lineas));
         unidades += Unidades(n.lineas);
     }
