@@ -151,8 +151,9 @@ struct Liquidacion {
     int factura = -1;
     QList<int> notas;    // indexes into Libro::notas
     qint64 pagado = 0;   // the invoice's payments, soles
-    Fraccion consumido;  // its notes' lines
-    qint64 efectivo = 0, vuelto = 0;
+    Fraccion consumido;  // what its notes printed
+    // Handed over in soles and in dollars, and given back in soles.
+    qint64 efectivo = 0, dolares = 0, vuelto = 0;
     QString ticket;
 };
 

@@ -239,6 +239,7 @@ inline Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     // What is due is the two figures above it as printed.
     Monto(c, "TOT-PAGAR", Centavos(q.consumido) - q.pagado);
     if (q.efectivo > 0) Monto(c, "EFECTIVO(S/)", q.efectivo);
+    if (q.dolares > 0) Monto(c, "EFECTIVO(U$)", q.dolares);
     if (q.vuelto != 0) Monto(c, "VUELTO(S/)", q.vuelto);
     Monto(c, "ITEM", unidades);
     return c;
@@ -484,11 +485,17 @@ struct Cuentas {
         for (const Venta* v : Vigentes()) c += v->dolares - v->vueltoDolares;
         return c;
     }
-    // Every cash row of the day: the registers', the O/Cs', the liquidations'.
+    // Every cash row of the day: the registers', the O/Cs', the liquidations'
+    // (in soles and in dollars).
     qint64 EfectivoFilas() const {
         qint64 c = EfectivoRegistro();
         for (const OrdenConsumo* o : Ordenes()) c += o->efectivo - o->vuelto;
         for (const Liquidacion& q : libro.liquidaciones) c += q.efectivo - q.vuelto;
+        return c;
+    }
+    qint64 DolaresFilas() const {
+        qint64 c = DolaresRegistro();
+        for (const Liquidacion& q : libro.liquidaciones) c += q.dolares;
         return c;
     }
     qint64 Retiros() const {
