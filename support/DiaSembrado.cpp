@@ -81,8 +81,6 @@ Fraccion ADolares(qint64 soles, int tasa) { return Fraccion(__int128(soles) * 10
 
 Fraccion Linea::Importe() const { return Fraccion(__int128(cantidad) * precio * (100 + porcentaje), 100); }
 qint64 Linea::Centimos() const { return Centavos(Importe()); }
-Fraccion Linea::Igv() const { return Importe() * Fraccion(18, servicio ? 128 : 118); }
-Fraccion Linea::Servicio() const { return servicio ? Importe() * Fraccion(10, 128) : Fraccion(); }
 qint64 Linea::IgvImpreso() const { return Centavos(Fraccion(Centimos()) * Fraccion(18, servicio ? 128 : 118)); }
 qint64 Linea::ServicioImpreso() const { return servicio ? Centavos(Fraccion(Centimos()) * Fraccion(10, 128)) : 0; }
 
@@ -228,7 +226,7 @@ struct Jornada : DiaEnCurso {
             d.servicio = p.servicio ? Servicio::Si : Servicio::No;
             r.aDetalle << d;
         }
-        v.total = Centavos(Suma(v.lineas));
+        v.total = SumaImpresa(v.lineas);
         const int tipo = Entre(1, 100);
         Cobro cobro = Cobro::Exacto;
         if (tipo <= 25) {
@@ -341,7 +339,7 @@ struct Jornada : DiaEnCurso {
         v.lineas = Lineas(false, true, 5);
         v.factura = Moneda(30);
         v.tarjeta = Moneda(25);
-        v.total = Centavos(Suma(v.lineas));
+        v.total = SumaImpresa(v.lineas);
         Cobro cobro = v.tarjeta ? Cobro::Exacto : ElegirCobro();
         if (!v.tarjeta) {
             if (cobro == Cobro::Exacto) v.efectivo = v.total;
@@ -380,7 +378,7 @@ struct Jornada : DiaEnCurso {
         intento = "OrdenDelDia";
         OrdenConsumo o;
         o.lineas = Lineas(false, true, 4);
-        o.total = Centavos(Suma(o.lineas));
+        o.total = SumaImpresa(o.lineas);
         const bool conVuelto = Moneda(60);
         o.efectivo = conVuelto ? SolesConVuelto(o.total) : o.total;
         o.vuelto = o.efectivo - o.total;

@@ -117,8 +117,7 @@ bool DiaEnCurso::PagoDelDia(int factura, bool saldar) {
     const qint64 propio = fa.dolares ? saldoDolares : saldoSoles;
     // A part of the balance (at times all of it) in the invoice's
     // currency, converted down to what the payment's currency can pay.
-    qint64 parte =
-        saldar || (factura < 0 && Moneda(30)) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
+    qint64 parte = saldar || (factura < 0 && Moneda(30)) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
     qint64 monto = 0;
     if (pg.dolares == fa.dolares) monto = parte;
     else if (pg.dolares) monto = Centavos(ADolares(parte, libro.tasa) - Fraccion(1, 2));  // rounded down
@@ -158,12 +157,8 @@ bool DiaEnCurso::PagoDelDia(int factura, bool saldar) {
     pg.numero = int(g.documento.nNumero);
     pg.ticket = Papel();
     libro.pagos << pg;
-    libro.pasos << QString("pago %1 %2-%3 de %4-%5")
-                       .arg(pg.codigo)
-                       .arg(pg.serie)
-                       .arg(pg.numero)
-                       .arg(fa.serie)
-                       .arg(fa.numero);
+    libro.pasos
+        << QString("pago %1 %2-%3 de %4-%5").arg(pg.codigo).arg(pg.serie).arg(pg.numero).arg(fa.serie).arg(fa.numero);
     return true;
 }
 

@@ -119,15 +119,16 @@ inline qint64 Unidades(const QList<Linea>& l) {
     return u * 100;  // printed as an amount: 3 units read 3.00
 }
 
-// Each line's IGV and service in cents, as a tax document keeps them.
+// Each line's IGV and service in cents, as a tax document keeps them: of
+// what the line printed.
 inline qint64 IgvPorLinea(const QList<Linea>& l) {
     qint64 s = 0;
-    for (const Linea& x : l) s += Centavos(x.Igv());
+    for (const Linea& x : l) s += x.IgvImpreso();
     return s;
 }
 inline qint64 ServicioPorLinea(const QList<Linea>& l) {
     qint64 s = 0;
-    for (const Linea& x : l) s += Centavos(x.Servicio());
+    for (const Linea& x : l) s += x.ServicioImpreso();
     return s;
 }
 
