@@ -975,6 +975,15 @@ CREATE INDEX IF NOT EXISTS ix_Operacion_PorEnviar ON Operacion (cOperCode, cOper
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (cOperCode) WHERE COALESCE(cFlagSincronizacion, '0') <> '1';
 
 -- ---------------------------------------------------------------------
+-- El IGV (porcentaje: 18) con que se vendio cada linea de una venta: su
+-- reimpresion la rehace como se imprimio aunque la tasa cambie despues.
+-- Vacio en las filas grabadas antes de guardarlo. La historica lo tiene en
+-- el mismo lugar.
+-- ---------------------------------------------------------------------
+ALTER TABLE Operacion ADD COLUMN nIGV REAL;
+ALTER TABLE Operacion_Historico ADD COLUMN nIGV REAL;
+
+-- ---------------------------------------------------------------------
 -- Operaciones de venta futura que un reenvio del dia entrego a la central
 -- cuando aun podian cambiar aqui (abiertas o por entregar), por su clave de
 -- envio; se anotan antes de que la central confirme el reenvio. Si la caja

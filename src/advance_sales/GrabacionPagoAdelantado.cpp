@@ -234,7 +234,7 @@ void RegistrarEnvioPagoAdelantado() {
 }
 
 QString ValidarPago(const PantallaPago& p) {
-    if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
+    if (p.P_NroDoc.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
     // What is owed is in the invoice's own currency.
     const SaldoPago::Saldo saldo =
         SaldoPago::SaldoDocumento(p.sMonedaDocumento == "DOLARES", p.nSaldoSoles, p.nSaldoDolares, TasaDelDia());
@@ -278,7 +278,7 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString CRLF = "\r\n";
     // The data as a line holds it (no line break nor printer command).
     DatosTicketPago t = datos;
-    HacerImprimibles({&t.sDscFormaPago, &t.sTipoDocTexto, &t.sSerieDoc, &t.sNroDoc});
+    HacerImprimibles({&t.sDscFormaPago, &t.pagado.sSerie});
     QString texto, bloque;
     auto flush = [&] {
         texto += CRLF + bloque;
@@ -302,8 +302,8 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString saldo =
         (QString(t.saldo.bDolares ? "  Saldo x pagar (US$) " : "  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
         (QString(15, ' ') + (t.saldo.bDolares ? Dos(t.saldo.nDolares) : Dos(t.saldo.nSoles))).right(15);
-    bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
-             CRLF + CRLF;
+    bloque = saldo + CRLF + "  Ref: " + (t.pagado.tipo == TipoDocumento::Factura ? "FADE " : "BADE ") +
+             t.pagado.Texto() + CRLF + CRLF;
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     return TextoRecibo(texto);
@@ -409,25 +409,6 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         fila.Caja(abono.nSoles, abono.nDolares);
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
 
-        DatosTicketPago t;
-        t.tipo = tipo;
-        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, documento);
-        t.sDscFormaPago = m_p.sDscFormaPago;
-        t.abono = abono;
-        // What the invoice still owes, in its own currency (a dollar invoice
-        // paid at a later rate owes nothing in dollars, though its soles
-        // balance at the issue rate goes below zero); nothing owed is 0.00.
-        const SaldoPago::Saldo antes = SaldoPago::SaldoDocumento(m_p.sMonedaDocumento == "DOLARES", m_p.nSaldoSoles,
-                                                                 m_p.nSaldoDolares, pago.tipoCambio);
-        t.saldo = antes;
-        t.saldo.nSoles = antes.SolesTras(abono.nSoles);
-        t.saldo.nDolares = antes.DolaresTras(abono.nDolares);
-        t.sTipoDocTexto = m_p.sTipoDocTexto;
-        t.sSerieDoc = m_p.P_cSerieDoc;
-        t.sNroDoc = m_p.lblNroDocumento2;
-        PasosVentaFutura::LlenarPie(t, ahora, bAcceso, sSupervisor, sCorrelativo);
-        sTexto = TextoTicketPago(t);
-
         QJsonObject c;
         c["cSerieDocPago"] = documento.sSerie;
         c["NroDocPago"] = documento.NumeroTexto();
@@ -435,7 +416,7 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         c["NroDocPagoLocal"] = documento.NumeroTexto();
         c["TipoDoc"] = m_p.P_TipoDoc ? Codigo(*m_p.P_TipoDoc) : QString();
         c["cSerieDoc"] = m_p.P_cSerieDoc;
-        c["NroDoc"] = m_p.lblNroDocumento2;
+        c["NroDoc"] = m_p.P_NroDoc;
         c["FormaPago"] = m_p.sFormaPago;
         c["FechaPago"] = m_p.dFechaPago.toString("yyyyMMdd");
         c["Monto"] = dolares ? abono.nDolares.Decimal() : abono.nSoles.Decimal();
@@ -449,6 +430,26 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         c["cClieCode"] = m_p.P_cClienteCode.trimmed().toInt();
         c["idLocal"] = m_p.P_IdLocal.trimmed().toInt();
         c["bEsPagoDetraccion"] = m_p.bEsDetraccion ? 1 : 0;
+
+        DatosTicketPago t;
+        t.tipo = tipo;
+        PasosVentaFutura::LlenarAperturaCuenta(t, sTarjeta, m_p.txtRUC, m_p.P_DscCliente, m_p.txtNombres, documento);
+        t.sDscFormaPago = m_p.sDscFormaPago;
+        t.abono = abono;
+        // What the invoice still owes, in its own currency (a dollar invoice
+        // paid at a later rate owes nothing in dollars, though its soles
+        // balance at the issue rate goes below zero); nothing owed is 0.00.
+        const SaldoPago::Saldo antes = SaldoPago::SaldoDocumento(m_p.sMonedaDocumento == "DOLARES", m_p.nSaldoSoles,
+                                                                 m_p.nSaldoDolares, pago.tipoCambio);
+        t.saldo = antes;
+        t.saldo.nSoles = antes.SolesTras(abono.nSoles);
+        t.saldo.nDolares = antes.DolaresTras(abono.nDolares);
+        // The document it pays as its row stores it.
+        t.pagado = Documento::DeFila(c["cSerieDoc"].toString(), c["NroDoc"].toString(),
+                                     TipoDocumentoDe(c["TipoDoc"].toString()));
+        PasosVentaFutura::LlenarPie(t, ahora, bAcceso, sSupervisor, sCorrelativo);
+        sTexto = TextoTicketPago(t);
+
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;

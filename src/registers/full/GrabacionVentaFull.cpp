@@ -40,8 +40,8 @@ const QString kInsertProducto =
 const QString kInsertLinea =
     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nDscto, nServicio, cDocCodigo, cRuc, cDocSerie, "
-    "cDocTipo, cEmisor, cOperCodeAnula, IdLocal, cSupervisor) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "cDocTipo, cEmisor, cOperCodeAnula, IdLocal, cSupervisor, nIGV) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 const QString kInsertPagoVenta =
     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, nProdPrecUnit, nMontoDolares, "
@@ -446,7 +446,9 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
     for (const PagoTarjeta& c : pago.tarjetas) sEmisor += "," + c.sCodigo;
     const T tipoLinea = m_p.bLiquidaNC ? T::Liquidacion : (tipo == T::Tarjeta ? T::Tarjeta : T::Efectivo);
     const qint64 anula = tipoLinea == T::Liquidacion ? m_p.nLiquidacion : 0;
-    const double servicio = MotorVenta::TasasEstacion().servicio.Decimal();
+    // Each line with the service it carries and the IGV it was sold at.
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
+    const double servicio = tasas.servicio.Decimal();
     for (const DetalleVenta& d : m_p.lineas) {
         if (!Ejecutar(Sentencia(kInsertLinea, {nCodigo,
                                                sUsuario,
@@ -468,7 +470,8 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
                                                sEmisor,
                                                anula,
                                                vLocal,
-                                               d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor})))
+                                               d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor,
+                                               tasas.igv.Decimal()})))
             return false;
     }
     if (pago.ConEfectivo()) {

@@ -14,12 +14,15 @@ namespace {
 QString LineaTotal(Soles nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
 
 // The columns of a stored product line, from the alias given: quantity,
-// price, percentage, service percentage.
-QString ColumnasLinea(const QString& a) {
-    return a + ".nProdCant, " + a + ".nProdPrecUnit, " + a + ".nDscto, " + a + ".nServicio";
+// price, percentage, service percentage; a sale's line also the IGV it was
+// sold at.
+QString ColumnasLinea(const QString& a, bool bVenta = false) {
+    return a + ".nProdCant, " + a + ".nProdPrecUnit, " + a + ".nDscto, " + a + ".nServicio" +
+           (bVenta ? ", " + a + ".nIGV" : QString());
 }
-MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde) {
-    return MotorVenta::FilaGuardada::DeColumnas(rs[desde], rs[desde + 1], rs[desde + 2], rs[desde + 3]);
+MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde, bool bVenta = false) {
+    return MotorVenta::FilaGuardada::DeColumnas(rs[desde], rs[desde + 1], rs[desde + 2], rs[desde + 3],
+                                                bVenta ? rs[desde + 4] : QVariant());
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* 
 
 SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) {
     Recordset rs;
-    ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o") +
+    ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o", true) +
                                       " FROM Operacion o WHERE (o.cDocTipo = ? OR o.cDocTipo = ?) AND "
                                       "o.cProdCode <> 0 AND o.cOperFlagAnula = 0",
                                   Valores({TipoDocumento::Factura, TipoDocumento::Boleta}), {periodo, turno}),
@@ -43,7 +46,7 @@ SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) 
     SumasApendice s;
     const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        s.Agregar(EsTipo(rs[0], TipoDocumento::Factura), MotorVenta::ImportesFila(Fila(rs, 1), tasas));
+        s.Agregar(EsTipo(rs[0], TipoDocumento::Factura), MotorVenta::ImportesFila(Fila(rs, 1, true), tasas));
     return s;
 }
 
