@@ -27,7 +27,8 @@ QString MensajeAjena(const QString& ajena, const QString& donde, const QString& 
     return QString::fromUtf8(
                "La caja no se inició: la base de datos de esta caja es de la caja %1, no de esta (la caja %3). No "
                "se modificó nada. Avise al encargado de sistemas.\n\nPara el encargado de sistemas: la base de "
-               "datos de la carpeta de la caja (VelqaPos.db) es de la caja %1 (así consta en %2), y TXK.cfg (clave Caja "
+               "datos de la carpeta de la caja (VelqaPos.db) es de la caja %1 (así consta en %2), y TXK.cfg (clave "
+               "Caja "
                "de la sección PARAMETROS) dice %3. Ponga en la carpeta la base de datos de la caja %3, o la copia "
                "más reciente que tenga de ella, y devuelva esta a la caja %1. No cambie la clave Caja para que "
                "coincidan: la caja emitiría los números de la caja %1 y enviaría sus ventas a la central como de "
@@ -53,7 +54,8 @@ QString NoSePuedeMover() {
 void QuitarAnterior(const QString& anterior) {
     QString causa;
     if (!ArchivoIni::Escribir(Configuracion(), kSeccion, kAnterior, QString(), &causa))
-        RegistrarError(QString::fromUtf8("No se pudo quitar la clave CajaAnterior=%1 de TXK.cfg: %2").arg(anterior, causa));
+        RegistrarError(
+            QString::fromUtf8("No se pudo quitar la clave CajaAnterior=%1 de TXK.cfg: %2").arg(anterior, causa));
 }
 
 QString Lineas(const QStringList& l, qint64 total) {
@@ -106,8 +108,8 @@ bool CompletarCaja(const RevisionCaja& r, QString* mensaje, QString* aviso) {
             *mensaje = error;
             return false;
         }
-        RegistrarError(QString::fromUtf8("La base de datos de la caja quedó anotada como de la caja %1 (TXK.cfg)")
-                           .arg(r.sCaja));
+        RegistrarError(
+            QString::fromUtf8("La base de datos de la caja quedó anotada como de la caja %1 (TXK.cfg)").arg(r.sCaja));
         break;
     case RevisionCaja::Paso::Mover: {
         if (const QString motivo = NoSePuedeMover(); !motivo.isEmpty()) {
@@ -128,8 +130,8 @@ bool CompletarCaja(const RevisionCaja& r, QString* mensaje, QString* aviso) {
                            .arg(r.sAnterior, r.sCaja));
         *aviso = QString::fromUtf8(
                      "La base de datos de esta caja era de la caja %1: desde ahora es de la caja %2, como indica "
-                     "TXK.cfg. Lo que registró como caja %1 queda como de esa caja. Revise las series de sus "
-                     "documentos (Mantenimiento) antes de la primera venta.")
+                     "TXK.cfg. Lo que registró como caja %1 queda como de esa caja; sus boletas y facturas siguen "
+                     "en la serie de la caja %2.")
                      .arg(r.sAnterior, r.sCaja);
         break;
     }
@@ -191,8 +193,8 @@ bool RevisarAntiguedad(QString* mensaje) {
             "aunque ya estén en papel.\nNo: la caja no se inicia y no se modifica nada.\n\nLo debe autorizar un "
             "supervisor.")
             .arg(siguientes);
-    const DiarioDudoso::Decision decision = DiarioDudoso::PreguntarAlSupervisor(
-        pregunta, Botones::SiNo, [](Respuesta respuesta) {
+    const DiarioDudoso::Decision decision =
+        DiarioDudoso::PreguntarAlSupervisor(pregunta, Botones::SiNo, [](Respuesta respuesta) {
             return respuesta == Respuesta::Si
                        ? QString::fromUtf8("Seguir con una base de datos anterior al último trabajo de la caja")
                        : QString();

@@ -7,6 +7,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Grabacion.h"
+#include "core/TipoDocumento.h"
 #include "core/cfgAdmin.h"
 
 namespace IdentidadCaja {
@@ -112,9 +113,10 @@ bool Leer(Conexion& cnn, const QString& caja, Lectura* l, QString* error) {
                    {caja}),
          "sus operaciones de venta futura por enviar a la central"},
         {"GrabacionCentral",
-         Sentencia("SELECT cCajaCodi FROM GrabacionCentral WHERE cEstado = 'P' AND COALESCE(TRIM(cCajaCodi), '') NOT IN "
-                   "('', ?) LIMIT 1",
-                   {caja}),
+         Sentencia(
+             "SELECT cCajaCodi FROM GrabacionCentral WHERE cEstado = 'P' AND COALESCE(TRIM(cCajaCodi), '') NOT IN "
+             "('', ?) LIMIT 1",
+             {caja}),
          "sus documentos de venta futura por completar en la central"},
     };
     for (const auto& f : filas) {
@@ -132,7 +134,8 @@ bool Registrar(Conexion& cnn, const QString& caja, QString* error) {
                       "0, 0, 0, ? WHERE NOT EXISTS (SELECT 1 FROM CajaArchivo)",
                       {caja, FechaBD(Ahora())}),
             false))
-        return Fallo(error, QString::fromUtf8("No se pudo anotar en la base de datos de la caja a qué caja pertenece."));
+        return Fallo(error,
+                     QString::fromUtf8("No se pudo anotar en la base de datos de la caja a qué caja pertenece."));
     return true;
 }
 
@@ -150,10 +153,15 @@ bool Mover(Conexion& cnn, const QString& anterior, const QString& caja, QString*
                   "COALESCE((SELECT MAX(IdZ) FROM CabeceraZ), 0), ?",
                   {caja, anterior, FechaBD(Ahora())}),
         Sentencia("UPDATE CONFIGURACION SET Caja = ?", {caja}),
+        // Its boletas and facturas take the new till's series (made at its
+        // first sale, or by the start-up's recovery from what the head
+        // office holds of that till): the old till's series stays the old
+        // till's.
+        Sentencia("DELETE FROM Config_Documento WHERE cTipoDoc IN (?, ?)",
+                  Valores({TipoDocumento::Factura, TipoDocumento::Boleta})),
         // What the head office holds of that till is taken as it is at the
         // next reading: the file had nothing of it.
-        Sentencia("INSERT OR REPLACE INTO TestigoCentral (cCajaCodi, dFecha) VALUES (?, ?)",
-                  {caja, FechaBD(Ahora())}),
+        Sentencia("INSERT OR REPLACE INTO TestigoCentral (cCajaCodi, dFecha) VALUES (?, ?)", {caja, FechaBD(Ahora())}),
     };
     for (const Sentencia& s : pasos)
         if (!objDBAdmin.EjecutarSentencia(cnn, s, false)) return Fallo(error, noGrabado);

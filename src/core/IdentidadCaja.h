@@ -15,7 +15,7 @@
 // was, with Caja the new one) is recorded as the new till's with the keys of
 // its newest rows then: rows up to them are the till's before, and none of
 // them is taken as this till's (the re-send of a day sends only the rows of
-// the station's till).
+// the station's till); its boletas and facturas take the new till's series.
 
 #include <QDateTime>
 #include <QString>
@@ -44,9 +44,11 @@ bool Leer(Conexion& cnn, const QString& caja, Lectura* l, QString* error);
 bool Registrar(Conexion& cnn, const QString& caja, QString* error);
 
 // The file, `anterior`'s, becomes `caja`'s on purpose, in one transaction:
-// its record with the keys of its newest rows, its configuration's till, and
-// the head office's witness of `caja` left to be taken at the next reading
-// (TestigoCentral.h). False with the reason in *error.
+// its record with the keys of its newest rows, its configuration's till,
+// its boletas' and facturas' numbering rows taken away (the new till's
+// series is made anew), and the head office's witness of `caja` left to be
+// taken at the next reading (TestigoCentral.h). False with the reason in
+// *error.
 bool Mover(Conexion& cnn, const QString& anterior, const QString& caja, QString* error);
 
 }  // namespace IdentidadCaja

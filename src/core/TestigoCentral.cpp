@@ -81,7 +81,8 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
                       "MAX(cOperCode) FROM OperacionParalela), 0) AS nParalela, COALESCE((SELECT MAX(nCodigo) FROM "
                       "GrabacionCentral), 0) AS nDocumento, COALESCE((SELECT MAX(IdZ) FROM CabeceraZ), 0) AS nIdZ, "
                       "(SELECT MAX(dOperFech) FROM Operacion WHERE cOperTipo IS NOT NULL) AS dOperacion, (SELECT "
-                      "MAX(dOperFech) FROM OperacionParalela WHERE cOperTipo IS NOT ?) AS dParalela, (SELECT MAX(dFecha) FROM "
+                      "MAX(dOperFech) FROM OperacionParalela WHERE cOperTipo IS NOT ?) AS dParalela, (SELECT "
+                      "MAX(dFecha) FROM "
                       "GrabacionCentral) AS dDocumento",
                       {Valor(TipoOperacion::Numeracion)}),
             rs, false))
@@ -127,101 +128,108 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
     Faltantes f;
     // Sales: one per operation, named by its document.
     if (c.nOperID > a.nOperID &&
-        !Buscar(central, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja > ?",
-                "SELECT cOperCode, cDocTipo, cDocSerie, cDocCodigo, MIN(dOperFech) AS fecha, MIN(cOperIdCaja) AS "
-                "clave FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja > ? GROUP BY cOperCode, cDocTipo, "
-                "cDocSerie, cDocCodigo ORDER BY MIN(cOperIdCaja)",
-                caja, a.nOperID,
-                [](const Recordset& r) {
-                    const Documento d = Documento::DeFila(r["cDocSerie"], r["cDocCodigo"], TipoDocumentoDe(r["cDocTipo"]));
-                    return (d.Numerado() ? LecturaDiario::Nombre(d.tipo) + " " + d.Texto()
-                                         : QString::fromUtf8("Operación %1").arg(Documento::LeerNumero(r["cOperCode"]))) +
-                           Fecha(r["fecha"]);
-                },
-                &f))
+        !Buscar(
+            central, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja > ?",
+            "SELECT cOperCode, cDocTipo, cDocSerie, cDocCodigo, MIN(dOperFech) AS fecha, MIN(cOperIdCaja) AS "
+            "clave FROM Operacion WHERE cCajaCodi = ? AND cOperIdCaja > ? GROUP BY cOperCode, cDocTipo, "
+            "cDocSerie, cDocCodigo ORDER BY MIN(cOperIdCaja)",
+            caja, a.nOperID,
+            [](const Recordset& r) {
+                const Documento d = Documento::DeFila(r["cDocSerie"], r["cDocCodigo"], TipoDocumentoDe(r["cDocTipo"]));
+                return (d.Numerado() ? LecturaDiario::Nombre(d.tipo) + " " + d.Texto()
+                                     : QString::fromUtf8("Operación %1").arg(Documento::LeerNumero(r["cOperCode"]))) +
+                       Fecha(r["fecha"]);
+            },
+            &f))
         return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
     Agregar(l, std::exchange(f, Faltantes()));
     // Advance-sale operations.
     if (c.nParalela > a.nParalela &&
-        !Buscar(central, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode > ?",
-                "SELECT cOperCode AS clave, cDocTipo, cDocSerie, cDocCodigo, nMontoSoles, dOperFech FROM "
-                "OperacionParalela WHERE cCajaCodi = ? AND cOperCode > ? ORDER BY cOperCode",
-                caja, a.nParalela,
-                [](const Recordset& r) {
-                    const Documento d = Documento::DeFila(r["cDocSerie"], r["cDocCodigo"], TipoDocumentoDe(r["cDocTipo"]));
-                    return (d.Numerado() ? LecturaDiario::Nombre(d.tipo) + " " + d.Texto()
-                                         : QString::fromUtf8("Operación de venta futura %1")
-                                               .arg(Documento::LeerNumero(r["clave"]))) +
-                           Fecha(r["dOperFech"]) +
-                           (r["nMontoSoles"].isNull() ? QString()
-                                                      : ", S/ " + Dinero::Texto(Soles::DeColumna(r["nMontoSoles"])));
-                },
-                &f))
+        !Buscar(
+            central, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = ? AND cOperCode > ?",
+            "SELECT cOperCode AS clave, cDocTipo, cDocSerie, cDocCodigo, nMontoSoles, dOperFech FROM "
+            "OperacionParalela WHERE cCajaCodi = ? AND cOperCode > ? ORDER BY cOperCode",
+            caja, a.nParalela,
+            [](const Recordset& r) {
+                const Documento d = Documento::DeFila(r["cDocSerie"], r["cDocCodigo"], TipoDocumentoDe(r["cDocTipo"]));
+                return (d.Numerado() ? LecturaDiario::Nombre(d.tipo) + " " + d.Texto()
+                                     : QString::fromUtf8("Operación de venta futura %1")
+                                           .arg(Documento::LeerNumero(r["clave"]))) +
+                       Fecha(r["dOperFech"]) +
+                       (r["nMontoSoles"].isNull() ? QString()
+                                                  : ", S/ " + Dinero::Texto(Soles::DeColumna(r["nMontoSoles"])));
+            },
+            &f))
         return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
     Agregar(l, std::exchange(f, Faltantes()));
     // Advance-sale documents the head office got first: invoices, payments,
     // liquidation marks and voids, by the station's key of their recording.
     if (c.nDocumento > a.nDocumento) {
         const bool bien =
-            Buscar(central, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal > ?",
-                   "SELECT cCodOperLocal AS clave, TipoDoc, cSerieDoc, NroDoc, TotVta, fechaemision FROM Venta01 "
-                   "WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
-                   caja, a.nDocumento,
-                   [](const Recordset& r) {
-                       return DocumentoCentral(r) + Fecha(r["fechaemision"]) + ", S/ " +
-                              Dinero::Texto(Soles::DeColumna(r["TotVta"]));
-                   },
-                   &f) &&
-            Buscar(central, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal > ?",
-                   "SELECT cCodOperLocal AS clave, cSerieDocPago, NroDocPago, Monto, Moneda, FechaPago, TipoDoc, "
-                   "cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
-                   caja, a.nDocumento,
-                   [](const Recordset& r) {
-                       const QDate dia = QDate::fromString(ValidaNulo(r["FechaPago"]), QStringLiteral("yyyyMMdd"));
-                       const bool dolares = ValidaNulo(r["Moneda"]) == QLatin1String("E");
-                       return QString::fromUtf8("Pago ") + Documento::DeFila(r["cSerieDocPago"], r["NroDocPago"]).Texto() +
-                              QString::fromUtf8(" de la ") + DocumentoCentral(r) +
-                              (dia.isValid() ? " del " + FormatoFecha(dia, QStringLiteral("dd/mm/yyyy")) : QString()) +
-                              (dolares ? ", US$ " + Dinero::Texto(Dolares::DeColumna(r["Monto"]))
-                                       : ", S/ " + Dinero::Texto(Soles::DeColumna(r["Monto"])));
-                   },
-                   &f) &&
-            Buscar(central, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion = ? AND cCodLiquidacionLocal > ?",
-                   "SELECT cCodLiquidacionLocal AS clave, TipoDoc, cSerieDoc, NroDoc FROM Venta01 WHERE "
-                   "cCajaLiquidacion = ? AND cCodLiquidacionLocal > ? ORDER BY cCodLiquidacionLocal",
-                   caja, a.nDocumento,
-                   [](const Recordset& r) {
-                       return QString::fromUtf8("Liquidación de la ") + DocumentoCentral(r) +
-                              QString::fromUtf8(" (la central la tiene marcada liquidada)");
-                   },
-                   &f) &&
-            Buscar(central, "SELECT COUNT(*) FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal > ?",
-                   "SELECT cCodOperLocal AS clave, TipoDoc, cSerieDoc, NroDoc, FechaAnulacion FROM AnulacionCtaCte "
-                   "WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
-                   caja, a.nDocumento,
-                   [](const Recordset& r) {
-                       const QString tipo = ValidaNulo(r["TipoDoc"]);
-                       const QString doc = tipo == QLatin1String("PA")
-                                               ? QString::fromUtf8("del Pago ") +
-                                                     Documento::DeFila(r["cSerieDoc"], r["NroDoc"]).Texto()
-                                               : QString::fromUtf8("de la ") + DocumentoCentral(r);
-                       return QString::fromUtf8("Anulación ") + doc + Fecha(r["FechaAnulacion"]);
-                   },
-                   &f);
+            Buscar(
+                central, "SELECT COUNT(*) FROM Venta01 WHERE cCodCaja = ? AND cCodOperLocal > ?",
+                "SELECT cCodOperLocal AS clave, TipoDoc, cSerieDoc, NroDoc, TotVta, fechaemision FROM Venta01 "
+                "WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
+                caja, a.nDocumento,
+                [](const Recordset& r) {
+                    return DocumentoCentral(r) + Fecha(r["fechaemision"]) + ", S/ " +
+                           Dinero::Texto(Soles::DeColumna(r["TotVta"]));
+                },
+                &f) &&
+            Buscar(
+                central, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal > ?",
+                "SELECT cCodOperLocal AS clave, cSerieDocPago, NroDocPago, Monto, Moneda, FechaPago, TipoDoc, "
+                "cSerieDoc, NroDoc FROM Pagos WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
+                caja, a.nDocumento,
+                [](const Recordset& r) {
+                    const QDate dia = QDate::fromString(ValidaNulo(r["FechaPago"]), QStringLiteral("yyyyMMdd"));
+                    const bool dolares = ValidaNulo(r["Moneda"]) == QLatin1String("E");
+                    return QString::fromUtf8("Pago ") + Documento::DeFila(r["cSerieDocPago"], r["NroDocPago"]).Texto() +
+                           QString::fromUtf8(" de la ") + DocumentoCentral(r) +
+                           (dia.isValid() ? " del " + FormatoFecha(dia, QStringLiteral("dd/mm/yyyy")) : QString()) +
+                           (dolares ? ", US$ " + Dinero::Texto(Dolares::DeColumna(r["Monto"]))
+                                    : ", S/ " + Dinero::Texto(Soles::DeColumna(r["Monto"])));
+                },
+                &f) &&
+            Buscar(
+                central, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion = ? AND cCodLiquidacionLocal > ?",
+                "SELECT cCodLiquidacionLocal AS clave, TipoDoc, cSerieDoc, NroDoc FROM Venta01 WHERE "
+                "cCajaLiquidacion = ? AND cCodLiquidacionLocal > ? ORDER BY cCodLiquidacionLocal",
+                caja, a.nDocumento,
+                [](const Recordset& r) {
+                    return QString::fromUtf8("Liquidación de la ") + DocumentoCentral(r) +
+                           QString::fromUtf8(" (la central la tiene marcada liquidada)");
+                },
+                &f) &&
+            Buscar(
+                central, "SELECT COUNT(*) FROM AnulacionCtaCte WHERE cCodCaja = ? AND cCodOperLocal > ?",
+                "SELECT cCodOperLocal AS clave, TipoDoc, cSerieDoc, NroDoc, FechaAnulacion FROM AnulacionCtaCte "
+                "WHERE cCodCaja = ? AND cCodOperLocal > ? ORDER BY cCodOperLocal",
+                caja, a.nDocumento,
+                [](const Recordset& r) {
+                    const QString tipo = ValidaNulo(r["TipoDoc"]);
+                    const QString doc =
+                        tipo == QLatin1String("PA")
+                            ? QString::fromUtf8("del Pago ") + Documento::DeFila(r["cSerieDoc"], r["NroDoc"]).Texto()
+                            : QString::fromUtf8("de la ") + DocumentoCentral(r);
+                    return QString::fromUtf8("Anulación ") + doc + Fecha(r["FechaAnulacion"]);
+                },
+                &f);
         if (!bien) return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
         Agregar(l, std::exchange(f, Faltantes()));
     }
     // Closings.
     if (c.nIdZ > a.nIdZ &&
-        !Buscar(central, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ? AND IdZ > ?",
-                "SELECT IdZ AS clave, Fecha, CodigoRep FROM CabeceraZ WHERE Caja = ? AND IdZ > ? ORDER BY IdZ", caja,
-                a.nIdZ,
-                [](const Recordset& r) {
-                    const QDate dia = QDate::fromString(ValidaNulo(r["Fecha"]).left(10), QStringLiteral("yyyy-MM-dd"));
-                    return QString::fromUtf8("Cierre de caja (Z1) ") + QString::number(Documento::LeerNumero(r["clave"])) +
-                           (dia.isValid() ? " del " + FormatoFecha(dia, QStringLiteral("dd/mm/yyyy")) : QString());
-                },
-                &f))
+        !Buscar(
+            central, "SELECT COUNT(*) FROM CabeceraZ WHERE Caja = ? AND IdZ > ?",
+            "SELECT IdZ AS clave, Fecha, CodigoRep FROM CabeceraZ WHERE Caja = ? AND IdZ > ? ORDER BY IdZ", caja,
+            a.nIdZ,
+            [](const Recordset& r) {
+                const QDate dia = QDate::fromString(ValidaNulo(r["Fecha"]).left(10), QStringLiteral("yyyy-MM-dd"));
+                return QString::fromUtf8("Cierre de caja (Z1) ") + QString::number(Documento::LeerNumero(r["clave"])) +
+                       (dia.isValid() ? " del " + FormatoFecha(dia, QStringLiteral("dd/mm/yyyy")) : QString());
+            },
+            &f))
         return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
     Agregar(l, std::exchange(f, Faltantes()));
     if (!l->Anterior()) return true;
@@ -235,11 +243,11 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
         const std::optional<TipoDocumento> tipo = TipoDocumentoDe(rs["cTipoDoc"]);
         const QString serie = ValidaNulo(rs["cSerieDoc"]);
         if (!tipo || serie.isEmpty()) continue;
-        const QString que = *tipo == TipoDocumento::Boleta ? QString::fromUtf8("Boleta y Factura")
-                                                           : LecturaDiario::Nombre(tipo);
-        l->siguientes << que + " desde " +
-                             Documento{tipo, serie, std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0) + 1}
-                                 .Texto();
+        const QString que =
+            *tipo == TipoDocumento::Boleta ? QString::fromUtf8("Boleta y Factura") : LecturaDiario::Nombre(tipo);
+        l->siguientes
+            << que + " desde " +
+                   Documento{tipo, serie, std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0) + 1}.Texto();
     }
     return true;
 }

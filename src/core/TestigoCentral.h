@@ -62,7 +62,6 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
 // The file takes what the head office holds of `caja` (l.central) as held:
 // a supervisor accepted it, or the file became that till's on purpose.
 // False with the reason in *error.
-bool Aceptar(Conexion& local, const QString& caja, const Claves& central, const QString& sSupervisor,
-             QString* error);
+bool Aceptar(Conexion& local, const QString& caja, const Claves& central, const QString& sSupervisor, QString* error);
 
 }  // namespace TestigoCentral

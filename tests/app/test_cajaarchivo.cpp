@@ -185,9 +185,8 @@ private slots:
         const struct {
             QString archivo;
             const char* donde;
-        } copias[] = {{caja02, "su registro de caja"},
-                      {cambiada, "su registro de caja"},
-                      {sinRegistro, "su última operación"}};
+        } copias[] = {
+            {caja02, "su registro de caja"}, {cambiada, "su registro de caja"}, {sinRegistro, "su última operación"}};
         for (const auto& c : copias) {
             Reponer(e, c.archivo);
             const QByteArray archivo = Leer(Base(e));
@@ -222,19 +221,20 @@ private slots:
                  }),
                  0);
         QCOMPARE(Leer(e.archivoConfig()), configuracion);
-        QCOMPARE(Central(e, "SELECT COUNT(DISTINCT cDocSerie || '-' || cDocCodigo) FROM Operacion WHERE cCajaCodi = "
-                              "'01' AND cDocCodigo IS NOT NULL")
+        QCOMPARE(Central(e,
+                         "SELECT COUNT(DISTINCT cDocSerie || '-' || cDocCodigo) FROM Operacion WHERE cCajaCodi = "
+                         "'01' AND cDocCodigo IS NOT NULL")
                      .toInt(),
                  2);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '01' AND cDocSerie <> '001'").toInt(),
-                 0);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = '01' AND cDocSerie <> '001'").toInt(), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = '01'").toInt(), 0);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos WHERE cCodCaja = '01'").toInt(), 0);
     }
 
     // A till moved on purpose: till 02, closed and delivered, becomes till
     // 07 by TXK.cfg's CajaAnterior, once; with something owed it does not.
-    // The re-send of the day sends only what it sold as till 07.
+    // Its boletas take till 07's series; the re-send of the day sends only
+    // what it sold as till 07.
     void cajaCambiadaAProposito() {
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite, "02", Aparte(e, "fresco.db")));
@@ -293,7 +293,9 @@ private slots:
                      QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
                  }),
                  0);
+        // Where a new series starts is the numbering's own rule.
         QVERIFY(vendida.Numerado());
+        QCOMPARE(vendida.sSerie, QString("007"));
         QVERIFY2(e.mensajes.Textos().join("\n").contains(QString::fromUtf8(
                      "La base de datos de esta caja era de la caja 02: desde ahora es de la caja 07")),
                  qPrintable(e.mensajes.Textos().join("\n")));
