@@ -29,6 +29,7 @@
 #include "sync/SincronizarFecha.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
+#include "till/PasosCierre.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -297,7 +298,7 @@ void frmPrincipal::Form_Load() {
     // An interrupted closing leaves only "Reporte Z" to go on with. A state
     // that cannot be read was told by the database object.
     int cierre = 0;
-    if (!LeerEstadoCierre(cierre)) {
+    if (!PasosCierre::LeerEstado(cierre)) {
         PunteroNormal();
         return;
     }
