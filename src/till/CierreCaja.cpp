@@ -121,7 +121,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     };
     if (nEstado == 4 || nEstado == 5) {
         AvisosBDRetenidos avisos;
-        if (!ImprimirZPendiente(principal)) {
+        const Desenlace z = ImprimirZPendiente(principal);
+        Mostrar(z);
+        if (!z.Grabado()) {
             if (avisos.Aviso().isEmpty()) return zSinImprimir();
             principal.CierreInterrumpido();
             return Detenido("el Reporte Z", avisos.Aviso());
@@ -172,7 +174,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         principal.CerrarHabilitado() = false;
         {
             AvisosBDRetenidos avisos;
-            if (!ReporteZ1Cierre(principal)) {
+            const Desenlace z1 = ReporteZ1Cierre(principal);
+            Mostrar(z1);
+            if (!z1.Grabado()) {
                 if (!avisos.Aviso().isEmpty()) return Detenido("el Reporte Z1", avisos.Aviso());
                 MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. Revise "
                                          "la impresora alterna y vuelva a elegir \"Reporte Z\": el cierre "
@@ -192,7 +196,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         // store here.
         {
             AvisosBDRetenidos avisos;
-            if (!ReporteZCierre(principal, PasosCierre::GuardarEstadoDeLaZ)) {
+            const Desenlace z = ReporteZCierre(principal, PasosCierre::GuardarEstadoDeLaZ);
+            Mostrar(z);
+            if (!z.Grabado()) {
                 if (avisos.Aviso().isEmpty()) return zSinImprimir();
                 principal.CierreInterrumpido();
                 return Detenido("el Reporte Z", avisos.Aviso());
