@@ -604,20 +604,27 @@ private slots:
     }
 
     // The shift change: the X report, the next shift stored, then the
-    // start-up again.
+    // start-up again. The next shift's code refused by the disk (full,
+    // through the real library): one box, naming the shift that stays and
+    // the disk's own failure; nothing restarts.
     void cambioTurno_data() {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("siguiente");
         QTest::addColumn<bool>("conX");
+        QTest::addColumn<bool>("discoLleno");
         QTest::newRow("01") << "01"
-                            << "02" << true;
+                            << "02" << true << false;
         QTest::newRow("99 sin X") << "99"
-                                  << "00" << false;
+                                  << "00" << false << false;
+        QTest::newRow("disco lleno") << "01"
+                                     << "01" << false << true;
     }
     void cambioTurno() {
         QFETCH(QString, actual);
         QFETCH(QString, siguiente);
         QFETCH(bool, conX);
+        QFETCH(bool, discoLleno);
+        if (discoLleno) QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
         sTurno = actual;
@@ -629,47 +636,25 @@ private slots:
         CierreCaja::UsarReinicio([&] { ++reinicios; });
         RespondedorCierre r;
         if (!conX) r.nNegarDesde = 2;  // the X report's own authorisation refused
-        w.mnuOperaciones_Hijo[1]->trigger();
+        e.mensajes.Limpiar();
+        {
+            if (discoLleno) CorteLuz::Fallar("VelqaPos.db", CorteLuz::Fallo::DiscoLleno);
+            auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
+            w.mnuOperaciones_Hijo[1]->trigger();
+        }
         QCOMPARE(sTurno, siguiente);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), siguiente);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
-        QCOMPARE(reinicios, 1);
-        QVERIFY(!w.isVisible());
+        QCOMPARE(reinicios, discoLleno ? 0 : 1);
+        QCOMPARE(w.isVisible(), discoLleno);
         // Each of the two authorisations says what it is for.
         QCOMPARE(r.motivos.size(), 2);
         QVERIFY(r.motivos[0].startsWith("Cambio de turno: autorice"));
         QVERIFY(r.motivos[1].contains("Reporte X del turno " + actual));
-    }
-
-    // The next shift's code refused by the disk (full, through the real
-    // library): one box, naming the shift that stays and the disk's own
-    // failure; nothing restarts.
-    void cambioTurnoDiscoLleno() {
-        QVERIFY(CorteLuz::InstalarEnProceso());
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, Motor::SQLite));
-        Ventas(e);
-        frmPrincipal w;
-        w.Form_Load();
-        w.show();
-        int reinicios = 0;
-        CierreCaja::UsarReinicio([&] { ++reinicios; });
-        RespondedorCierre r;
-        r.nNegarDesde = 2;  // no X report: only the shift's own write
-        e.mensajes.Limpiar();
-        {
-            CorteLuz::Fallar("VelqaPos.db", CorteLuz::Fallo::DiscoLleno);
-            auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
-            w.mnuOperaciones_Hijo[1]->trigger();
-        }
-        QVERIFY(CorteLuz::Fallados() > 0);
-        QCOMPARE(e.mensajes.Textos().mid(1),
-                 QStringList{QString::fromUtf8("No se pudo grabar el nuevo turno. Se mantiene el turno 01. ") +
-                             AvisoDiscoLleno(e)});
-        QCOMPARE(sTurno, QString("01"));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), QString("01"));
-        QCOMPARE(reinicios, 0);
-        QVERIFY(w.isVisible());
+        if (discoLleno)
+            QCOMPARE(e.mensajes.Textos().mid(1),
+                     QStringList{QString::fromUtf8("No se pudo grabar el nuevo turno. Se mantiene el turno 01. ") +
+                                 AvisoDiscoLleno(e)});
     }
 
     // The long prints (the X report, the closing, the shift change) on
