@@ -1,8 +1,9 @@
 #pragma once
 // What the shift reports keep in the main window while they run: the line
 // buffer, the attempt counter of the report being printed, bCerrar (True
-// once a report has printed; the reconciliation's closing step requires it)
-// and the menus that a Z switches to the till-closed state.
+// once a report has printed; the reconciliation's closing step requires it),
+// the menus that a Z switches to the till-closed state, and the window that
+// tells a failed attempt before the next one (the reports open no box).
 //
 // frmPrincipal is the station's one context; a caller without a window
 // (tests, a closing run elsewhere) uses EstadoReportes.
