@@ -768,16 +768,20 @@ bool ImprimirFecha(EstacionPrueba& e, Libro& libro) {
     const int antes = e.mensajes.mostrados.size();
     // As the main window's buttons run them: the whole day, not a shift.
     QStringList papeles;
+    QStringList dichos;
     for (const bool bZ1 : {false, true}) {
-        e.mensajes.entradas.enqueue(e.reloj.ahora.toString("dd/MM/yyyy"));
+        const QString dia = e.reloj.ahora.toString("dd/MM/yyyy");
+        const PreguntaFecha pregunta = [&dia] { return std::optional<QString>(dia); };
         EstadoReportes ctx;
-        const bool impreso = bZ1 ? ReportesEspeciales1Fecha(ctx, "Z", false) : ReportesEspecialesFecha(ctx, "Z", false);
-        papeles << (impreso ? PapelesNuevos(e).join("\f") : QString());
+        const Desenlace d = bZ1 ? ReportesEspeciales1Fecha(ctx, pregunta, "Z", false)
+                                : ReportesEspecialesFecha(ctx, pregunta, "Z", false);
+        papeles << (d.Grabado() ? PapelesNuevos(e).join("\f") : QString());
+        for (const Desenlace::Aviso& a : ctx.intentos.avisos + d.avisos) dichos << a.sTexto;
     }
     sUsuario = usuario;
     sPerfilUsuario = perfil;
     libro.pasos << "reportes por fecha";
-    const QStringList dichos = e.mensajes.Textos().mid(antes);
+    dichos = e.mensajes.Textos().mid(antes) + dichos;
     if (papeles.contains(QString()) || !dichos.isEmpty()) {
         QTest::qFail(qPrintable("Los reportes por fecha no se imprimieron; mensajes: " + dichos.join(" | ")), __FILE__,
                      __LINE__);

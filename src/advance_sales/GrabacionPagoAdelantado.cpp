@@ -162,7 +162,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
 // The payment as the head office numbered it and as the station took it (a
 // payment recorded by an earlier version carries only the first).
 Documento PagoCentral(const QJsonObject& c) {
-    return Documento{DocumentoDe(TipoPago(c["FormaPago"].toString()), false), c["cSerieDocPago"].toString(),
+    return Documento{DocumentoDe(TipoPago(c["FormaPago"].toString()), false).value(), c["cSerieDocPago"].toString(),
                      Documento::LeerNumero(c["NroDocPago"].toString())};
 }
 Documento PagoLocal(const QJsonObject& c) {
@@ -392,10 +392,12 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarPagoAdelantado(DocumentoDe(tipo, false), central, sLog, &anterior, &motivo);
+        // PADE or PADV: each its own document.
+        const TipoDocumento tipoDoc = DocumentoDe(tipo, false).value();
+        const auto numerado = NumerarPagoAdelantado(tipoDoc, central, sLog, &anterior, &motivo);
         if (!numerado) return noGrabado();
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, DocumentoDe(tipo, false));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, tipoDoc);
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);

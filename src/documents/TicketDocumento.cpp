@@ -344,7 +344,10 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
                     << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
                     << "VUELTO   " + Campo(29, d.nVueltoDoc);
             break;
-        default: break;
+        case T::Retiro:
+        case T::ReporteX:
+        case T::ReporteZ:
+        case T::Numeracion: break;
         }
     }
     t.sTextoTotales =

@@ -143,7 +143,14 @@ Desenlace GrabacionVentaFull::Grabar() {
     const bool adelanto = EsOperacionParalela(tipo);
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
-    tipoDoc = DocumentoDe(tipo, bRuc);
+    // Every kind the register sells issues a document; one that issues
+    // none is not recorded as some other's.
+    const std::optional<TipoDocumento> emitido = DocumentoDe(tipo, bRuc);
+    if (!emitido)
+        return Desenlace::No().Avisar(Icono::Informacion,
+                                      QString::fromUtf8("La forma de venta elegida no emite documento. No se grabó "
+                                                        "la venta."));
+    tipoDoc = *emitido;
     // A liquidation's follow-up paid by card voucher is paid as the
     // liquidation was.
     const bool liq = m_p.bVoucher && (tipo == T::LiquidacionPagos || m_p.bLiquidaNC);

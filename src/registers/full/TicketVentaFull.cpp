@@ -235,7 +235,12 @@ QString TextoTicketFull(const DatosTicketFull& datos, Soles* nSubtotalLiq) {
         if (d.bVoucher) tarjetas();
         vueltos();
         break;
-    default: break;
+    case T::Liquidacion:  // a liquidation's settling is sold as cash or card (bLiquidaNC)
+    case T::AnulaProducto:
+    case T::Retiro:
+    case T::ReporteX:
+    case T::ReporteZ:
+    case T::Numeracion: break;  // no sale of the register
     }
 
     // ---- count ----

@@ -1,6 +1,5 @@
 #include "reports/shift/ReporteConsolidado.h"
 
-#include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
@@ -30,10 +29,10 @@ MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde, bool bVenta = fals
 QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
 QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
 
-void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral) {
+Desenlace ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral) {
     const PeriodoReporte p = LeerPeriodoReporte();
-    ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
-                               ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
+    return ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
+                                      ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
 }
 
 SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) {
@@ -50,23 +49,24 @@ SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) 
     return s;
 }
 
-void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
-                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
-                                Conexion* cnnAbierta) {
+Desenlace ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion,
+                                     const Clausula& periodoParalela, const Clausula& turnoOperacion,
+                                     const Clausula& turnoParalela, int Impres, Conexion* cnnAbierta) {
     SumasApendice sumas;
     PunteroEspera();
     try {
         sumas = LeerSumasApendice(periodoOperacion, turnoOperacion);
     } catch (const ErrorReporte&) {
         PunteroNormal();
-        return;  // told by the database object
+        return Desenlace::Si();  // told by the database object
     }
     PunteroNormal();
-    AgregarApendice(b, sumas, Impres, periodoParalela, turnoParalela, cnnAbierta);
+    return AgregarApendice(b, sumas, Impres, periodoParalela, turnoParalela, cnnAbierta);
 }
 
-void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
-                     const Clausula& turnoParalela, Conexion* cnnAbierta) {
+Desenlace AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
+                          const Clausula& turnoParalela, Conexion* cnnAbierta) {
+    Desenlace d = Desenlace::Si();
     PunteroEspera();
     // The caller's open connection, or the station's kept one (see CentralMantenida).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
@@ -83,7 +83,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
         Conexion* cnnCentral = bPropia ? CentralMantenida(true) : cnnAbierta;
         if (!cnnCentral) {
             PunteroNormal();
-            return;
+            return d;
         }
         Recordset rs;
         QVariantList valores = Valores({TipoDocumento::Factura, TipoDocumento::Boleta});
@@ -94,7 +94,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
                                                    valores),
                                          rs)) {
             PunteroNormal();
-            return;
+            return d;
         }
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             if (EsTipo(rs["TipoDoc"], TipoDocumento::Factura)) igvCentral[0] = Soles::DeColumna(rs["SumaIgv"]);
@@ -142,9 +142,10 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             }
         }
     } catch (const ErrorReporte& e) {
-        if (!e.Descripcion().isEmpty()) MsgBox(e.Descripcion(), Icono::Informacion);  // else told already
+        d.Avisar(Icono::Informacion, e.Descripcion());  // none: told already
     } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
+        d.Avisar(Icono::Informacion, QString::fromUtf8(e.what()));
     }
     PunteroNormal();
+    return d;
 }

@@ -663,9 +663,9 @@ private slots:
                             "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
 
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QString x = PapelesNuevos(e).join("\f");
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QString x1 = PapelesNuevos(e).join("\f");
         const Cuentas c{libro};
         Verificar(libro, "X", CompararReporte(x, ReporteX(c, "X"), "X"));
