@@ -293,9 +293,12 @@ private slots:
                      QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
                  }),
                  0);
-        // Where a new series starts is the numbering's own rule.
+        // The new till's series starts where its own numbers are (nobody
+        // holds any of it): not after till 02's boleta, still in the file.
         QVERIFY(vendida.Numerado());
         QCOMPARE(vendida.sSerie, QString("007"));
+        QCOMPARE(vendida.nNumero, 1);
+        QVERIFY(!e.mensajes.Textos().join("\n").contains(QString::fromUtf8("error en la numeración")));
         QVERIFY2(e.mensajes.Textos().join("\n").contains(QString::fromUtf8(
                      "La base de datos de esta caja era de la caja 02: desde ahora es de la caja 07")),
                  qPrintable(e.mensajes.Textos().join("\n")));
@@ -304,6 +307,11 @@ private slots:
         // At the head office, till 07 has the one boleta it sold; till 02's
         // stays till 02's, once.
         QCOMPARE(Central(e, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion WHERE cCajaCodi = '07'").toInt(), 1);
+        QCOMPARE(Central(e,
+                         "SELECT DISTINCT cDocSerie || '-' || cDocCodigo FROM Operacion WHERE cCajaCodi = '07' AND "
+                         "cDocCodigo IS NOT NULL")
+                     .toString(),
+                 QString("007-1"));
         QCOMPARE(Central(e, "SELECT COUNT(DISTINCT nClaveEnvio) FROM Operacion WHERE cCajaCodi = '02'").toInt(), 1);
 
         // Till 02's file as it was before the move (a copy) is another
