@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include "core/AvisosDebidos.h"
 #include "core/BaseDatos.h"
 #include "core/BaseDatosInterno.h"
-#include "core/Desenlace.h"
 #include "core/Entorno.h"
 #include "core/FinPrograma.h"
 #include "core/Grabacion.h"

@@ -18,8 +18,6 @@ struct EstadoServidor {
     QDateTime desde;               // the outage's start
     bool bAvisado = false;         // the cashier was told of this outage
     bool bPerdidaAvisada = false;  // a statement told the cashier the connection was lost
-    bool bAvisarVuelta = false;    // it ended after being told: its end is owed to the cashier
-    QString sInicioDebido;         // its start is owed to the cashier, in these words (empty: not owed)
     QString claveFallida;          // what the last failed attempt opened, and when
     QElapsedTimer desdeFallo;
     QString error, aviso;  // that attempt's failure (UltimoError, UltimoAviso)

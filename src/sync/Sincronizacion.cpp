@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/AvisosDebidos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
