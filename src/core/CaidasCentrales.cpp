@@ -81,16 +81,19 @@ QString ClaveVuelta(const EstadoServidor& e) {
 // The customer database's notices have no icon, as its offline notice.
 Icono IconoDe(BaseConexion base) { return base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion; }
 
-// The server answered: an outage ends. Its end is owed when its start was
-// told (or owed).
+// The server answered: an outage ends, or a connection lost under a
+// statement is open again. Its end is owed when its start was told (or
+// owed), a lost connection's when its loss was.
 void Respondio(EstadoServidor& e) {
     e.claveFallida.clear();
+    bool bVuelta = e.bPerdidaAvisada;
     e.bPerdidaAvisada = false;
-    if (!e.bCaido) return;
-    e.bCaido = false;
-    const bool bVuelta = e.bAvisado;
-    e.bAvisado = false;
-    AvisarCambio();
+    if (e.bCaido) {
+        e.bCaido = false;
+        bVuelta = e.bAvisado;
+        e.bAvisado = false;
+        AvisarCambio();
+    }
     if (bVuelta)
         AvisosDebidos::Deber(ClaveVuelta(e), Icono::Informacion,
                              QString::fromUtf8(BaseDe(e) == BaseConexion::Central ? kVueltaCentral : kVueltaClientes));
