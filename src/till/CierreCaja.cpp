@@ -16,6 +16,7 @@
 #include "sync/Sincronizacion.h"
 #include "till/VentanaCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/Avisos.h"
 #include "ui/frmAutorizarOperacion.h"
 
 namespace {
@@ -253,7 +254,7 @@ void CambioTurno(VentanaCaja& principal) {
     }
     sTurno = sNuevo;
 
-    SincronizarCambioTurno();
+    Mostrar(SincronizarCambioTurno());
     principal.Ventana()->hide();
     if (g_reinicio) g_reinicio();
     else ReiniciarPrograma();
