@@ -73,6 +73,17 @@ private slots:
                                   QString::fromUtf8("La central sigue sin responder.\n") + debido}));
         }
         QCOMPARE(Sincronizacion::TextoPendientesCentral(), debido);
+        // The day's re-send, the head office still away: nothing asked or
+        // sent, that it still does not answer, and the closing's papers owed
+        // with when they go.
+        ReenviarHoy(d.e);
+        d.e.mensajes.entradas.clear();
+        QCOMPARE(d.e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se puede reenviar un día de la caja ") + sCaja +
+                             QString::fromUtf8(": no se envió nada; vuelva a intentarlo cuando la central responda.\n"
+                                               "La central sigue sin responder.\nQuedan pendientes de envío a la "
+                                               "central 1 resumen de cierre y 1 detalle Z1: se enviarán en la "
+                                               "próxima sincronización o cierre de caja con la central disponible.")});
 
         // The head office back: one synchronisation delivers all of it.
         d.CentralDeVuelta();
