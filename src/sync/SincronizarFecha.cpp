@@ -26,8 +26,8 @@ Desenlace SincronizarFecha(const PedirFecha& pedirFecha) {
         const ReenvioDia::Resultado r = ReenvioDia::SinCentral();
         return Desenlace::No().Avisar(r.icono, r.mensaje);
     }
-    bool aceptado = false;
-    const QString texto = pedirFecha(&aceptado).trimmed();
+    const std::optional<QString> respuesta = pedirFecha ? pedirFecha() : std::nullopt;
+    const QString texto = respuesta ? respuesta->trimmed() : QString();
     const QDate dia = ReenvioDia::LeerFecha(texto);
     if (!dia.isValid()) return Desenlace::No().Avisar(Icono::Critico, "La fecha debe tener el formato dd/mm/yyyy");
     ReenvioDia::Resultado r;

@@ -7,12 +7,13 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/Desenlace.h"
 #include "sync/ReenvioDia.h"
 
-// The day as the supervisor types it (the form's input box): the text,
-// *aceptado false when the box was cancelled.
-using PedirFecha = std::function<QString(bool* aceptado)>;
+// The day as the supervisor types it (the form's input box): the text, none
+// when the box was not accepted (told as a day not written dd/mm/yyyy).
+using PedirFecha = std::function<std::optional<QString>()>;
 
 Desenlace SincronizarFecha(const PedirFecha& pedirFecha);

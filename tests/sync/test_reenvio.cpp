@@ -436,7 +436,7 @@ private slots:
         Dia d;
         QVERIFY(d.Preparar(Motor::SQLite));
         sUsuario = "ana";
-        Mostrar(SincronizarFecha([](bool*) { return QString("05/03/2020"); }));
+        Mostrar(SincronizarFecha([] { return std::optional<QString>("05/03/2020"); }));
         QVERIFY(d.e.mensajes.Ultimo().startsWith("Sólo el usuario admin"));
         QVERIFY(d.e.mensajes.preguntasEntrada.isEmpty());
         QCOMPARE(d.Central("SELECT COUNT(*) FROM Operacion"), QStringList{"3"});
