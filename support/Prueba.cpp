@@ -21,6 +21,7 @@
 #include "masters/frmDepurarTablas.h"
 #include "registers/quick/frmCajaRegistradora.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Avisos.h"
 #include "ui/EntornoQt.h"
 
 // ---- recorders ----------------------------------------------------------------
@@ -273,7 +274,7 @@ void EstacionPrueba::Iniciar(bool crear, bool abrir) {
     // The purge is followed by a synchronisation, and the synchronisation
     // and the closing finish the advance-sale documents left pending, as the
     // program sets them.
-    frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    frmDepurarTablas::UsarSincronizacion([] { Mostrar(SincronizarDatos(false)); });
     Sincronizacion::UsarDocumentosPendientes(
         [](const Sincronizacion::LineaDocumento& linea) { return CompletarPendientesVentaFutura(linea); });
 

@@ -25,6 +25,7 @@
 #include "core/Impresoras.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
+#include "ui/Avisos.h"
 
 namespace ventafutura {
 

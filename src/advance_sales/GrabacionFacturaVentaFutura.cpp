@@ -203,7 +203,9 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& parte) {
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarFacturaVentaFutura(tipoDoc, central, sLog, &anterior);
+        // What the numbering tells (a number corrected, why it stopped) is
+        // the recording's, told after its paper.
+        const auto numerado = NumerarFacturaVentaFutura(tipoDoc, central, sLog, &anterior, &parte);
         if (!numerado) {
             parte.Avisar(Icono::Informacion, "No se grabó el documento.");
             return false;

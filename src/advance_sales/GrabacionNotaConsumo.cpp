@@ -83,7 +83,7 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     {
         const AvisosBDRetenidos avisos;
         QString motivo;
-        if (!Escribir(nCodVta, &motivo)) {
+        if (!Escribir(nCodVta, &motivo, d)) {
             if (!motivo.isEmpty()) return d.Avisar(Icono::Informacion, motivo);
             return d.Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, kNoGrabada);
         }
@@ -96,7 +96,7 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     d.fin = Desenlace::Fin::Grabado;
     return d;
 }
-bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
+bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo, Desenlace& numeracion) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
 
@@ -106,12 +106,18 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     // once more before anything is written or printed, so paper and rows
     // carry the same number.
     sLog.clear();
-    const auto numerado = NumerarNotaConsumo(sLog, false);
-    if (!numerado) return false;
+    Desenlace revision;
+    // A number at its bound: its reason is the recording's.
+    auto rechazada = [&] {
+        if (!revision.avisos.isEmpty()) *sMotivo = revision.avisos.last().sTexto;
+        return false;
+    };
+    const auto numerado = NumerarNotaConsumo(sLog, false, nullptr, &revision);
+    if (!numerado) return rechazada();
     documento = *numerado;
     qint64 nMaximo = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, documento.sSerie, nMaximo)) return false;
-    if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog)) return false;
+    if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog, &revision)) return rechazada();
 
     const QDateTime ahora = Ahora();
     const QString sTarjeta =
@@ -164,5 +170,7 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo) {
     nombre.sDescripcion = PasosVentaFutura::Descripcion("N/C", documento);
     nombre.sPapel = sTexto;
     t.Nombrar(nombre);
-    return t.Confirmar();
+    if (!t.Confirmar()) return false;
+    numeracion.avisos << revision.avisos;
+    return true;
 }

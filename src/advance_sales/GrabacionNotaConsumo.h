@@ -68,9 +68,11 @@ public:
 
 private:
     // The local transaction. False when it stopped: *sMotivo, when set,
-    // says why (the operation codes at their bound); else the database
-    // object's failure is held by the caller.
-    bool Escribir(qint64 nCodVta, QString* sMotivo);
+    // says why (the operation codes or the number at their bound); else the
+    // database object's failure is held by the caller. What the numbering
+    // tells when it goes on (a number corrected) goes to `numeracion`, told
+    // after the paper.
+    bool Escribir(qint64 nCodVta, QString* sMotivo, Desenlace& numeracion);
 
     PantallaNotaConsumo m_p;
 };

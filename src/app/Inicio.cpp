@@ -44,6 +44,7 @@
 #include "search/ListaProductosBusqueda.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 #include "ui/EntornoQt.h"
 #include "ui/Pantallas.h"
@@ -838,7 +839,7 @@ bool EjecutarInicio() {
     // 10. Synchronisation with master data, beside the sign-in form, which
     // takes the cashier's input meanwhile: nobody signs in before the
     // masters came down.
-    SincronizarInicio();
+    Mostrar(SincronizarInicio());
     PasosInicio::Marcar("sincronizacion");
     // The search dialog's product list, read in the background.
     ListaProductosBusqueda::Local().Precargar(cnnLocal);
@@ -855,7 +856,7 @@ void PrepararPrograma() {
     // A synchronisation puts the sign-in form aside while it runs; a shift
     // change runs the start-up again.
     Sincronizacion::UsarIngreso([]() -> QWidget* { return frmPassword::Instancia(); });
-    frmDepurarTablas::UsarSincronizacion([] { SincronizarDatos(false); });
+    frmDepurarTablas::UsarSincronizacion([] { Mostrar(SincronizarDatos(false)); });
     // The synchronisation and the closing finish the advance-sale documents
     // left pending whenever the head office answers.
     Sincronizacion::UsarDocumentosPendientes(

@@ -419,7 +419,7 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
     } else if (clave == "Z1Fecha") {
         ::Mostrar(ReportesEspeciales1Fecha(*this, PreguntarFecha, "Z", false));
     } else if (clave == "SFecha") {
-        SincronizarFecha(*this);
+        SincronizarFecha();
     }
     // "ConfiguracionBotones", "CabeceraImpresion": nothing.
 }
@@ -432,9 +432,11 @@ void frmPrincipal::mnu_sincronizar_Click() {
         bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
     // A run with errors keeps its window open with them; a clean one is told.
-    if (SincronizarDatos(false))
-        MsgBox(QString::fromUtf8("La sincronización con la central terminó correctamente."), Icono::Informacion);
+    Desenlace d = SincronizarDatos(false);
+    if (d.Grabado())
+        d.Avisar(Icono::Informacion, QString::fromUtf8("La sincronización con la central terminó correctamente."));
     bSincronizarMaestros = true;
+    ::Mostrar(d);
 }
 
 void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
@@ -443,8 +445,9 @@ void frmPrincipal::mnu_sincronizar_DiaAnt_Click() {
         return;
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;
-    SincronizarDatos(true);
+    const Desenlace d = SincronizarDatos(true);
     bSincronizarMaestros = true;
+    ::Mostrar(d);
 }
 
 void frmPrincipal::mnuDepurarTablas_Click() { Pantallas::Abrir("frmDepurarTablas", this); }
@@ -453,7 +456,16 @@ void frmPrincipal::mnuConfNumeracion_Click() { Pantallas::Abrir("frmConfNumeraci
 void frmPrincipal::mnuConfAlmacen_Click() { AbrirConAutorizacion("frmConfigAlmacen"); }
 void frmPrincipal::mnuConfigParam_Click() { AbrirConAutorizacion("frmParametros"); }
 void frmPrincipal::mnu_tiptar_Click() { Pantallas::Abrir("FrmTablas", this); }
-void frmPrincipal::mnuRptStock_Click() { ::mnuRptStock_Click(*this); }
+void frmPrincipal::mnuRptStock_Click() { ::Mostrar(ImprimirListadoSaldos()); }
+
+void frmPrincipal::SincronizarFecha() {
+    ::Mostrar(::SincronizarFecha([]() -> std::optional<QString> {
+        bool aceptado = false;
+        const QString texto = InputBox("Ingrese una fecha", "Fecha de Sincronizacion", "19/07/1979", &aceptado);
+        if (!aceptado) return std::nullopt;
+        return texto;
+    }));
+}
 
 void frmPrincipal::mnuOperCtaCte_Click() {
     CapturaTipoCambio();

@@ -129,6 +129,9 @@ public slots:
     void mnuConfigParam_Click();
     void mnu_tiptar_Click();
     void mnuRptStock_Click();
+    // The re-send of one day (toolbar "SFecha"): asks for the day, sends it
+    // and tells how it went.
+    void SincronizarFecha();
     void mnuOperCtaCte_Click();
     void mnuConsCtaCte_Click();
     void mnuAcercaDe_Click();

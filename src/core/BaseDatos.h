@@ -138,7 +138,7 @@ private:
 // and the statement go to the error log (Err_yyyymmdd.log), never into a
 // message. "Told" below is never a box of this object's own: the failure is
 // held by the step that holds its failures (AvisosBDRetenidos), else owed to
-// the cashier (AvisosDebidos, core/Desenlace.h), and the form or window that
+// the cashier (core/AvisosDebidos.h), and the form or window that
 // made the call shows it once its step is over. Only the station's stop
 // (damage, a commit the disk left unknown) is shown at once: the program
 // ends there.
@@ -388,7 +388,7 @@ void CerrarBDCliente();
 // start once, when the first use that tells (its flagMensaje / avisar) meets
 // it, and its end once, when the server answers again after its start was
 // owed; it opens no box: the form or window that met it shows what is owed
-// after its own notices and its paper (AvisosDebidos, core/Desenlace.h). The
+// after its own notices and its paper (core/AvisosDebidos.h). The
 // start names the server away in the cashier's words and what the station
 // keeps meanwhile; a step that could not do its work for the outage tells it
 // in its own notice instead (ReclamarCaida). The main window shows the
@@ -418,10 +418,6 @@ QString ReclamarCaida(BaseConexion base);
 void CaidaAvisada(BaseConexion base);
 // The cashier was told of the outage of `base` already (or is owed it).
 bool CaidaYaAvisada(BaseConexion base);
-// The outages' notices owed (AvisosDebidos::Tomar takes them): each start,
-// then each end, once; whether any is owed.
-QList<Desenlace::Aviso> TomarAvisosCaidas();
-bool HayAvisosCaidas();
 // Called whenever an outage starts or ends (the main window's mark); empty
 // to stop.
 void AlCambiarServidores(std::function<void()> aviso);

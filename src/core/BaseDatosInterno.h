@@ -1,7 +1,7 @@
 #pragma once
-// What the database object (BaseDatos.cpp) and the keeper of the central
-// databases' outages (CaidasCentrales.cpp) share; nothing outside core/
-// includes it.
+// What the database object (BaseDatos.cpp, its notices and stop in
+// AvisosBaseDatos.cpp) and the keeper of the central databases' outages
+// (CaidasCentrales.cpp) share; nothing outside core/ includes it.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -18,8 +18,6 @@ struct EstadoServidor {
     QDateTime desde;               // the outage's start
     bool bAvisado = false;         // the cashier was told of this outage
     bool bPerdidaAvisada = false;  // a statement told the cashier the connection was lost
-    bool bAvisarVuelta = false;    // it ended after being told: its end is owed to the cashier
-    QString sInicioDebido;         // its start is owed to the cashier, in these words (empty: not owed)
     QString claveFallida;          // what the last failed attempt opened, and when
     QElapsedTimer desdeFallo;
     QString error, aviso;  // that attempt's failure (UltimoError, UltimoAviso)
@@ -31,6 +29,11 @@ EstadoServidor* Estado(BaseConexion base);
 // connection lost under a statement): the outage under way, or the one
 // that follows, counts as told.
 void CaidaContada(EstadoServidor& e);
+
+// What the cashier calls a connection's database ("la base de datos
+// central"), and the day's error log (Err_yyyymmdd.log) a notice names.
+QString NombreBase(BaseConexion base);
+QString ArchivoLog();
 
 // A connection string's "key=value" parts, keys in lower case.
 QHash<QString, QString> PartesCadena(const QString& cadena);

@@ -6,9 +6,9 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
+#include "core/AvisosDebidos.h"
 #include "core/BaseDatos.h"
 #include "core/BaseDatosInterno.h"
-#include "core/Desenlace.h"
 #include "core/Entorno.h"
 #include "core/NativoPg.h"
 
@@ -66,38 +66,53 @@ const char* const kSinConexionClientes =
     "No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se guardaran temporalmente hasta que se "
     "restablesca la conexión.";
 
-// The server answered: an outage ends. Its end is owed when its start was
-// told (or owed).
+BaseConexion BaseDe(const EstadoServidor& e) {
+    return &e == &g_servidores[0] ? BaseConexion::Central : BaseConexion::Clientes;
+}
+
+// The keys the outage's start and end are owed under (AvisosDebidos): each
+// owed once, and worded anew or taken back until it is shown.
+QString ClaveInicio(const EstadoServidor& e) {
+    return BaseDe(e) == BaseConexion::Central ? QStringLiteral("central:caida") : QStringLiteral("clientes:caida");
+}
+QString ClaveVuelta(const EstadoServidor& e) {
+    return BaseDe(e) == BaseConexion::Central ? QStringLiteral("central:vuelta") : QStringLiteral("clientes:vuelta");
+}
+// The customer database's notices have no icon, as its offline notice.
+Icono IconoDe(BaseConexion base) { return base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion; }
+
+// The server answered: an outage ends, or a connection lost under a
+// statement is open again. Its end is owed when its start was told (or
+// owed), a lost connection's when its loss was.
 void Respondio(EstadoServidor& e) {
     e.claveFallida.clear();
+    bool bVuelta = e.bPerdidaAvisada;
     e.bPerdidaAvisada = false;
-    if (!e.bCaido) return;
-    e.bCaido = false;
-    e.bAvisarVuelta = e.bAvisado;
-    e.bAvisado = false;
-    AvisarCambio();
-    if (e.bAvisarVuelta) AvisosDebidos::Avisar();
+    if (e.bCaido) {
+        e.bCaido = false;
+        bVuelta = e.bAvisado;
+        e.bAvisado = false;
+        AvisarCambio();
+    }
+    if (bVuelta)
+        AvisosDebidos::Deber(ClaveVuelta(e), Icono::Informacion,
+                             QString::fromUtf8(BaseDe(e) == BaseConexion::Central ? kVueltaCentral : kVueltaClientes));
 }
 
 // It did not: an outage starts (told already when a lost connection was, or
-// when the end of the one before was not told yet: for the cashier that
-// one goes on).
+// when the end of the one before was not shown yet: for the cashier that
+// one goes on, and its end is owed no more).
 void NoRespondio(EstadoServidor& e, const QString& clave, const QString& error, const QString& aviso) {
     e.claveFallida = clave;
     e.desdeFallo.start();
     e.error = error;
     e.aviso = aviso;
-    const bool bSigue = e.bAvisarVuelta;
-    e.bAvisarVuelta = false;
+    const bool bSigue = AvisosDebidos::Retirar(ClaveVuelta(e));
     if (e.bCaido) return;
     e.bCaido = true;
     e.desde = Ahora();
     e.bAvisado = e.bPerdidaAvisada || bSigue;
     AvisarCambio();
-}
-
-BaseConexion BaseDe(const EstadoServidor& e) {
-    return &e == &g_servidores[0] ? BaseConexion::Central : BaseConexion::Clientes;
 }
 
 // The keeper's own words for an outage's start: the server away and why
@@ -118,35 +133,11 @@ QString TextoInicio(BaseConexion base, const QString& aviso) {
 // own words when empty), and counts as told from now on.
 void DeberInicio(EstadoServidor& e, const QString& texto = QString()) {
     e.bAvisado = true;
-    e.sInicioDebido = !texto.isEmpty() ? texto : TextoInicio(BaseDe(e), e.aviso);
-    AvisosDebidos::Avisar();
+    AvisosDebidos::Deber(ClaveInicio(e), IconoDe(BaseDe(e)),
+                         !texto.isEmpty() ? texto : TextoInicio(BaseDe(e), e.aviso));
 }
 
 }  // namespace
-
-QList<Desenlace::Aviso> TomarAvisosCaidas() {
-    QList<Desenlace::Aviso> r;
-    for (EstadoServidor& e : g_servidores) {
-        const bool bCentral = BaseDe(e) == BaseConexion::Central;
-        if (!e.sInicioDebido.isEmpty()) {
-            // The customer database's notice has no icon, as its offline notice.
-            r.append(Desenlace::Aviso{bCentral ? Icono::Informacion : Icono::Ninguno, e.sInicioDebido, QString()});
-            e.sInicioDebido.clear();
-        }
-        if (e.bAvisarVuelta) {
-            r.append(Desenlace::Aviso{Icono::Informacion,
-                                      QString::fromUtf8(bCentral ? kVueltaCentral : kVueltaClientes), QString()});
-            e.bAvisarVuelta = false;
-        }
-    }
-    return r;
-}
-
-bool HayAvisosCaidas() {
-    for (const EstadoServidor& e : g_servidores)
-        if (!e.sInicioDebido.isEmpty() || e.bAvisarVuelta) return true;
-    return false;
-}
 
 EstadoServidor* BaseDatosInterno::Estado(BaseConexion base) {
     if (base == BaseConexion::Central) return &g_servidores[0];
@@ -177,15 +168,15 @@ void CaidaAvisada(BaseConexion base) {
     // again): the outage that follows starts told.
     CaidaContada(*e);
     // Told by the step in its own words: the keeper's is owed no more.
-    e->sInicioDebido.clear();
+    AvisosDebidos::Retirar(ClaveInicio(*e));
 }
 
 bool AvisarCaida(BaseConexion base, const QString& texto) {
     EstadoServidor* e = Estado(base);
     if (!e) return false;
     // Owed but not shown yet: the step's words take the keeper's place.
-    if (!e->sInicioDebido.isEmpty()) {
-        if (!texto.isEmpty()) e->sInicioDebido = texto;
+    if (AvisosDebidos::Debido(ClaveInicio(*e))) {
+        if (!texto.isEmpty()) AvisosDebidos::Deber(ClaveInicio(*e), IconoDe(base), texto);
         return true;
     }
     if (CaidaYaAvisada(base)) return false;
@@ -196,8 +187,7 @@ bool AvisarCaida(BaseConexion base, const QString& texto) {
     // Met under a statement before the keeper knew it down: owed as the
     // step's notice, and the outage that follows starts told.
     CaidaContada(*e);
-    AvisosDebidos::Deber(base == BaseConexion::Clientes ? Icono::Ninguno : Icono::Informacion,
-                         texto.isEmpty() ? TextoInicio(base, QString()) : texto);
+    AvisosDebidos::Deber(ClaveInicio(*e), IconoDe(base), texto.isEmpty() ? TextoInicio(base, QString()) : texto);
     return true;
 }
 
@@ -206,7 +196,7 @@ QString ReclamarCaida(BaseConexion base) {
     if (!e) return QString();
     // Told already (shown, not merely owed): the step's notice only recalls
     // it, never repeats the outage's words.
-    if (e->bCaido ? e->bAvisado && e->sInicioDebido.isEmpty() : e->bPerdidaAvisada)
+    if ((e->bCaido ? e->bAvisado : e->bPerdidaAvisada) && !AvisosDebidos::Debido(ClaveInicio(*e)))
         return base == BaseConexion::Central ? QString::fromUtf8("La central sigue sin responder.")
                                              : QString::fromUtf8("La base de datos de clientes sigue sin responder.");
     const QString aviso = e->bCaido && !e->aviso.isEmpty() ? e->aviso : objDBAdmin.UltimoAviso();

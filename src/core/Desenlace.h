@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "core/Entorno.h"
 
@@ -41,47 +40,3 @@ struct Desenlace {
     static Desenlace No() { return Desenlace{Fin::NoGrabado, {}}; }
     static Desenlace Cancelar() { return Desenlace{Fin::Cancelado, {}}; }
 };
-
-// What the cashier is owed that no outcome carries: a room below the forms
-// (the database object and the keeper of the central databases' outages,
-// the printers) met something the cashier is to know while no step held it
-// for its own notice (a read that failed under a window, an outage that
-// began or ended, a paper that did not print outside a recording). Nothing
-// here opens a box: the form or window that called the room shows what is
-// owed once its step is over (ui/Avisos.h: after a recording's own notices
-// and its paper; else as soon as the window's step has returned).
-namespace AvisosDebidos {
-// A notice owed (an empty text owes nothing); an empty title is the
-// program's.
-void Deber(Icono icono, const QString& sTexto, const QString& sTitulo = QString());
-// Takes every notice owed, in order: the rooms' own, then the outages'
-// starts and ends the outage keeper owes (TomarAvisosCaidas).
-QList<Desenlace::Aviso> Tomar();
-// Whether anything is owed (the outages' included).
-bool Hay();
-// The form side's call whenever something becomes owed (it shows it once
-// the window's step is over); empty: none.
-void AlDeber(std::function<void()> aviso);
-// Something became owed: the form side hears of it (the outage keeper's
-// call too).
-void Avisar();
-// A notice box (one button) is about to show: what is owed is its cause, and
-// the form side shows it first (not while it shows a step's notices, nor
-// while a step is under way); empty: none. MsgBox calls it.
-void AlMostrarCaja(std::function<void()> f);
-void AntesDeUnaCaja();
-// Drops everything owed (a fresh process: tests).
-void Olvidar();
-// A step under way whose window tells what it met once it ends (a
-// synchronisation's run, whose window turns the event loop as it goes):
-// nothing owed is shown while one lives; when the last one ends, the form
-// side hears of what is owed.
-class Paso {
-public:
-    Paso();
-    ~Paso();
-    Paso(const Paso&) = delete;
-    Paso& operator=(const Paso&) = delete;
-    static bool EnCurso();
-};
-}  // namespace AvisosDebidos

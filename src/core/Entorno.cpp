@@ -21,7 +21,6 @@
 
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
-#include "core/Desenlace.h"
 #include "core/Formato.h"
 #include "core/RegistroErrores.h"
 
@@ -317,6 +316,7 @@ InterfazReloj* g_reloj = &g_relojSistema;
 InterfazImpresion* g_impresion = &g_impresionPuertos;
 InterfazProcesos* g_procesos = &g_procesosSistema;
 bool g_silencio = false;  // Entorno::Silenciar
+std::function<void()> g_antesDeUnAviso;
 
 }  // namespace
 
@@ -345,6 +345,7 @@ void UsarMensajes(InterfazMensajes* m) {
     g_silencio = false;
 }
 void Silenciar() { g_silencio = true; }
+void AntesDeUnAviso(std::function<void()> f) { g_antesDeUnAviso = std::move(f); }
 void UsarReloj(InterfazReloj* r) { g_reloj = r ? r : &g_relojSistema; }
 void UsarImpresion(InterfazImpresion* i) { g_impresion = i ? i : g_impresionReal; }
 void UsarProcesos(InterfazProcesos* p) { g_procesos = p ? p : g_procesosReales; }
@@ -354,7 +355,7 @@ Respuesta MsgBox(const QString& texto, Icono icono, Botones botones, const QStri
     if (g_silencio) return RespuestaSinVentana(botones);
     // What is owed (a failure met on the way) comes before the notice that
     // follows from it.
-    if (botones == Botones::Aceptar) AvisosDebidos::AntesDeUnaCaja();
+    if (botones == Botones::Aceptar && g_antesDeUnAviso) g_antesDeUnAviso();
     return Entorno::Mensajes().Mensaje(texto, icono, botones, titulo, botonPorDefecto);
 }
 

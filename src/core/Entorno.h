@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 extern const char* const TITULO_APLICACION;  // "VelqaPos"
 
@@ -194,6 +195,10 @@ void UsarMensajes(InterfazMensajes* m);  // also ends a silence (Silenciar)
 // cancelling answer): the station is stopping after telling why, and what
 // fails as it stops is a consequence, not news for the cashier.
 void Silenciar();
+// Called before a notice box (one button) shows, whoever replaced the
+// messages: the screens' floor shows first what the cashier is owed, the
+// notice's cause (ui/Avisos.h). Empty: none.
+void AntesDeUnAviso(std::function<void()> f);
 void UsarReloj(InterfazReloj* r);
 void UsarImpresion(InterfazImpresion* i);
 void UsarProcesos(InterfazProcesos* p);

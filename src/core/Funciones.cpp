@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "core/Desenlace.h"
+#include "core/AvisosDebidos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Globales.h"

@@ -8,8 +8,8 @@
 
 #include "core/ArchivosPropios.h"
 #include "core/AvanceImpresion.h"
+#include "core/AvisosDebidos.h"
 #include "core/BaseDatos.h"
-#include "core/Desenlace.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"

@@ -19,7 +19,7 @@
 //
 // Nothing here opens a box: a failure "told" below is kept for the innermost
 // Impresoras::AvisoRetenido (the recording that prints tells it with its
-// outcome), else owed to the cashier (AvisosDebidos, core/Desenlace.h) for
+// outcome), else owed to the cashier (core/AvisosDebidos.h) for
 // the window that printed to show.
 
 #include <QByteArray>

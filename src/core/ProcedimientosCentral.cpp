@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include "core/AvisosDebidos.h"
 #include "core/BaseDatos.h"
-#include "core/Desenlace.h"
 #include "core/Dialecto.h"
 #include "core/Dinero.h"
 #include "core/Entorno.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QProcess>
 
-#include "core/Desenlace.h"
+#include "core/AvisosDebidos.h"
 #include "core/Entorno.h"
 
 int nTeclaAnterior = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Small procedures the screens share that need no window: key filters, the
 // blank rule, left fill, links and programs started by the station. They
-// open no box: what they tell is owed to the cashier (AvisosDebidos,
-// core/Desenlace.h) for the window that called them to show. Those that work
+// open no box: what they tell is owed to the cashier (core/AvisosDebidos.h)
+// for the window that called them to show. Those that work
 // on the controls themselves, or ask a question, are in ui/Controles.h.
 
 #include <QList>

@@ -344,6 +344,13 @@ bool EntregarDetallesZ1() {
     return true;
 }
 
+int DetallesZ1Pendientes() {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) AS n FROM EnvioZ1 WHERE cSincroFlag = 0", rs, false))
+        return -1;
+    return rs["n"].toInt();
+}
+
 bool GenerarZ1(bool bCierre) {
     PunteroEspera();
     struct Fin {

@@ -24,6 +24,9 @@
 // owed.
 bool GrabarDetalleZ1(int nEstadoSiguiente);
 bool EntregarDetallesZ1();
+// How many details the station still owes the head office (-1: the
+// station's database could not be read).
+int DetallesZ1Pendientes();
 // Both, as the closing's first step does them (bCierre: with state 2); true
 // when the detail is at the head office.
 bool GenerarZ1(bool bCierre);

@@ -12,6 +12,7 @@
 #include "core/Grabacion.h"
 #include "core/ProcedimientosCentral.h"
 #include "core/TipoOperacion.h"
+#include "sync/DetalleZ1.h"
 #include "sync/FilasSubida.h"
 #include "sync/ResumenesCierre.h"
 #include "sync/Sincronizacion.h"
@@ -27,6 +28,35 @@ std::function<void(int)> g_trasDocumento;
 
 // The documents the message names one by one; the rest it counts.
 constexpr int kNombrados = 8;
+
+// A re-send the head office did not answer: nothing sent, and why (the
+// outage keeper's words, or that the head office still does not answer).
+QString TextoSinCentral(const QString& texto) {
+    return (texto.isEmpty() ? QString::fromUtf8("No se puede reenviar un día de la caja ") + sCaja
+                            : QString::fromUtf8("No se reenvió el día ") + texto + " de la caja " + sCaja) +
+           QString::fromUtf8(": no se envió nada; vuelva a intentarlo cuando la central responda.\n") +
+           ReclamarCaida(BaseConexion::Central);
+}
+
+// The closing papers the station still owes the head office, named, and
+// when they go (bCentral: it answered this re-send); empty when none.
+// *resumenes and *detalles: how many of each.
+QString PapelesPendientes(bool bCentral, int* resumenes, int* detalles) {
+    using Sincronizacion::Cuenta;
+    *resumenes = std::max(0, ResumenesCierre::Pendientes());
+    *detalles = std::max(0, DetallesZ1Pendientes());
+    QStringList quedan;
+    if (*resumenes) quedan << Cuenta(*resumenes, "resumen de cierre", "resúmenes de cierre");
+    if (*detalles) quedan << Cuenta(*detalles, "detalle Z1", "detalles Z1");
+    if (quedan.isEmpty()) return QString();
+    const bool uno = *resumenes + *detalles == 1;
+    return QString::fromUtf8(uno ? "Queda pendiente de envío a la central "
+                                 : "Quedan pendientes de envío a la central ") +
+           quedan.join(" y ") +
+           QString::fromUtf8(uno ? ": se enviará en la próxima sincronización o cierre de caja"
+                                 : ": se enviarán en la próxima sincronización o cierre de caja") +
+           (bCentral ? QString(".") : QString::fromUtf8(" con la central disponible."));
+}
 
 // The codes of the operations that void another (live or moved to
 // history): those and the ones they void are not valid.
@@ -99,7 +129,9 @@ private:
     // transaction is then void: the whole day waits for another try).
     bool Detenido() const { return Cortada() || objDBAdmin.UltimoFalloOcupada(); }
     QVariantList DelDia() const { return {QDateTime(dia, QTime(0, 0)), QDateTime(dia.addDays(1), QTime(0, 0))}; }
-    // The message: how it ended (MensajeFin), then the closing summaries it
+    // The Z1 details the closings left owed (after the summaries).
+    void EntregarDetalles();
+    // The message: how it ended (MensajeFin), then the closing papers it
     // leaves owed.
     void Mensaje();
     void MensajeFin();
@@ -506,27 +538,38 @@ Resultado Reenvio::Ejecutar() {
         return fin();
     }
     r.fin = Resultado::Fin::Enviado;
-    // The closing summaries still owed, now that the head office answers.
+    // The closing papers still owed, now that the head office answers.
     const ResumenesCierre::Entrega resumenes = ResumenesCierre::Entregar();
     r.resumenes = resumenes.nEnviados;
     if (!resumenes.sLinea.isEmpty()) RegistrarError("Reenvio del dia " + texto + ": " + resumenes.sLinea);
+    EntregarDetalles();
     Mensaje();
     return r;
 }
 
+void Reenvio::EntregarDetalles() {
+    const int antes = DetallesZ1Pendientes();
+    if (antes <= 0) return;
+    // Not while a closing is under way, as the upload: its own detail is
+    // that closing's to deliver, and its Z1 header stays open until it ends.
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT iCierreCaja FROM Configuracion", rs, false)) return;
+    const int estado = ValidaNulo(rs["iCierreCaja"]).toInt();
+    if (estado != 0 && estado != 6) return;
+    // The headers of a closing that ended while the head office was away
+    // are closed with them.
+    if (!EntregarDetallesZ1() || !CerrarCabecerasZ1(false))
+        RegistrarError("Reenvio del dia " + texto + ": no se pudo enviar el detalle Z1 pendiente - " +
+                       objDBAdmin.UltimoError());
+    r.detallesZ1 = std::max(0, antes - std::max(0, DetallesZ1Pendientes()));
+}
+
 void Reenvio::Mensaje() {
     MensajeFin();
-    // The closing summaries it leaves owed, named, and when they go.
-    r.resumenesPendientes = std::max(0, ResumenesCierre::Pendientes());
-    if (r.resumenesPendientes > 0)
-        r.mensaje += "\n" +
-                     QString::fromUtf8(r.resumenesPendientes == 1 ? "Queda pendiente de envío a la central "
-                                                                  : "Quedan pendientes de envío a la central ") +
-                     Sincronizacion::Cuenta(r.resumenesPendientes, "resumen de cierre", "resúmenes de cierre") +
-                     QString::fromUtf8(
-                         r.fin == Resultado::Fin::Enviado
-                             ? ": se enviará en la próxima sincronización o cierre de caja."
-                             : ": se enviará en la próxima sincronización o cierre de caja con la central disponible.");
+    // The closing papers it leaves owed, named, and when they go.
+    const QString quedan =
+        PapelesPendientes(r.fin == Resultado::Fin::Enviado, &r.resumenesPendientes, &r.detallesZ1Pendientes);
+    if (!quedan.isEmpty()) r.mensaje += "\n" + quedan;
 }
 
 void Reenvio::MensajeFin() {
@@ -542,10 +585,7 @@ void Reenvio::MensajeFin() {
         return;
     case Resultado::Fin::SinCentral:
         r.icono = Icono::Exclamacion;
-        r.mensaje = QString::fromUtf8("No se reenvió el día ") + fecha + " de la caja " + caja +
-                    QString::fromUtf8(
-                        ": la base de datos central no responde. No se envió nada; vuelva a "
-                        "intentarlo cuando responda.");
+        r.mensaje = TextoSinCentral(fecha);
         return;
     case Resultado::Fin::Ocupada:
         r.icono = Icono::Exclamacion;
@@ -589,11 +629,14 @@ void Reenvio::MensajeFin() {
                             : QString::fromUtf8("No se envió nada: la caja no tiene ventas ni operaciones de venta "
                                                 "futura de ese día."));
     else if (!enviado.isEmpty()) partes << QString::fromUtf8("Se enviaron ") + enviado.join(" y ") + ".";
-    if (r.resumenes)
-        partes << QString::fromUtf8(r.resumenes == 1 ? "Se envió también " : "Se enviaron también ") +
-                      Cuenta(r.resumenes, "resumen de cierre que estaba pendiente",
-                             "resúmenes de cierre que estaban pendientes") +
-                      ".";
+    QStringList tambien;
+    if (r.resumenes) tambien << Cuenta(r.resumenes, "resumen de cierre", "resúmenes de cierre");
+    if (r.detallesZ1) tambien << Cuenta(r.detallesZ1, "detalle Z1", "detalles Z1");
+    if (!tambien.isEmpty()) {
+        const bool uno = r.resumenes + r.detallesZ1 == 1;
+        partes << QString::fromUtf8(uno ? "Se envió también " : "Se enviaron también ") + tambien.join(" y ") +
+                      QString::fromUtf8(uno ? " que estaba pendiente." : " que estaban pendientes.");
+    }
     if (r.retiradas)
         partes << QString::fromUtf8("Se quitaron de la central ") +
                       Cuenta(r.retiradas, "operación de venta futura anulada", "operaciones de venta futura anuladas") +
@@ -686,6 +729,17 @@ QDate LeerFecha(const QString& texto) {
 }
 
 Resultado Reenviar(const QDate& dia, const QString& texto) { return Reenvio(dia, texto).Ejecutar(); }
+
+Resultado SinCentral(const QString& texto) {
+    Resultado r;
+    r.fin = Resultado::Fin::SinCentral;
+    r.icono = Icono::Exclamacion;
+    r.mensaje = TextoSinCentral(texto);
+    if (const QString quedan = PapelesPendientes(false, &r.resumenesPendientes, &r.detallesZ1Pendientes);
+        !quedan.isEmpty())
+        r.mensaje += "\n" + quedan;
+    return r;
+}
 
 void UsarTrasDocumento(std::function<void(int)> alEnviar) { g_trasDocumento = std::move(alEnviar); }
 

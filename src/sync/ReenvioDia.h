@@ -22,10 +22,12 @@
 // head office commits, so that a later void reaches the head office too
 // (RetirarAnuladas).
 //
-// The closing summaries the station still owes the head office (a closing
-// that could not reach it) go with a re-send that reached it, after the day,
-// as the upload sends them (sync/ResumenesCierre.h); any the re-send could
-// not deliver are named in its message, with when they go.
+// The closing papers the station still owes the head office (a closing
+// that could not reach it: its summary, sync/ResumenesCierre.h, and its Z1
+// detail, sync/DetalleZ1.h) go with a re-send that reached it, after the
+// day, as the upload sends them (a Z1 detail not while a closing is under
+// way: that closing delivers its own); any the re-send could not deliver
+// are named in its message, with when they go.
 
 #include <QDate>
 #include <QString>
@@ -59,10 +61,11 @@ struct Resultado {
     // The documents of that day the head office holds of this till and the
     // station does not ("B01-000123"): kept there.
     QStringList conservados;
-    // Closing summaries that were owed, delivered after the day; those
-    // still owed at the end (they go with the next synchronisation or
-    // closing that reaches the head office).
+    // Closing summaries and Z1 details that were owed, delivered after the
+    // day; those still owed at the end (they go with the next
+    // synchronisation or closing that reaches the head office).
     int resumenes = 0, resumenesPendientes = 0;
+    int detallesZ1 = 0, detallesZ1Pendientes = 0;
     // What the supervisor is told, and its icon.
     QString mensaje;
     Icono icono = Icono::Informacion;
@@ -71,6 +74,11 @@ struct Resultado {
 // Sends the day `dia` of till sCaja (`texto`: the date as typed, for the
 // message) on the kept head-office connection. Shows nothing itself.
 Resultado Reenviar(const QDate& dia, const QString& texto);
+// The message of a re-send the head office did not answer before the day
+// was asked (`texto` empty) or read: nothing sent, the head office away (its
+// outage's words, or, told before, that it still does not answer) and the
+// closing papers owed, with when they go.
+Resultado SinCentral(const QString& texto = QString());
 
 // The upload's part (SubidaTurnos): the advance-sale operations a re-send
 // delivered while they could still change here, voided or taken back here

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/AvisosDebidos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -162,7 +163,7 @@ bool Sincronizacion::LeerFechaUltima(QDateTime& dUltima) {
     return true;
 }
 
-bool SincronizarDatos(bool /*bDiaAnterior*/) {
+Desenlace SincronizarDatos(bool /*bDiaAnterior*/) {
     // What the run meets (an outage that began or ended, a failure no step
     // held) is shown once its window is done, never while it turns.
     const AvisosDebidos::Paso paso;
@@ -174,31 +175,26 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     const QString avisoPuntos = AvisoEntregaPuntos(EntregarPuntosPendientes(), true);
     if (g_enCierre) g_finCierre.sAvisoPuntos = avisoPuntos;
     if (!CentralMantenida(false)) {
-        // One message: the head office could not be reached (once per
-        // outage), and what stays owed to it (the driver's text goes to the
-        // error log).
+        // One notice: the head office could not be reached (its outage's
+        // words, or, told before, that it still does not answer), nothing
+        // was sent, and what stays owed to it and when it goes (the
+        // driver's text goes to the error log).
         RegistrarError("Sincronización: no se pudo conectar a la central - " + objDBAdmin.UltimoError());
         if (g_enCierre) {
             // The closing's words tell it, with what stays owed.
             g_finCierre.bSinCentral = true;
-            return false;
+            return Desenlace::No();
         }
         const QString debido = Sincronizacion::TextoPendientesCentral();
-        auto conPuntos = [&](const QString& t) {
-            return avisoPuntos.isEmpty() ? t : (t.isEmpty() ? avisoPuntos : t + "\n" + avisoPuntos);
-        };
-        const QString texto =
-            TextoSinConexionCentral() +
-            conPuntos(debido.isEmpty() ? QString::fromUtf8("No se sincronizó con la central.") : debido);
-        // The outage told already: only the points it could not deliver.
-        if (!AvisarCaida(BaseConexion::Central, texto) && !avisoPuntos.isEmpty())
-            MsgBox(avisoPuntos, Icono::Informacion);
-        return false;
+        QString texto = ReclamarCaida(BaseConexion::Central) + "\n" +
+                        (debido.isEmpty() ? QString::fromUtf8("No se sincronizó con la central.") : debido);
+        if (!avisoPuntos.isEmpty()) texto += "\n" + avisoPuntos;
+        return Desenlace::No().Avisar(Icono::Informacion, texto);
     }
     // The session language of the old head office has no counterpart here:
     // dates travel as bound values.
     QDateTime dUltima;
-    if (!Sincronizacion::LeerFechaUltima(dUltima)) return false;
+    if (!Sincronizacion::LeerFechaUltima(dUltima)) return Desenlace::No();
 
     // The run's own window: a re-send may have left one loaded, whose lines
     // then open this run's log.
@@ -244,34 +240,36 @@ bool SincronizarDatos(bool /*bDiaAnterior*/) {
     // stays owed (in a closing, by the closing's own words); the window says
     // which step.
     const bool bOcupada = objDBAdmin.UltimoFalloOcupada() && objDBAdmin.UltimoFalloEn(cnnLogistica);
+    const bool bLimpia = bExito && w->LineasConError() == 0;
+    Desenlace d = bLimpia ? Desenlace::Si() : Desenlace::No();
     if (g_enCierre) {
         // (In a closing, also when a step that only leaves its line met it.)
         g_finCierre.bOcupada = bOcupada && (!bExito || w->LineasConError() > 0);
     } else if (!bExito && bOcupada) {
         const QString debido = Sincronizacion::TextoPendientesCentral();
-        MsgBox(objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido), Icono::Informacion);
+        d.Avisar(Icono::Informacion, objDBAdmin.UltimoAviso() + (debido.isEmpty() ? QString() : "\n" + debido));
     }
 
-    const bool bLimpia = bExito && w->LineasConError() == 0;
     if (g_alTerminar) g_alTerminar(*w, bExito);
     else if (!bLimpia) EsperarCierre(*w);
 
     w->prgBar->setValue(0);
     w->close();
     w->setWindowModality(modalidad);
-    return bLimpia;
+    return d;
 }
 
-void SincronizarInicio() {
+Desenlace SincronizarInicio() {
     sIdZ1.clear();
     bSincronizarMaestros = true;
     bOmitirZ1Servidor = false;
     g_ingresoEnPantalla = true;
-    SincronizarDatos(false);
+    const Desenlace d = SincronizarDatos(false);
     g_ingresoEnPantalla = false;
     // The sign-in form takes the input back from the run's window.
     QWidget* ingreso = FormularioIngreso();
     if (ingreso && ingreso->isVisible()) ingreso->activateWindow();
+    return d;
 }
 
 QString SincronizarCierreCaja() {
@@ -320,9 +318,10 @@ QString SincronizarCierreCaja() {
     return puntos.isEmpty() ? texto : texto + "\n" + puntos;
 }
 
-void SincronizarCambioTurno() {
+Desenlace SincronizarCambioTurno() {
     bSincronizarMaestros = false;
     bOmitirZ1Servidor = false;
-    SincronizarDatos(false);
+    const Desenlace d = SincronizarDatos(false);
     bSincronizarMaestros = true;
+    return d;
 }

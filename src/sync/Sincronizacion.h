@@ -10,21 +10,24 @@
 #include <QString>
 #include <functional>
 
+#include "core/Desenlace.h"
+
 class QWidget;
 class frmUpdt;
 
 // Hides the sign-in form (except in the start-up's run; see UsarIngreso), delivers the loyalty points owed to the
-// customer database, reaches the head office through its kept connection (when it cannot be reached: one message
-// telling what stays owed to it, and nothing more) and runs the synchronisation in its progress window frmUpdt, which
-// it closes itself: the advance-sale documents left pending are finished first, then the phases run; a run that
-// leaves anything owed ends with a line naming it and when it goes. The argument has no effect. True when the run
-// ended cleanly (no error, no error line in its log).
-bool SincronizarDatos(bool bDiaAnterior);
+// customer database, reaches the head office through its kept connection and runs the synchronisation in its
+// progress window frmUpdt, which it closes itself: the advance-sale documents left pending are finished first, then
+// the phases run; a run that leaves anything owed ends with a line naming it and when it goes. The argument has no
+// effect. It opens no box: its outcome is Grabado when the run ended cleanly (no error, no error line in its log),
+// and its notice, for the form to show, says what the window could not: the head office out of reach (its outage's
+// words, or that it still does not answer) with what stays owed to it and when it goes, or held by another till.
+Desenlace SincronizarDatos(bool bDiaAnterior);
 
 // The synchronisation of the start-up, with master data, run once the
 // sign-in form is on screen: the form takes the cashier's input beside the
 // progress window meanwhile (and signs nobody in before the run has ended).
-void SincronizarInicio();
+Desenlace SincronizarInicio();
 
 // The synchronisation that ends a closing: the closed shift without master
 // data and without a Z1 header of its own; the switches are back to True and
@@ -39,7 +42,7 @@ QString SincronizarCierreCaja();
 extern const char* const kCierreCompleto;
 // The synchronisation of a shift change: without master data; the master
 // switch is back to True afterwards.
-void SincronizarCambioTurno();
+Desenlace SincronizarCambioTurno();
 
 namespace Sincronizacion {
 // What the run does with its window once it has ended, just before closing

@@ -15,33 +15,26 @@ struct Espera {
 
 }  // namespace
 
-void SincronizarFecha(frmPrincipal& /*principal*/) {
+Desenlace SincronizarFecha(const PedirFecha& pedirFecha) {
     // The button shows only for this user, and the procedure checks it too.
-    if (sUsuario.trimmed().toLower() != "admin" || sPerfilUsuario.trimmed() != "1") {
-        MsgBox(QString::fromUtf8("Sólo el usuario admin puede volver a enviar un día a la central."),
-               Icono::Exclamacion);
-        return;
-    }
+    if (sUsuario.trimmed().toLower() != "admin" || sPerfilUsuario.trimmed() != "1")
+        return Desenlace::No().Avisar(
+            Icono::Exclamacion, QString::fromUtf8("Sólo el usuario admin puede volver a enviar un día a la central."));
     // The supervisor asked and waits: a head office away is told now, also
-    // when its outage was told before.
+    // when its outage was told before, with the closing papers it owes.
     if (!CentralMantenida(false)) {
-        MsgBox(QString::fromUtf8("No se puede reenviar un día de la caja ") + sCaja +
-                   QString::fromUtf8(": la base de datos central no responde. No se envió nada; vuelva a "
-                                     "intentarlo cuando responda."),
-               Icono::Exclamacion);
-        return;
+        const ReenvioDia::Resultado r = ReenvioDia::SinCentral();
+        return Desenlace::No().Avisar(r.icono, r.mensaje);
     }
-    bool aceptado = false;
-    const QString texto = InputBox("Ingrese una fecha", "Fecha de Sincronizacion", "19/07/1979", &aceptado).trimmed();
+    const std::optional<QString> respuesta = pedirFecha ? pedirFecha() : std::nullopt;
+    const QString texto = respuesta ? respuesta->trimmed() : QString();
     const QDate dia = ReenvioDia::LeerFecha(texto);
-    if (!dia.isValid()) {
-        MsgBox("La fecha debe tener el formato dd/mm/yyyy", Icono::Critico);
-        return;
-    }
+    if (!dia.isValid()) return Desenlace::No().Avisar(Icono::Critico, "La fecha debe tener el formato dd/mm/yyyy");
     ReenvioDia::Resultado r;
     {
         Espera espera;
         r = ReenvioDia::Reenviar(dia, texto);
     }
-    MsgBox(r.mensaje, r.icono);
+    Desenlace d{r.fin == ReenvioDia::Resultado::Fin::Enviado ? Desenlace::Fin::Grabado : Desenlace::Fin::NoGrabado, {}};
+    return d.Avisar(r.icono, r.mensaje);
 }

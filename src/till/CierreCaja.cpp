@@ -237,7 +237,7 @@ void CambioTurno(VentanaCaja& principal) {
     }
     sTurno = sNuevo;
 
-    SincronizarCambioTurno();
+    Mostrar(SincronizarCambioTurno());
     principal.Ventana()->hide();
     if (g_reinicio) g_reinicio();
     else ReiniciarPrograma();

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/AvanceImpresion.h"
+#include "core/AvisosDebidos.h"
 #include "core/Entorno.h"
 
 namespace {
@@ -59,8 +60,8 @@ void AvisosPantalla::Instalar() {
     // A window's notice box shows what its step left owed first (its
     // cause), unless a step's notices are being shown or a step is under
     // way.
-    AvisosDebidos::AlMostrarCaja([] {
-        if (!g_mostrando && !AvisosDebidos::Paso::EnCurso()) MostrarAvisosDebidos();
+    Entorno::AntesDeUnAviso([] {
+        if (!g_mostrando && !AvisosDebidos::Paso::EnCurso() && AvisosDebidos::Hay()) MostrarAvisosDebidos();
     });
 }
 

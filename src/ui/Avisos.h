@@ -1,7 +1,7 @@
 #pragma once
 // The form's side of what the cashier is told: the notices a step returned
 // (its Desenlace) and those the rooms below the forms left owed
-// (AvisosDebidos, core/Desenlace.h: the database object's failures no step
+// (core/AvisosDebidos.h: the database object's failures no step
 // held, an outage's start and end, a paper that did not print outside a
 // recording), each in one box, once, in order.
 //

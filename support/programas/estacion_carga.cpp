@@ -539,7 +539,7 @@ void ReenvioDelDia(frmPrincipal& w) {
     g_mensajes->entrada = Ahora().toString("dd/MM/yyyy");
     const QString archivo = QDir(g_carpeta).filePath("mensajes");
     const int antes = Carga::Lineas(archivo);
-    SincronizarFecha(w);
+    w.SincronizarFecha();
     const QStringList dichos = Carga::LeerLineas(archivo).mid(antes);
     Anexar(Carga::kReenvios, QString::number(dichos.size()) + "|" + dichos.join(" | "));
     sUsuario = usuario;

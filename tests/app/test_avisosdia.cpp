@@ -12,7 +12,10 @@
 //
 // During the pause before a lost head office is tried again, the payments
 // picker and a consumption note tell the outage: never an empty list or a
-// balance of 0.00 that is the outage's.
+// balance of 0.00 that is the outage's. An advance-sale invoice recorded as
+// the head office comes back prints before the return is told; a head
+// office that drops one connection under a sale, reopened by the next, is
+// told once lost and once back.
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,13 +23,17 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "ControlPrueba.h"
 #include "DialogoModal.h"
 #include "Prueba.h"
+#include "VentaFuturaPrueba.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesPago.h"
 #include "core/CorrelativosImpresion.h"
@@ -44,9 +51,17 @@ const QSize kPantalla(1024, 768);
 QString Principal(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("principal.bin"); }
 QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
 
-// Every box the cashier sees, with the papers out when it showed.
+int Papeles(EstacionPrueba& e);
+
+// Every box the cashier sees, with the papers out when it showed: in place
+// of the station's recorder, which it puts back at its end.
 class Cajero : public MensajesGrabados {
 public:
+    explicit Cajero(EstacionPrueba& e) : m_e(e) {
+        papeles = [&e] { return Papeles(e); };
+        Entorno::UsarMensajes(this);
+    }
+    ~Cajero() override { Entorno::UsarMensajes(&m_e.mensajes); }
     std::function<int()> papeles;
     QList<int> momentos;
     Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
@@ -58,6 +73,9 @@ public:
         mostrados.clear();
         momentos.clear();
     }
+
+private:
+    EstacionPrueba& m_e;
 };
 
 QWidget* Foco(QWidget* ventana) {
@@ -187,6 +205,48 @@ void Pagar(frmCajaFacturacionPagos& w, const std::function<void()>& antesDeGraba
     Asentar();
 }
 
+// The head office ends the station's session once, under a statement on
+// Venta01 (the quick sale's look-up of the till's numbers): another session
+// holds the table while a thread of the test's own ends whichever session
+// waits on it, once; new connections are taken as before. PostgreSQL.
+class CorteUnaVez {
+public:
+    explicit CorteUnaVez(EstacionPrueba& e) : m_cadena(sConnectStringLogistica) {
+        QVERIFY(objDBAdmin.AbrirBD(m_otra, m_cadena));
+        QVERIFY(m_otra.IniciarTransaccion());
+        e.Ejecutar(m_otra, "LOCK TABLE Venta01 IN ACCESS EXCLUSIVE MODE");
+        m_hilo = std::thread([this] {
+            {
+                QSqlDatabase db = ConexionDirecta(m_cadena, "corte_una_vez");
+                if (db.open())
+                    for (int i = 0; i < 1000 && !m_hecho; ++i) {
+                        QSqlQuery q(db);
+                        if (q.exec("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                                   "current_database() AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()") &&
+                            q.next() && q.value(0).toInt() > 0)
+                            m_hecho = true;
+                        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("corte_una_vez");
+        });
+    }
+    ~CorteUnaVez() {
+        m_hecho = true;
+        if (m_hilo.joinable()) m_hilo.join();
+        m_otra.DeshacerTransaccion();
+        objDBAdmin.CerrarBD(m_otra);
+    }
+    bool Hecho() const { return m_hecho; }
+
+private:
+    QString m_cadena;
+    Conexion m_otra;
+    std::thread m_hilo;
+    std::atomic<bool> m_hecho{false};
+};
+
 }  // namespace
 
 // What a step says of an outage the cashier was shown already.
@@ -205,9 +265,7 @@ private slots:
         EstacionPrueba e;
         Preparar(e, motor);
         if (QTest::currentTestFailed()) return;
-        Cajero cajero;
-        cajero.papeles = [&] { return Papeles(e); };
-        Entorno::UsarMensajes(&cajero);
+        Cajero cajero(e);
         // Each use tries the head office again: the day's steps meet the
         // server as it is.
         UsarPausaReintento(0);
@@ -334,7 +392,78 @@ private slots:
         // Every sale stored, one payment at the head office.
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), 10);
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
-        Entorno::UsarMensajes(&e.mensajes);
+    }
+
+    // The head office stops under a quick sale (told after its paper) and
+    // comes back; the first recording to meet it back is an advance-sale
+    // boleta: its paper, then the return, once; nothing more after the next
+    // sale.
+    void facturaAlVolver_data() { FilasMotores(); }
+    void facturaAlVolver() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        Preparar(e, motor);
+        if (QTest::currentTestFailed()) return;
+        Cajero cajero(e);
+        UsarPausaReintento(0);
+        const QString central = sConnectStringLogistica;
+        frmCajaRegistradora rapida;
+        rapida.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rapida));
+        VenderRapida(e, rapida, [&] { ServidorPrueba::Cortar(central, true); });
+        QCOMPARE(cajero.mostrados.size(), 1);
+        QCOMPARE(cajero.momentos, QList<int>{1});
+        cajero.Limpiar();
+
+        ServidorPrueba::Cortar(central, false);
+        QVERIFY(ventafutura::Factura(QDate(2026, 12, 12), 1));
+        QCOMPARE(Papeles(e), 2);
+        QCOMPARE(cajero.Textos(), QStringList{QString::fromUtf8(kVueltaCentral)});
+        QCOMPARE(cajero.momentos, QList<int>{2});
+        cajero.Limpiar();
+        VenderRapida(e, rapida);
+        QCOMPARE(cajero.Textos(), QStringList());
+    }
+
+    // The head office ends the station's session under a quick sale, once,
+    // and takes new connections: the sale is stored and printed, then the
+    // lost connection is told; the next sale opens it again: printed, then
+    // the return told; nothing after that.
+    void conexionCaidaUnaVez() {
+        SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
+        EstacionPrueba e;
+        Preparar(e, Motor::PostgreSQL);
+        if (QTest::currentTestFailed()) return;
+        Cajero cajero(e);
+        frmCajaRegistradora rapida;
+        rapida.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rapida));
+        VenderRapida(e, rapida);
+        QCOMPARE(cajero.Textos(), QStringList());
+        {
+            std::unique_ptr<CorteUnaVez> corte;
+            VenderRapida(e, rapida, [&] { corte = std::make_unique<CorteUnaVez>(e); });
+            QVERIFY(corte && corte->Hecho());
+        }
+        QCOMPARE(Papeles(e), 2);
+        QCOMPARE(cajero.mostrados.size(), 1);
+        QCOMPARE(cajero.momentos, QList<int>{2});
+        QVERIFY2(cajero.mostrados[0].texto.contains(QString::fromUtf8("Se perdió la conexión con la central")),
+                 qPrintable(cajero.mostrados[0].texto));
+        EnPalabrasDelCajero(e, cajero.mostrados[0].texto);
+        QVERIFY(!ServidorCaido(BaseConexion::Central));
+        cajero.Limpiar();
+
+        VenderRapida(e, rapida);
+        QCOMPARE(Papeles(e), 3);
+        QCOMPARE(cajero.Textos(), QStringList{QString::fromUtf8(kVueltaCentral)});
+        QCOMPARE(cajero.momentos, QList<int>{3});
+        cajero.Limpiar();
+        VenderRapida(e, rapida);
+        QCOMPARE(Papeles(e), 4);
+        QCOMPARE(cajero.Textos(), QStringList());
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(DISTINCT cOperCode) FROM Operacion").toInt(), 4);
     }
 
     // The station waits a few seconds before it tries a lost head office

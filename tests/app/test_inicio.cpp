@@ -451,7 +451,7 @@ private slots:
                 total = v.txtSoles->text();
                 QTest::mouseClick(v.cmdGrabarFactura, Qt::LeftButton);
             }
-            stock = ImprimirListadoSaldos();
+            stock = ImprimirListadoSaldos().Grabado();
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
         QCOMPARE(r, 0);

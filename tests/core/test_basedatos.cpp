@@ -319,7 +319,8 @@ private slots:
     // The head office's session ended under a step that goes on with more
     // statements on it before the kept connection is asked again: the
     // cashier is told of the lost connection once, whatever fails after it,
-    // and told anew when a later loss follows the server's answer.
+    // once that it is back when the next use opens it again, and anew when a
+    // later loss follows.
     void perdidaAvisadaUnaVez() {
         SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
         EstacionPrueba e;
@@ -340,13 +341,15 @@ private slots:
             QVERIFY(!objDBAdmin.EjecutarConsulta(*c, "SELECT 1", rs));
             QVERIFY(!objDBAdmin.EjecutarSentencia(*c, Sentencia("UPDATE parametro SET nmonto1 = ?", {2}), true));
             MostrarAvisosDebidos();
-            QCOMPARE(e.mensajes.mostrados.size(), perdida);
+            QCOMPARE(e.mensajes.mostrados.size(), 2 * perdida - 1);
             QVERIFY2(e.mensajes.Ultimo().contains(QString::fromUtf8("se perdió la conexión con el servidor")),
                      qPrintable(e.mensajes.Ultimo()));
         }
         QVERIFY(CentralMantenida(true));
+        QVERIFY(CentralMantenida(true));
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        QCOMPARE(e.mensajes.mostrados.size(), 4);
+        for (const int i : {1, 3}) QCOMPARE(e.mensajes.mostrados[i].texto, QString::fromUtf8(kVueltaCentral));
     }
 
     void conectarCliente() {

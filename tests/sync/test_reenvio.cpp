@@ -9,6 +9,7 @@
 #include "core/NativoSqlite.h"
 #include "sync/Sincronizacion.h"
 #include "sync/SincronizarFecha.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -372,7 +373,9 @@ private slots:
     }
 
     // A head office away is told to the supervisor who asked, each time,
-    // also when its outage was told already: nothing asked, nothing sent.
+    // also when its outage was told already (the main window told it as it
+    // opened): one box, that it still does not answer; nothing asked,
+    // nothing sent.
     void centralCaida() {
         Dia d;
         QVERIFY(d.Preparar(Motor::SQLite));
@@ -380,11 +383,13 @@ private slots:
         QVERIFY(!CentralMantenida(true));
         QVERIFY(CaidaYaAvisada(BaseConexion::Central));
         const QString aviso = QString::fromUtf8(
-            "No se puede reenviar un día de la caja 005: la base de datos central no responde. No se envió nada; "
-            "vuelva a intentarlo cuando responda.");
+            "No se puede reenviar un día de la caja 005: no se envió nada; vuelva a intentarlo cuando la central "
+            "responda.\n");
         for (int vez = 0; vez < 2; ++vez) {
             d.e.mensajes.preguntasEntrada.clear();
-            QCOMPARE(d.Reenviar(), QStringList{aviso});
+            const QStringList m = d.Reenviar();
+            QCOMPARE(m.size(), 1);
+            QCOMPARE(m[0], aviso + QString::fromUtf8("La central sigue sin responder."));
             QVERIFY(d.e.mensajes.preguntasEntrada.isEmpty());
         }
         ServidorPrueba::Cortar(sConnectStringLogistica, false);
@@ -431,8 +436,7 @@ private slots:
         Dia d;
         QVERIFY(d.Preparar(Motor::SQLite));
         sUsuario = "ana";
-        frmPrincipal w;
-        SincronizarFecha(w);
+        Mostrar(SincronizarFecha([] { return std::optional<QString>("05/03/2020"); }));
         QVERIFY(d.e.mensajes.Ultimo().startsWith("Sólo el usuario admin"));
         QVERIFY(d.e.mensajes.preguntasEntrada.isEmpty());
         QCOMPARE(d.Central("SELECT COUNT(*) FROM Operacion"), QStringList{"3"});

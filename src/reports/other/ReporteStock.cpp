@@ -24,11 +24,6 @@ QString Cantidad(double n) { return QString::number(n, 'g', 15); }
 
 }  // namespace
 
-void mnuRptStock_Click(frmPrincipal& principal) {
-    Q_UNUSED(principal);
-    ImprimirListadoSaldos();
-}
-
 QDateTime InicioPeriodoSaldos(const QDateTime& fin) { return fin.addMonths(-1); }
 
 QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio, const QDateTime& fin,
@@ -58,40 +53,30 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
     return t;
 }
 
-bool ImprimirListadoSaldos() {
+Desenlace ImprimirListadoSaldos() {
     PunteroEspera();
-    if (!CentralMantenida(false)) {
-        PunteroNormal();
-        MsgBox(QString::fromUtf8("No se pudo conectar a la base de datos central. Revise la red y vuelva a "
-                                 "intentarlo; no se imprimió el listado de saldos."),
-               Icono::Informacion);
-        return false;
-    }
+    struct Fin {
+        ~Fin() { PunteroNormal(); }
+    } fin;
+    // The head office away: the outage keeper's words (or that it still
+    // does not answer), never the listing's own.
+    if (!CentralMantenida(false))
+        return Desenlace::No().Avisar(Icono::Informacion, QString::fromUtf8("No se imprimió el listado de saldos.\n") +
+                                                              ReclamarCaida(BaseConexion::Central));
     QString almacen;
-    if (!DescripcionAlmacen(cnnLogistica, sAlmacen, &almacen)) {
-        PunteroNormal();
-        return false;
-    }
+    if (!DescripcionAlmacen(cnnLogistica, sAlmacen, &almacen)) return Desenlace::No();
     Recordset rs;
-    const QDateTime fin = Ahora();
-    const QDateTime inicio = InicioPeriodoSaldos(fin);
+    const QDateTime hasta = Ahora();
+    const QDateTime desde = InicioPeriodoSaldos(hasta);
     // The period's movements of the warehouse, read whole.
     const TrabajoMasivo masivo(cnnLogistica);
-    if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, inicio.toString("yyyyMMdd"), fin.toString("yyyyMMdd"), "*",
-                                               "", 0, 0, sAlmacen, rs)) {
-        PunteroNormal();
-        return false;
-    }
-    if (rs.Eof()) {
-        PunteroNormal();
-        MsgBox("No existen datos para su consulta.", Icono::Ninguno);
-        return false;
-    }
+    if (!ProcedimientosCentral::usp_Log_Saldos(cnnLogistica, desde.toString("yyyyMMdd"), hasta.toString("yyyyMMdd"),
+                                               "*", "", 0, 0, sAlmacen, rs))
+        return Desenlace::No();
+    if (rs.Eof()) return Desenlace::No().Avisar(Icono::Ninguno, "No existen datos para su consulta.");
     CargarCabeceraImpresion();
     QStringList cabecera = aCabeceraImpresion;
     if (!cabecera.isEmpty()) cabecera.removeLast();  // the last element stays empty
-    const QString texto = TextoListadoSaldos(cabecera, inicio, fin, almacen, rs);
-    const bool impreso = ImprimirEnImpresoraActual({texto});
-    PunteroNormal();
-    return impreso;
+    const QString texto = TextoListadoSaldos(cabecera, desde, hasta, almacen, rs);
+    return ImprimirEnImpresoraActual({texto}) ? Desenlace::Si() : Desenlace::No();
 }

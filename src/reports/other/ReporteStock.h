@@ -9,10 +9,7 @@
 #include <QStringList>
 
 #include "core/BaseDatos.h"
-
-class frmPrincipal;
-
-void mnuRptStock_Click(frmPrincipal& principal);
+#include "core/Desenlace.h"
 
 // The start of the period that ends at `fin`: one calendar month earlier, a
 // day the earlier month lacks becoming its last day.
@@ -25,5 +22,8 @@ QString TextoListadoSaldos(const QStringList& aCabecera, const QDateTime& inicio
                            const QString& sAlmacen, const Recordset& rs);
 
 // Reads, builds and prints the listing of the station's warehouse (sAlmacen)
-// for the month ending now; false when nothing was printed (told).
-bool ImprimirListadoSaldos();
+// for the month ending now. It opens no box: Grabado when it was printed;
+// otherwise its notice says why (the head office out of reach, in its
+// outage's words or that it still does not answer; no balances), or the
+// database object owes it (a read that failed).
+Desenlace ImprimirListadoSaldos();

@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/ProcedimientosCentral.h"
 #include "reports/other/ReporteStock.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ private slots:
         SALTAR_SI_SIN_SERVIDOR(motor);
         Stock s;
         QVERIFY(s.Preparar(motor));
-        QVERIFY(ImprimirListadoSaldos());
+        Desenlace d = ImprimirListadoSaldos();
+        QVERIFY(d.Grabado());
+        QVERIFY(d.avisos.isEmpty());
         QVERIFY(s.e.mensajes.mostrados.isEmpty());
         QCOMPARE(s.e.impresion.impresos.size(), 1);
         const auto& impreso = s.e.impresion.impresos[0];
@@ -83,21 +86,31 @@ private slots:
         QCOMPARE(impreso.lineas, esperado);
 
         // A warehouse unknown at the head office still prints, with an
-        // empty name; no balances: only the message.
+        // empty name; no balances: only the notice.
         s.e.Ejecutar(s.central, "DELETE FROM Almacen");
-        QVERIFY(ImprimirListadoSaldos());
+        QVERIFY(ImprimirListadoSaldos().Grabado());
         QCOMPARE(s.e.impresion.impresos[1].lineas[7], QString("Almacen     : "));
         s.e.Ejecutar(s.central, "DELETE FROM MovimientoAlmacen");
-        QVERIFY(!ImprimirListadoSaldos());
-        QCOMPARE(s.e.mensajes.Textos(), QStringList{"No existen datos para su consulta."});
+        d = ImprimirListadoSaldos();
+        QVERIFY(!d.Grabado());
+        QCOMPARE(d.Texto(), QString("No existen datos para su consulta."));
         QCOMPARE(s.e.impresion.impresos.size(), 2);
 
-        // The head office unreachable: told plainly, nothing printed.
+        // The head office unreachable: nothing printed, one notice in the
+        // outage keeper's words (the head office away, what to do), and,
+        // asked again, that it still does not answer; the keeper owes
+        // nothing besides it.
         objDBAdmin.CerrarBD(cnnLogistica);
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, s.e.carpeta());
-        s.e.mensajes.Limpiar();
-        QVERIFY(!ImprimirListadoSaldos());
-        QVERIFY(s.e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se pudo conectar a la base de datos central.")));
+        for (int vez = 0; vez < 2; ++vez) {
+            s.e.mensajes.Limpiar();
+            Mostrar(ImprimirListadoSaldos());
+            QCOMPARE(s.e.mensajes.mostrados.size(), 1);
+            const QString aviso = s.e.mensajes.Ultimo();
+            QVERIFY2(aviso.startsWith(QString::fromUtf8("No se imprimió el listado de saldos.\n") +
+                                      (vez == 0 ? TextoSinConexionCentral(motor) : "La central sigue sin responder.")),
+                     qPrintable(aviso));
+        }
         QCOMPARE(s.e.impresion.impresos.size(), 2);
     }
 
