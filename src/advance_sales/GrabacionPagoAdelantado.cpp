@@ -360,13 +360,12 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         auto noGrabado = [&] {
-            motivo.avisos += GrabacionCentralLocal::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos).avisos;
+            motivo.NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos.Aviso());
             return false;
         };
         if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
-            if (tope.isEmpty()) return noGrabado();
-            motivo.Avisar(Icono::Informacion, tope);
-            return false;
+            motivo.Rechazar(Icono::Informacion, tope);
+            return noGrabado();
         }
 
         // A PADV that repeats the operation recorded just before it (same
@@ -383,16 +382,16 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
             bool repite = false;
             if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
             if (repite) {
-                motivo.Avisar(Icono::Informacion, "El pago repite la operación " + QString::number(nOperCode - 1) +
-                                                      " grabada en este mismo minuto con el mismo monto. No se grabó "
-                                                      "el pago.");
+                motivo.Rechazar(Icono::Informacion, "El pago repite la operación " + QString::number(nOperCode - 1) +
+                                                        " grabada en este mismo minuto con el mismo monto. No se "
+                                                        "grabó el pago.");
                 return false;
             }
         }
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarPagoAdelantado(DocumentoDe(tipo, false), central, sLog, &anterior, &motivo);
+        const auto numerado = NumerarPagoAdelantado(DocumentoDe(tipo, false), central, sLog, motivo, &anterior);
         if (!numerado) return noGrabado();
         documento = *numerado;
         deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, DocumentoDe(tipo, false));
@@ -453,6 +452,7 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
         doc.sDescripcion = PasosVentaFutura::Descripcion(EtiquetaOperacion(tipo), documento);
+        doc.sClase = EtiquetaOperacion(tipo);
         // Its operation takes the head office's number when it is finished.
         doc.operaciones = {nOperCode};
         return true;

@@ -653,6 +653,10 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const Documento&
 }
 
 ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
+    // Its failures are told in its own words (sAviso), with what stays owed:
+    // the database object's are held here alone, never told a second time
+    // by the recording around it.
+    const AvisosBDRetenidos propios(true);
     ResultadoPuntos r;
     Pendientes p;
     if (!LeerPendientes(p)) {

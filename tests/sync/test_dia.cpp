@@ -104,77 +104,6 @@ void ResumenesEnFormaAnterior(EstacionPrueba& e) {
 // The station's in-memory values (also set in a crash test's child).
 void Valores(EstacionPrueba& e) { ventafutura::Valores(e, kNoche); }
 
-// A quick sale of (product, quantity, price) lines.
-bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
-    QList<LineaVentaRapida> l;
-    for (const auto& [codigo, cantidad, precio] : lineas)
-        l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
-    VentaRapida v = VentaRapidaEnMemoria(tipo, l);
-    Pago pago;
-    pago.nEfectivoSoles = v.iTotalVenta;
-    GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
-    return GrabarComoFormulario(g);
-}
-
-// The full register's grid f holding one product, sold at its price.
-void UnProductoFull(FilasVentaFull& f, const QString& codigo, const QString& descripcion, const QString& cantidad,
-                    const QString& precio) {
-    f.Dimensionar(1);
-    f.Fijar(0, FilasVentaFull::ColCodigo, codigo);
-    f.Fijar(0, FilasVentaFull::ColDescripcion, descripcion);
-    f.Fijar(0, FilasVentaFull::ColCantidad, cantidad);
-    f.Fijar(0, FilasVentaFull::ColPrecio, precio);
-    f.Fijar(0, FilasVentaFull::ColSigno, "-");
-    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
-    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
-}
-
-// A full-register cash sale on a loyalty card.
-bool VentaFullConTarjeta() {
-    FilasVentaFull f;
-    UnProductoFull(f, "000101", "GASEOSA", "4", "5.00");
-    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
-    p.txtTarjeta = "12";
-    p.txtLocal = "1";
-    p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p);
-    return GrabarComoFormulario(g);
-}
-
-// The void of a stored quick sale, as the void screen runs it once
-// authorised.
-bool Anular(qint64 nCodigo) {
-    DocumentoCargado c;
-    if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, nCodigo, c) !=
-        ConsultaDocumentos::Carga::Cargado)
-        return false;
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(
-        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}),
-        rs);
-    DatosAnulacion d;
-    d.nCodigo = nCodigo;
-    d.tipo = c.tipo;
-    d.dFechaOper = c.dFechaOper;
-    d.aLineas = c.aLineas;
-    d.sSerie = ValidaNulo(rs["cDocSerie"]);
-    d.sNumero = ValidaNulo(rs["cDocCodigo"]);
-    DocumentoAnular doc;
-    doc.nCodigo = nCodigo;
-    doc.tipo = c.tipo;
-    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
-    doc.cDocSerie = d.sSerie;
-    doc.cDocCodigo = d.sNumero;
-    doc.aLineas = c.aLineas;
-    if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
-    AnulacionDocumento a(doc);
-    a.Autorizar = [](QString& s) {
-        s = "super";
-        return true;
-    };
-    return AnularComoFormulario(a);
-}
-
 // An advance-sale invoice: the head office writes it first.
 bool FacturaVentaFutura() { return ventafutura::Factura(kNoche.date()); }
 
@@ -201,7 +130,7 @@ bool NotaConsumo(int cantidad) { return ventafutura::NotaConsumo(1, Soles::DeDec
 // its ticket in *sTicket.
 bool NotaConsumoFull(QString* sTicket = nullptr) {
     FilasVentaFull f;
-    UnProductoFull(f, "000102", "PAN", "1", "2.00");
+    ventafutura::UnProductoFull(f, "000102", "PAN", "1", "2.00");
     PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::NotaConsumo);
     GrabacionVentaFull g(p);
     const bool ok = GrabarComoFormulario(g);
@@ -276,12 +205,12 @@ struct Dia {
     void Vender() {
         CentralCaida();
         QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         const qint64 nAnulada = e.Valor(cnnLocal, "SELECT MAX(cOperCode) FROM Operacion").toLongLong();
-        QVERIFY(VentaRapidaDe(VentaVoucher, "", {{101, 1, 5.0}}));
-        QVERIFY(VentaRapidaDe(VentaCash, "20512345671", {{102, 1, 2.0}}));
-        QVERIFY(VentaFullConTarjeta());
-        QVERIFY(Anular(nAnulada));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaVoucher, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "20512345671", {{102, 1, 2.0}}));
+        QVERIFY(ventafutura::VentaFullConTarjeta());
+        QVERIFY(ventafutura::Anular(nAnulada));
         int nRetiro = 0;
         QVERIFY(RegistrarRetiro(5, kNoche, nRetiro));
         // Refused, stored nowhere.
@@ -639,16 +568,16 @@ private slots:
                            .toInt();
         };
         QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}, {102, 1, 2.0}}));
         vender({{101, 2, 5.0}, {102, 1, 2.0}});
         numerado();
         objDBAdmin.CerrarBD(cnnLocal);
         const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
         QVERIFY(QFile::copy(sRutaBDLocal, copia));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}, {101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}, {101, 1, 5.0}}));
         numerado();
-        QVERIFY(VentaFullConTarjeta());
+        QVERIFY(ventafutura::VentaFullConTarjeta());
         numerado();
         vender({{102, 3, 2.0}, {101, 1, 5.0}, {101, 4, 5.0}});
         // An advance-sale boleta, which only the head office keeps.
@@ -675,7 +604,7 @@ private slots:
         d.e.reloj.ahora = kNoche.addSecs(3600);
         Arrancar();
         d.CentralCaida();
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
         vender({{102, 1, 2.0}});
         numerado();
         QCOMPARE(QSet<int>(numeros.cbegin(), numeros.cend()).size(), numeros.size());
@@ -707,7 +636,7 @@ private slots:
 
         // A closing more on the restored station: the next numbers.
         d.e.reloj.ahora = kNoche.addSecs(7200);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         vender({{101, 1, 5.0}});
         Cerrar();
         QVERIFY(Papel(d.e, "principal.bin", "Rep. Z: 000003").contains(QString(10, ' ') + "*5.00"));
@@ -798,7 +727,7 @@ private slots:
         int unidades = 0;
         double total = 0;
         auto vender = [&](const QList<std::tuple<int, int, double>>& lineas) {
-            QVERIFY(VentaRapidaDe(VentaCash, "", lineas));
+            QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", lineas));
             for (const auto& [codigo, cantidad, precio] : lineas) {
                 unidades += cantidad;
                 total += cantidad * precio;
@@ -816,7 +745,7 @@ private slots:
         QCOMPARE(Central(d.e, "SELECT COUNT(*) FROM OperacionParalela WHERE cCajaCodi = '05'").toInt(), 1);
         // The first sale voided after it went: the void reaches the head
         // office with the closing's upload, as any change does.
-        QVERIFY(Anular(nPrimera));
+        QVERIFY(ventafutura::Anular(nPrimera));
         unidades -= 4;
         total -= 20;
         vender({{101, 1, 5.0}});  // 5.00
@@ -922,8 +851,8 @@ private slots:
 
         // Sales, and the closing with the head office still away: its one
         // closing box names what stays owed, the document among it.
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}}));
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 2, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{102, 3, 2.0}}));
         d->e.mensajes.Limpiar();
         Cerrar();
         QCOMPARE(d->e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
@@ -970,7 +899,7 @@ private slots:
         Valores(d->e);
         QVERIFY(PagoEnEfectivo(d->e, "30"));
         QVERIFY(NotaConsumo(2));
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         QVERIFY(PagoEnEfectivo(d->e, "20"));
         QVERIFY(NotaConsumo(1));
         QVERIFY(subir());  // the open period is owed to nobody yet
@@ -1032,13 +961,13 @@ private slots:
             return ultimo;
         };
         QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         QCOMPARE(impreso(), QString(" TK NRO: B05-999999"));
         objDBAdmin.CerrarBD(cnnLocal);
         const QString copia = QDir(d.e.carpetaTrabajo()).filePath("copia.db");
         QVERIFY(QFile::copy(sRutaBDLocal, copia));
         QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(sRutaBDLocal)));
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 2, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{102, 2, 2.0}}));
         QCOMPARE(impreso(), QString(" TK NRO: B05-1000000"));
         QString nota;
         QVERIFY(NotaConsumoFull(&nota));
@@ -1074,7 +1003,7 @@ private slots:
         Valores(d.e);
         d.e.reloj.ahora = kNoche.addSecs(3600);
         Arrancar();
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         QCOMPARE(impreso(), QString(" TK NRO: B05-1000001"));
         QVERIFY(NotaConsumoFull(&nota));
         QVERIFY2(nota.contains(" TK NRO: NC1-1000001 "), qPrintable(nota));
@@ -1120,7 +1049,7 @@ private slots:
         // The next day, closed and delivered.
         d.e.reloj.ahora = kNoche.addDays(1);
         QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{101, 1, 5.0}}));
         Cerrar();
         const int lineas = Central(d.e, "SELECT COUNT(*) FROM Operacion").toInt();
         const int z1 = Central(d.e, "SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt();
@@ -1134,7 +1063,7 @@ private slots:
         Valores(d.e);
         d.e.reloj.ahora = kNoche.addDays(2);
         QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
-        QVERIFY(VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
+        QVERIFY(ventafutura::VentaRapidaDe(VentaCash, "", {{102, 1, 2.0}}));
         Cerrar();
         QCOMPARE(d.e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         // Its line (numbered as the second day's was), its Z1 detail and its
