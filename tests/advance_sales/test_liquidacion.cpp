@@ -26,6 +26,7 @@
 #include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
+#include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -920,8 +921,8 @@ private slots:
         if (entre) e.Ejecutar(cnnLocal, "DROP TRIGGER corte");
         ServidorPrueba::Cortar(sConnectStringCliente, false);
         e.mensajes.Limpiar();
-        SincronizarPuntos();
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
+        SincronizarPuntosInicio();
         QCOMPARE(PuntosCentrales(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
     }

@@ -47,10 +47,11 @@ bool Preparar(EstacionPrueba& e, Motor motor) {
     EscribirConfiguracion(e, "05", "01");
     if (!ventafutura::PrepararDia(e, 0)) return false;
     ventafutura::Valores(e, kNoche);
-    EjecutarCentral(e,
-                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, TotVta, "
-                    "TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', '12', 1, 2000, "
-                    "571.43, 'N', 3.5)");
+    EjecutarCentral(
+        e,
+        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, TotVta, "
+        "TotVtaUSD, cCodMoneda, nTipoCambio) VALUES (1, '01', '005', '000001', '05', '12', 1, 2000, "
+        "571.43, 'N', 3.5)");
     return true;
 }
 
@@ -92,9 +93,10 @@ bool Grabar(EstacionPrueba& e, const QString& grabacion) {
 
 // The recording's rows at the station, beyond what was there before it.
 int Filas(EstacionPrueba& e) {
-    return e.Valor(cnnLocal,
-                   "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM OperacionParalela) + "
-                   "(SELECT COUNT(*) FROM GrabacionCentral)")
+    return e
+        .Valor(cnnLocal,
+               "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM OperacionParalela) + "
+               "(SELECT COUNT(*) FROM GrabacionCentral)")
         .toInt();
 }
 
@@ -190,7 +192,8 @@ private slots:
         QTest::addColumn<QString>("grabacion");
         QTest::addColumn<bool>("emitido");
         for (const QString& g : kGrabaciones) QTest::newRow(qPrintable(g)) << g << false;
-        for (const char* g : {"rapida", "full"}) QTest::newRow(qPrintable(QString(g) + " emitido")) << QString(g) << true;
+        for (const char* g : {"rapida", "full"})
+            QTest::newRow(qPrintable(QString(g) + " emitido")) << QString(g) << true;
     }
     void tope() {
         QFETCH(QString, grabacion);
@@ -237,10 +240,8 @@ private slots:
             CorteLuz::Reponer();
             e.impresion.alImprimir = {};
             const QStringList vistos = Vistos(e);
-            const QString donde = QString("%1, disco lleno desde la escritura %2: %3")
-                                      .arg(grabacion)
-                                      .arg(n)
-                                      .arg(vistos.join(" / "));
+            const QString donde =
+                QString("%1, disco lleno desde la escritura %2: %3").arg(grabacion).arg(n).arg(vistos.join(" / "));
             if (!lleno) {
                 QVERIFY2(grabado, qPrintable(donde));
                 break;
@@ -266,9 +267,12 @@ private slots:
     void centralRetenida_data() {
         QTest::addColumn<QString>("grabacion");
         QTest::addColumn<QString>("clase");
-        QTest::newRow("factura") << "factura" << "BADE";
-        QTest::newRow("pago") << "pago" << "PADE";
-        QTest::newRow("liquidacion") << "liquidacion" << "LIQPAD";
+        QTest::newRow("factura") << "factura"
+                                 << "BADE";
+        QTest::newRow("pago") << "pago"
+                              << "PADE";
+        QTest::newRow("liquidacion") << "liquidacion"
+                                     << "LIQPAD";
     }
     void centralRetenida() {
         QFETCH(QString, grabacion);

@@ -212,7 +212,7 @@ struct Dia {
         QVERIFY(ventafutura::VentaFullConTarjeta());
         QVERIFY(ventafutura::Anular(nAnulada));
         int nRetiro = 0;
-        QVERIFY(RegistrarRetiro(5, kNoche, nRetiro));
+        QVERIFY(RegistrarRetiro(5, kNoche, nRetiro).fin == Desenlace::Fin::Grabado);
         // Refused, stored nowhere.
         QVERIFY(!FacturaVentaFutura());
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
