@@ -165,10 +165,9 @@ int main(int argc, char** argv) {
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = QDate(2026, 12, 12);
-    p.sTipoDocTexto = "FADE";
     p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
-    p.lblNroDocumento2 = "000001";
+    p.P_NroDoc = "000001";
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";

@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     sPerfilUsuario = "1";
     sPorcServ = "10";
     nIGV = 0.18;
-    estacion.mensajes.respuesta = FormatoFecha(kDiaReporte, "dd/mm/yyyy");
+    const QString sDia = FormatoFecha(kDiaReporte, "dd/mm/yyyy");
+    const PreguntaFecha fecha = [&sDia] { return std::optional<QString>(sDia); };
     Poblar();
     if (!PoblarCentral(sConnectStringLogistica)) {
         std::fprintf(stderr, "central: %s\n", qPrintable(objDBAdmin.UltimoError()));
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
         const qint64 antes = QFileInfo(puerto).size();
         QElapsedTimer r;
         r.start();
-        impreso = ReportesEspeciales1Fecha(ctx, "Z", false) && impreso;
+        impreso = ReportesEspeciales1Fecha(ctx, fecha, "Z", false).Grabado() && impreso;
         const double msReporte = r.nsecsElapsed() / 1e6;
         QByteArray papelPiso;
         r.restart();

@@ -679,7 +679,8 @@ int main(int argc, char** argv) {
                     double cpu = Medicion::CpuMs();
                     r.start();
                     impreso = ReportesEspeciales(ctx, bZ ? TipoOperacion::ReporteZ : TipoOperacion::ReporteX,
-                                                 bZ ? "Z" : "X", !bZ, false) &&
+                                                 bZ ? "Z" : "X", !bZ, false)
+                                  .Grabado() &&
                               impreso;
                     const double reporteMs = r.nsecsElapsed() / 1e6, reporteCpu = Medicion::CpuMs() - cpu;
                     reporte.memoria = std::max(reporte.memoria, Medicion::PicoMemoriaMb());

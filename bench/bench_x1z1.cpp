@@ -222,9 +222,9 @@ int main(int argc, char** argv) {
         QByteArray papel;
         auto Reporte = [&]() {
             const qint64 antes = QFileInfo(puerto).size();
-            impreso =
-                (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false)) &&
-                impreso;
+            impreso = (bZ ? ReporteZ1Cierre(ctx) : ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false))
+                          .Grabado() &&
+                      impreso;
             QFile f(puerto);
             if (f.open(QIODevice::ReadOnly) && f.seek(antes)) papel = f.readAll();
         };

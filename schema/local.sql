@@ -975,6 +975,15 @@ CREATE INDEX IF NOT EXISTS ix_Operacion_PorEnviar ON Operacion (cOperCode, cOper
 CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (cOperCode) WHERE COALESCE(cFlagSincronizacion, '0') <> '1';
 
 -- ---------------------------------------------------------------------
+-- El IGV (porcentaje: 18) con que se vendio cada linea de una venta: su
+-- reimpresion la rehace como se imprimio aunque la tasa cambie despues.
+-- Vacio en las filas grabadas antes de guardarlo. La historica lo tiene en
+-- el mismo lugar.
+-- ---------------------------------------------------------------------
+ALTER TABLE Operacion ADD COLUMN nIGV REAL;
+ALTER TABLE Operacion_Historico ADD COLUMN nIGV REAL;
+
+-- ---------------------------------------------------------------------
 -- Operaciones de venta futura que un reenvio del dia entrego a la central
 -- cuando aun podian cambiar aqui (abiertas o por entregar), por su clave de
 -- envio; se anotan antes de que la central confirme el reenvio. Si la caja
@@ -982,6 +991,44 @@ CREATE INDEX IF NOT EXISTS ix_OperacionParalela_PorEnviar ON OperacionParalela (
 -- central; una vez entregadas por la subida, ya no se vigilan.
 -- ---------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS ReenvioParalela (nClaveEnvio INTEGER NOT NULL PRIMARY KEY);
+
+-- ---------------------------------------------------------------------
+-- La caja a la que pertenece esta base de datos (una fila): el inicio la
+-- compara con la caja de TXK.cfg y con la que llevan sus propias filas, y
+-- no usa la base de datos de otra caja. Una base de una version anterior
+-- la recibe una vez, de TXK.cfg, si nada en ella dice otra caja. Una caja
+-- cambiada a proposito (clave CajaAnterior de TXK.cfg) anota la caja que
+-- fue y las mayores claves de sus filas de entonces (cOperID de Operacion,
+-- cOperCode de OperacionParalela, nCodigo de GrabacionCentral, IdZ de
+-- CabeceraZ): las filas hasta ellas son de la caja anterior.
+-- ---------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS CajaArchivo (
+    cCajaCodi TEXT NOT NULL,
+    cCajaAnterior TEXT,
+    nOperID INTEGER DEFAULT 0,
+    nParalela INTEGER DEFAULT 0,
+    nDocumento INTEGER DEFAULT 0,
+    nIdZ INTEGER DEFAULT 0,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT
+);
+
+-- Lo que la central tiene de una caja y esta base de datos no (una copia
+-- repuesta, anterior al ultimo trabajo de la caja), aceptado por un
+-- supervisor al iniciar: hasta que clave de la caja en cada tabla de la
+-- central (cOperIdCaja de Operacion, cOperCode de OperacionParalela, la
+-- clave local de Pagos, Venta01 y AnulacionCtaCte, IdZ de CabeceraZ). Vacias
+-- tras cambiar de caja: el primer inicio las toma de la central.
+CREATE TABLE IF NOT EXISTS TestigoCentral (
+    cCajaCodi TEXT NOT NULL PRIMARY KEY,
+    nOperID INTEGER,
+    nParalela INTEGER,
+    nDocumento INTEGER,
+    nIdZ INTEGER,
+    cSupervisor TEXT,
+    -- yyyy-MM-dd HH:mm:ss
+    dFecha TEXT
+);
 
 -- ---------------------------------------------------------------------
 -- Estadisticas fijas del planificador de consultas para las operaciones:

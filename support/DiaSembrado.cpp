@@ -8,13 +8,8 @@
 #include <QLineEdit>
 
 #include "ComoFormulario.h"
+#include "DiaEnCurso.h"
 #include "RespondedorCierre.h"
-#include "advance_sales/GrabacionFacturaVentaFutura.h"
-#include "advance_sales/GrabacionLiquidacion.h"
-#include "advance_sales/GrabacionNotaConsumo.h"
-#include "advance_sales/GrabacionPagoAdelantado.h"
-#include "advance_sales/GrillaVentaFutura.h"
-
 #include "app/frmPrincipal.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/FilasMemoria.h"
@@ -86,8 +81,6 @@ Fraccion ADolares(qint64 soles, int tasa) { return Fraccion(__int128(soles) * 10
 
 Fraccion Linea::Importe() const { return Fraccion(__int128(cantidad) * precio * (100 + porcentaje), 100); }
 qint64 Linea::Centimos() const { return Centavos(Importe()); }
-Fraccion Linea::Igv() const { return Importe() * Fraccion(18, servicio ? 128 : 118); }
-Fraccion Linea::Servicio() const { return servicio ? Importe() * Fraccion(10, 128) : Fraccion(); }
 qint64 Linea::IgvImpreso() const { return Centavos(Fraccion(Centimos()) * Fraccion(18, servicio ? 128 : 118)); }
 qint64 Linea::ServicioImpreso() const { return servicio ? Centavos(Fraccion(Centimos()) * Fraccion(10, 128)) : 0; }
 
@@ -151,63 +144,52 @@ QStringList PapelesNuevos(EstacionPrueba& e) {
     return papeles;
 }
 
+// ---- what every step draws ------------------------------------------------------
+
+const QString kRuc = QStringLiteral("20512345671");
+
+QList<Linea> DiaEnCurso::Lineas(bool soloTeclas, bool conPorcentaje, int cantidadMaxima) {
+    QList<int> codigos;
+    for (const Producto& p : Productos())
+        if (!soloTeclas || p.tecla) codigos << p.codigo;
+    QList<Linea> l;
+    const int n = Entre(1, 3);
+    for (int i = 0; i < n && !codigos.isEmpty(); ++i) {
+        const int c = codigos.takeAt(Entre(0, codigos.size() - 1));
+        const Producto& p = ProductoDe(c);
+        Linea x;
+        x.producto = c;
+        x.cantidad = p.precio > 100000 ? 1 : Entre(1, cantidadMaxima);
+        x.precio = p.precio;
+        x.servicio = p.servicio;
+        if (conPorcentaje && Moneda(30)) x.porcentaje = Moneda(75) ? -Entre(1, 25) : Entre(1, 15);
+        l << x;
+    }
+    return l;
+}
+
+qint64 DiaEnCurso::SolesConVuelto(qint64 total) {
+    const qint64 paso = total < 2000 ? 1000 : total < 10000 ? 5000 : 10000;
+    return (total / paso + 1) * paso + (Moneda(30) ? paso : 0);
+}
+qint64 DiaEnCurso::DolaresConVuelto(qint64 total) {
+    // Whole dollars that cover the total, one or two more at times.
+    qint64 d = 100;
+    while (Centavos(ASoles(d, libro.tasa)) < total) d += 100;
+    return d + 100 * Entre(0, 2);
+}
+
 namespace {
 
 // ---- the station ----------------------------------------------------------------
 
-const QString kRuc = QStringLiteral("20512345671");
-// The invoices of the evening before (the first ones of the ledger): paid,
-// never consumed on nor their payments voided.
-const int kFacturasIntactas = 2;
-
-struct Jornada {
-    EstacionPrueba& e;
-    QRandomGenerator azar;
-    Libro& libro;
-    QString intento;  // the kind of step being tried
-
-    int Entre(int a, int b) { return a + int(azar.bounded(quint32(b - a + 1))); }
-    bool Moneda(int porCiento) { return Entre(1, 100) <= porCiento; }
-
-    QString Papel() { return PapelesNuevos(e).join("\f"); }
-
-    // 1 to 3 lines of different products.
-    QList<Linea> Lineas(bool soloTeclas, bool conPorcentaje, int cantidadMaxima) {
-        QList<int> codigos;
-        for (const Producto& p : Productos())
-            if (!soloTeclas || p.tecla) codigos << p.codigo;
-        QList<Linea> l;
-        const int n = Entre(1, 3);
-        for (int i = 0; i < n && !codigos.isEmpty(); ++i) {
-            const int c = codigos.takeAt(Entre(0, codigos.size() - 1));
-            const Producto& p = ProductoDe(c);
-            Linea x;
-            x.producto = c;
-            x.cantidad = p.precio > 100000 ? 1 : Entre(1, cantidadMaxima);
-            x.precio = p.precio;
-            x.servicio = p.servicio;
-            if (conPorcentaje && Moneda(30)) x.porcentaje = Moneda(75) ? -Entre(1, 25) : Entre(1, 15);
-            l << x;
-        }
-        return l;
-    }
-
+struct Jornada : DiaEnCurso {
     // What the cashier hands over for a cash sale of `total`: the exact
     // amount, soles with change, or dollars with change.
     enum class Cobro { Exacto, Soles, Dolares };
     Cobro ElegirCobro() {
         const int r = Entre(1, 100);
         return r <= 35 ? Cobro::Exacto : r <= 70 ? Cobro::Soles : Cobro::Dolares;
-    }
-    qint64 SolesConVuelto(qint64 total) {
-        const qint64 paso = total < 2000 ? 1000 : total < 10000 ? 5000 : 10000;
-        return (total / paso + 1) * paso + (Moneda(30) ? paso : 0);
-    }
-    qint64 DolaresConVuelto(qint64 total) {
-        // Whole dollars that cover the total, one or two more at times.
-        qint64 d = 100;
-        while (Centavos(ASoles(d, libro.tasa)) < total) d += 100;
-        return d + 100 * Entre(0, 2);
     }
     // Whole dollars of the change given back in dollars (at times none),
     // the rest of it in soles.
@@ -244,7 +226,7 @@ struct Jornada {
             d.servicio = p.servicio ? Servicio::Si : Servicio::No;
             r.aDetalle << d;
         }
-        v.total = Centavos(Suma(v.lineas));
+        v.total = SumaImpresa(v.lineas);
         const int tipo = Entre(1, 100);
         Cobro cobro = Cobro::Exacto;
         if (tipo <= 25) {
@@ -357,7 +339,7 @@ struct Jornada {
         v.lineas = Lineas(false, true, 5);
         v.factura = Moneda(30);
         v.tarjeta = Moneda(25);
-        v.total = Centavos(Suma(v.lineas));
+        v.total = SumaImpresa(v.lineas);
         Cobro cobro = v.tarjeta ? Cobro::Exacto : ElegirCobro();
         if (!v.tarjeta) {
             if (cobro == Cobro::Exacto) v.efectivo = v.total;
@@ -396,7 +378,7 @@ struct Jornada {
         intento = "OrdenDelDia";
         OrdenConsumo o;
         o.lineas = Lineas(false, true, 4);
-        o.total = Centavos(Suma(o.lineas));
+        o.total = SumaImpresa(o.lineas);
         const bool conVuelto = Moneda(60);
         o.efectivo = conVuelto ? SolesConVuelto(o.total) : o.total;
         o.vuelto = o.efectivo - o.total;
@@ -512,263 +494,6 @@ struct Jornada {
         r.ticket = Papel();
         libro.reimpresiones << r;
         libro.pasos << QString("reimprime %1").arg(v.codigo);
-        return true;
-    }
-
-    // The lines typed into an advance-sale grid, one by one, as the cashier
-    // types them (the totals worked out after each).
-    static void Teclear(ModeloGrillaVentaFutura& filas, GrillaVentaFutura& grilla, const QList<Linea>& lineas) {
-        for (const Linea& l : lineas) {
-            const Producto& p = ProductoDe(l.producto);
-            int f = filas.RecordCount() - 1;
-            if (f < 0 || !grilla.Codigo(f).isEmpty()) f = grilla.AgregarLinea();
-            filas.FijarCelda(f, colCodigo, QString("%1").arg(p.codigo, 6, 10, QChar('0')));
-            filas.FijarCelda(f, colDescripcion, p.corta);
-            filas.FijarCelda(f, colCantidad, QString::number(l.cantidad));
-            filas.FijarCelda(f, colPrecio, Texto(l.precio));
-            filas.FijarCelda(f, colSigno, l.porcentaje > 0 ? "+" : "-");
-            filas.FijarCelda(f, colPorcentaje, QString::number(std::abs(l.porcentaje)) + ".00");
-            filas.FijarCelda(f, colMarcaServicio, p.servicio ? "SI" : "NO");
-            grilla.CalculaTotales();
-        }
-    }
-
-    // ---- advance sales ----
-    bool FacturaDelDia(bool enDolares = false) {
-        intento = "FacturaDelDia";
-        Factura fa;
-        fa.factura = Moneda(50);
-        fa.dolares = Moneda(40) || enDolares;
-        fa.tasa = int(std::lround(nTipoCambio * 1000));
-        fa.lineas = Lineas(false, true, 30);
-        ModeloGrillaVentaFutura filas;
-        GrillaVentaFutura grilla{&filas};
-        Teclear(filas, grilla, fa.lineas);
-        // Each line's amount, IGV and service to the cent, the invoice's
-        // figures their sums.
-        fa.total = SumaImpresa(fa.lineas);
-        fa.totalDolares = Centavos(Fraccion(fa.total) * Fraccion(1000, fa.tasa));
-        for (const Linea& l : fa.lineas) {
-            fa.igv += l.IgvImpreso();
-            fa.servicio += l.ServicioImpreso();
-        }
-        PantallaFacturaVentaFutura p;
-        p.iTipoDocumento = fa.factura ? 0 : 1;
-        p.iMoneda = fa.dolares ? 1 : 0;
-        p.txtTarjeta = "00000123";
-        p.txtLocal = "1";
-        p.txtNombres = "COLEGIO SAN JOSE";
-        p.txtRUC = fa.factura ? kRuc : QString();
-        p.sTipoCredito = "01";
-        p.dFechaEmision = e.reloj.ahora.date();
-        p.gfax = &filas;
-        GrabacionFacturaVentaFutura g(p);
-        g.Autorizar = [](QString& s) {
-            s = "super";
-            return true;
-        };
-        if (!g.Grabar().Grabado()) return false;
-        fa.codVta = g.sCodVta.toLongLong();
-        fa.serie = g.documento.sSerie;
-        fa.numero = int(g.documento.nNumero);
-        fa.ticket = Papel();
-        libro.facturas << fa;
-        libro.pasos << QString("factura %1 %2-%3").arg(fa.codVta).arg(fa.serie).arg(fa.numero);
-        return true;
-    }
-
-    // What an invoice still owes, in soles and in dollars, by the ledger's
-    // payments (each converted once, at its own rate).
-    void Saldo(int i, qint64* soles, qint64* dolares) const {
-        const Factura& f = libro.facturas[i];
-        *soles = f.total;
-        *dolares = f.totalDolares;
-        for (const Pago& p : libro.pagos)
-            if (p.factura == i && !p.anulado) {
-                *soles -= p.soles;
-                *dolares -= p.usd;
-            }
-    }
-    qint64 SaldoPropio(int i) const {
-        qint64 s = 0, d = 0;
-        Saldo(i, &s, &d);
-        return libro.facturas[i].dolares ? d : s;
-    }
-
-    // `factura`: the invoice paid (-1: one drawn, never one of the evening
-    // before); `saldar`: all it owes, in dollars, else a part of it.
-    bool PagoDelDia(int factura = -1, bool saldar = false) {
-        intento = "PagoDelDia";
-        Pago pg;
-        if (factura < 0) {
-            QList<int> abiertas;
-            for (int i = kFacturasIntactas; i < libro.facturas.size(); ++i)
-                if (!libro.facturas[i].liquidada && SaldoPropio(i) >= 100) abiertas << i;
-            if (abiertas.isEmpty()) return FacturaDelDia();
-            pg.factura = abiertas[Entre(0, abiertas.size() - 1)];
-        } else {
-            pg.factura = factura;
-        }
-        const Factura& fa = libro.facturas[pg.factura];
-        pg.efectivo = Moneda(70);
-        pg.dolares = Moneda(40) || saldar;
-        qint64 saldoSoles = 0, saldoDolares = 0;
-        Saldo(pg.factura, &saldoSoles, &saldoDolares);
-        const qint64 propio = fa.dolares ? saldoDolares : saldoSoles;
-        // A part of the balance (at times all of it) in the invoice's
-        // currency, converted down to what the payment's currency can pay.
-        qint64 parte =
-            saldar || (factura < 0 && Moneda(30)) ? propio : std::max<qint64>(100, propio * Entre(20, 80) / 100);
-        qint64 monto = 0;
-        if (pg.dolares == fa.dolares) monto = parte;
-        else if (pg.dolares) monto = Centavos(ADolares(parte, libro.tasa) - Fraccion(1, 2));  // rounded down
-        else monto = Centavos(ASoles(parte, libro.tasa) - Fraccion(1, 2));
-        if (pg.dolares) monto = std::min(monto, saldoDolares);
-        else monto = std::min(monto, saldoSoles);
-        if (monto < 1) return FacturaDelDia();
-        if (pg.dolares) {
-            pg.usd = monto;
-            pg.soles = Centavos(ASoles(monto, libro.tasa));
-        } else {
-            pg.soles = monto;
-            pg.usd = Centavos(ADolares(monto, libro.tasa));
-        }
-        pg.saldo = std::max<qint64>(0, fa.dolares ? saldoDolares - pg.usd : saldoSoles - pg.soles);
-        PantallaPago p;
-        p.sFormaPago = pg.efectivo ? "01" : "02";
-        p.sDscFormaPago = pg.efectivo ? "Efectivo" : "Tarjeta";
-        p.sTarjeta = pg.efectivo ? QString() : "VI";
-        p.dFechaPago = e.reloj.ahora.date();
-        p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
-        p.P_TipoDoc = fa.factura ? TipoDocumento::Factura : TipoDocumento::Boleta;
-        p.P_cSerieDoc = fa.serie;
-        p.lblNroDocumento2 = QString("%1").arg(fa.numero, 6, 10, QChar('0'));
-        p.P_cClienteCode = "123";
-        p.P_IdLocal = "1";
-        p.P_DscCliente = "COLEGIO SAN JOSE";
-        // As the tab shows them: what is owed, never below 0.
-        p.nSaldoSoles = Soles::Centimos(std::max<qint64>(0, saldoSoles));
-        p.nSaldoDolares = Dolares::Centimos(std::max<qint64>(0, saldoDolares));
-        p.sMonedaDocumento = fa.dolares ? "DOLARES" : "SOLES";
-        p.cboMoneda1 = pg.dolares ? "DOLARES" : "SOLES";
-        (pg.dolares ? p.txtMontoDolares : p.txtMontoSoles) = Texto(monto);
-        GrabacionPagoAdelantado g(p);
-        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
-        pg.codigo = int(g.nOperCode);
-        pg.serie = g.documento.sSerie;
-        pg.numero = int(g.documento.nNumero);
-        pg.ticket = Papel();
-        libro.pagos << pg;
-        libro.pasos << QString("pago %1 %2-%3 de %4-%5")
-                           .arg(pg.codigo)
-                           .arg(pg.serie)
-                           .arg(pg.numero)
-                           .arg(fa.serie)
-                           .arg(fa.numero);
-        return true;
-    }
-
-    Fraccion Consumido(int i) const {
-        Fraccion c;
-        for (const Nota& n : libro.notas)
-            if (n.factura == i) c += Fraccion(SumaImpresa(n.lineas));
-        return c;
-    }
-
-    bool NotaDelDia() {
-        intento = "NotaDelDia";
-        QList<int> abiertas;
-        for (int i = kFacturasIntactas; i < libro.facturas.size(); ++i)
-            if (!libro.facturas[i].liquidada) abiertas << i;
-        if (abiertas.isEmpty()) return FacturaDelDia();
-        Nota n;
-        n.factura = abiertas[Entre(0, abiertas.size() - 1)];
-        const Factura& fa = libro.facturas[n.factura];
-        n.lineas = Lineas(false, true, 3);
-        const qint64 queda = fa.total - Centavos(Consumido(n.factura));
-        // Less than one line's worth: the invoice is consumed; liquidate it.
-        while (!n.lineas.isEmpty() && SumaImpresa(n.lineas) > queda) n.lineas.removeLast();
-        if (n.lineas.isEmpty()) return LiquidacionDelDia();
-        ModeloGrillaVentaFutura filas;
-        GrillaVentaFutura grilla{&filas};
-        grilla.Reiniciar();
-        Teclear(filas, grilla, n.lineas);
-        PantallaNotaConsumo p;
-        p.gfax2 = &filas;
-        p.NC_cCodVta = QString::number(fa.codVta);
-        p.NC_DscCliente = "COLEGIO SAN JOSE";
-        p.NC_cClienteCode = "123";
-        p.NC_IdLocal = "1";
-        p.NC_TotVta = Soles::Centimos(fa.total);
-        p.txtNombres = p.NC_DscCliente;
-        GrabacionNotaConsumo g(p);
-        g.Autorizar = [](QString& s) {
-            s = "super";
-            return true;
-        };
-        if (!g.Grabar().Grabado()) return false;
-        n.codigo = int(g.nOperCode);
-        n.serie = g.documento.sSerie;
-        n.numero = int(g.documento.nNumero);
-        n.ticket = Papel();
-        libro.notas << n;
-        libro.pasos << QString("nota %1 de %2-%3").arg(n.codigo).arg(fa.serie).arg(fa.numero);
-        return true;
-    }
-
-    bool LiquidacionDelDia() {
-        intento = "LiquidacionDelDia";
-        QList<int> conNotas;
-        for (int i = 0; i < libro.facturas.size(); ++i) {
-            if (libro.facturas[i].liquidada) continue;
-            for (const Nota& n : libro.notas)
-                if (n.factura == i && !n.liquidada) {
-                    conNotas << i;
-                    break;
-                }
-        }
-        if (conNotas.isEmpty()) return NotaDelDia();
-        Liquidacion lq;
-        lq.factura = conNotas[Entre(0, conNotas.size() - 1)];
-        Factura& fa = libro.facturas[lq.factura];
-        QStringList montos;
-        PantallaLiquidacion p;
-        for (int i = 0; i < libro.notas.size(); ++i)
-            if (libro.notas[i].factura == lq.factura && !libro.notas[i].liquidada) {
-                lq.notas << i;
-                lq.consumido += Fraccion(SumaImpresa(libro.notas[i].lineas));
-                p.operaciones << QString::number(libro.notas[i].codigo);
-                montos << Texto(SumaImpresa(libro.notas[i].lineas));
-            }
-        for (const Pago& pg : libro.pagos)
-            if (pg.factura == lq.factura && !pg.anulado) lq.pagado += pg.soles;
-        const TotalesLiquidacion t =
-            CalcularTotalesLiquidacion({Texto(lq.pagado)}, montos, Dinero::TipoCambio::DeDecimal(nTipoCambio));
-        // What is due as the paper prints it (what was consumed, to the
-        // cent, less what was paid); the change is the cash beyond it.
-        const qint64 debe = Centavos(lq.consumido) - lq.pagado;
-        lq.efectivo = debe <= 0 ? 0 : Moneda(50) ? debe : SolesConVuelto(debe);
-        lq.vuelto = std::max<qint64>(0, lq.efectivo - debe);
-        p.sTipoDocTexto = fa.factura ? "FADE" : "BADE";
-        p.txtTXL = QString::number(fa.codVta);
-        p.facturas = {p.txtTXL};
-        p.sDocFactura = fa.serie + "-" + QString("%1").arg(fa.numero, 6, 10, QChar('0'));
-        p.txtTotalPA = t.sTotalPA;
-        p.txtSolesLQ = t.sSoles;
-        p.txtDolaresLQ = t.sDolares;
-        p.txtEfectivoSolesLQ = Texto(lq.efectivo);
-        p.txtEfectivoDolaresLQ = "0.00";
-        p.txtLocal = "1";
-        p.txtNombres = "COLEGIO SAN JOSE";
-        if (!ValidarLiquidacion(p).isEmpty()) return false;
-        GrabacionLiquidacion g(p);
-        if (!g.Grabar() || g.resultado() != GrabacionCentralLocal::Resultado::Grabado) return false;
-        lq.codigo = int(g.nOperCode);
-        lq.ticket = Papel();
-        fa.liquidada = true;
-        for (int i : lq.notas) libro.notas[i].liquidada = true;
-        libro.liquidaciones << lq;
-        libro.pasos << QString("liquida %1-%2 (%3)").arg(fa.serie).arg(fa.numero).arg(lq.codigo);
         return true;
     }
 
@@ -936,7 +661,7 @@ bool Preparar(EstacionPrueba& e, Motor motor, quint32 semilla, Libro& libro) {
 }
 
 bool Jugar(EstacionPrueba& e, quint32 semilla, int pasos, Libro& libro) {
-    Jornada j{e, QRandomGenerator(semilla * 7919u + 1u), libro, QString()};
+    Jornada j{{e, QRandomGenerator(semilla * 7919u + 1u), libro, QString()}};
     // Two invoices of the evening before in dollars, at that day's lower
     // rate: paid today, their dollars are worth more soles than they were
     // issued for. Nothing is consumed on them nor their payments voided, so
@@ -1043,16 +768,20 @@ bool ImprimirFecha(EstacionPrueba& e, Libro& libro) {
     const int antes = e.mensajes.mostrados.size();
     // As the main window's buttons run them: the whole day, not a shift.
     QStringList papeles;
+    QStringList dichos;
     for (const bool bZ1 : {false, true}) {
-        e.mensajes.entradas.enqueue(e.reloj.ahora.toString("dd/MM/yyyy"));
+        const QString dia = e.reloj.ahora.toString("dd/MM/yyyy");
+        const PreguntaFecha pregunta = [&dia] { return std::optional<QString>(dia); };
         EstadoReportes ctx;
-        const bool impreso = bZ1 ? ReportesEspeciales1Fecha(ctx, "Z", false) : ReportesEspecialesFecha(ctx, "Z", false);
-        papeles << (impreso ? PapelesNuevos(e).join("\f") : QString());
+        const Desenlace d = bZ1 ? ReportesEspeciales1Fecha(ctx, pregunta, "Z", false)
+                                : ReportesEspecialesFecha(ctx, pregunta, "Z", false);
+        papeles << (d.Grabado() ? PapelesNuevos(e).join("\f") : QString());
+        for (const Desenlace::Aviso& a : ctx.intentos.avisos + d.avisos) dichos << a.sTexto;
     }
     sUsuario = usuario;
     sPerfilUsuario = perfil;
     libro.pasos << "reportes por fecha";
-    const QStringList dichos = e.mensajes.Textos().mid(antes);
+    dichos = e.mensajes.Textos().mid(antes) + dichos;
     if (papeles.contains(QString()) || !dichos.isEmpty()) {
         QTest::qFail(qPrintable("Los reportes por fecha no se imprimieron; mensajes: " + dichos.join(" | ")), __FILE__,
                      __LINE__);
@@ -1082,6 +811,7 @@ qint64 CajaDolares(const Libro& libro) {
         if (!v.anulada && !v.tarjeta) c += v.dolares - v.vueltoDolares;
     for (const Pago& p : libro.pagos)
         if (!p.anulado && p.efectivo && p.dolares) c += p.usd;
+    for (const Liquidacion& l : libro.liquidaciones) c += l.dolares;
     return c;
 }
 

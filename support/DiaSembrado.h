@@ -70,11 +70,9 @@ struct Linea {
     // What the line's document printed for it: the amount to the cent,
     // halves away from zero.
     qint64 Centimos() const;
-    // Its IGV and service parts at 18 % and the station's 10 %, exact.
-    Fraccion Igv() const;
-    Fraccion Servicio() const;
-    // The same as a document prints them: of the amount printed, each to
-    // the cent, halves away from zero.
+    // Its IGV and service parts at 18 % and the station's 10 % as a document
+    // prints them: of the amount printed, each to the cent, halves away from
+    // zero.
     qint64 IgvImpreso() const;
     qint64 ServicioImpreso() const;
 };
@@ -151,8 +149,9 @@ struct Liquidacion {
     int factura = -1;
     QList<int> notas;    // indexes into Libro::notas
     qint64 pagado = 0;   // the invoice's payments, soles
-    Fraccion consumido;  // its notes' lines
-    qint64 efectivo = 0, vuelto = 0;
+    Fraccion consumido;  // what its notes printed
+    // Handed over in soles and in dollars, and given back in soles.
+    qint64 efectivo = 0, dolares = 0, vuelto = 0;
     QString ticket;
 };
 

@@ -83,6 +83,12 @@ QStringList MensajesGrabados::Textos() const {
     return r;
 }
 
+QStringList Textos(const Desenlace& d) {
+    QStringList r;
+    for (const Desenlace::Aviso& a : d.avisos) r << a.sTexto;
+    return r;
+}
+
 bool ImpresionGrabada::ImprimirLineas(const QString& impresora, const QStringList& lineas, const QString& fuente,
                                       int puntos) {
     if (alImprimir) alImprimir();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 
 class QTreeWidget;
 #include "core/Entorno.h"
@@ -46,6 +47,9 @@ public:
     QString Ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last().texto; }
     void Limpiar() { mostrados.clear(); }
 };
+
+// The texts of an outcome's notices, in order (what the form would show).
+QStringList Textos(const Desenlace& d);
 
 class RelojFijo : public InterfazReloj {
 public:

@@ -138,10 +138,9 @@ inline PantallaPago PantallaPagoEnEfectivo(const Documento& doc, const QDate& fe
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = fecha;
-    p.sTipoDocTexto = doc.tipo == TipoDocumento::Factura ? "FADE" : "BADE";
     p.P_TipoDoc = doc.tipo;
     p.P_cSerieDoc = doc.sSerie;
-    p.lblNroDocumento2 = doc.NumeroTexto();
+    p.P_NroDoc = doc.NumeroTexto();
     p.P_cClienteCode = "12";
     p.P_IdLocal = "1";
     p.P_DscCliente = "PEREZ ANA";

@@ -6,6 +6,7 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "advance_sales/PasosVentaFutura.h"
+#include "advance_sales/TicketFacturaVentaFutura.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Entorno.h"
@@ -19,8 +20,8 @@
 #include "core/Version.h"
 #include "core/cfgAdmin.h"
 #include "loyalty/ServicioPuntos.h"
+#include "motor/FilaGuardada.h"
 #include "motor/SaldoPago.h"
-#include "registers/full/TicketVentaFull.h"
 
 namespace {
 
@@ -138,18 +139,29 @@ TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, 
     return r;
 }
 
-namespace {
-// A line's amount with its percentage, exact.
-Dinero::MontoFino<Dinero::MonedaSoles> Importe(const LineaLiquidacion& l) {
-    return Dinero::ConPorcentaje(l.nPrecio * l.nCantidad, l.nPorcentaje);
+DetalleVenta LineaLiquidacion::Detalle() const {
+    DetalleVenta d;
+    d.sProdDesc = sDescripcion;
+    d.nCantidad = nCantidad;
+    d.nPrecio = nPrecio;
+    d.nDscto = nPorcentaje;
+    return d;
 }
-}  // namespace
+
+Soles LineaLiquidacion::Importe() const {
+    return MotorVenta::ImporteFila({qint64(nCantidad) * 1000, nPrecio, nPorcentaje, {}});
+}
+
+Soles OperacionLiquidada::Subtotal() const {
+    Soles s;
+    for (const LineaLiquidacion& l : lineas) s += l.Importe();
+    return s;
+}
 
 Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones) {
-    Dinero::MontoFino<Dinero::MonedaSoles> total;
-    for (const OperacionLiquidada& op : operaciones)
-        for (const LineaLiquidacion& l : op.lineas) total += Importe(l);
-    return total.Redondeado();
+    Soles total;
+    for (const OperacionLiquidada& op : operaciones) total += op.Subtotal();
+    return total;
 }
 
 CifrasLiquidacion CalcularCifrasLiquidacion(Soles nConsumido, Soles nPagado, Soles nEfectivoSoles,
@@ -204,24 +216,16 @@ QString TextoTicketLiquidacion(const DatosTicketLiquidacion& t, Soles* nTotal, d
     bloque += "Producto         Cant Precio  SubTotal " + CRLF + QString(39, '-') + CRLF;
     double items = 0;
     for (const OperacionLiquidada& op : t.operaciones) {
-        Dinero::MontoFino<Dinero::MonedaSoles> subtotal;
         bloque += "TX" + QString::number(op.nOperCode) + CRLF;
+        // Each line as its note printed it: a surcharge inside the price, a
+        // discount on a line of its own (the line's amount less quantity x
+        // price), so the lines add to the note's total.
         for (const LineaLiquidacion& l : op.lineas) {
-            // A surcharge is printed inside the price, a discount on a line
-            // of its own. The registers' item line: a figure wider than its
-            // column keeps every digit.
-            const bool recargo = l.nPorcentaje.centesimas() > 0;
-            const Soles precio = recargo ? Dinero::ConPorcentaje(l.nPrecio, l.nPorcentaje).Redondeado() : l.nPrecio;
-            const Soles importe = recargo ? Importe(l).Redondeado() : l.nPrecio * l.nCantidad;
-            bloque += LineaItemFull(l.sDescripcion, QString::number(l.nCantidad), precio, importe) + CRLF;
-            if (l.nPorcentaje.centesimas() < 0)
-                bloque += LineaDescuentoFull(l.nPorcentaje, Dinero::Parte(importe, l.nPorcentaje)) + CRLF;
-            subtotal += Importe(l);
+            bloque += LineaProductoTicket(l.Detalle(), l.Importe());
             items += l.nCantidad;
         }
-        bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(subtotal.Redondeado()), 15) + CRLF;
+        bloque += "\r" + Izquierda(" AV./ITEM", 23) + Derecha(Dos(op.Subtotal()), 15) + CRLF;
     }
-    // What was consumed as the recording works it out (its change follows it).
     const Soles total = TotalLiquidado(t.operaciones);
     bloque += QString(39, '-');
     flush();

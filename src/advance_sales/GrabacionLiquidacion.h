@@ -22,6 +22,7 @@
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/PasosVentaFutura.h"
 #include "core/Dinero.h"
+#include "motor/Venta.h"
 
 // What the recording reads from the liquidation tab (and the invoice tab's
 // customer block).
@@ -50,21 +51,31 @@ struct TotalesLiquidacion {
 TotalesLiquidacion CalcularTotalesLiquidacion(const QStringList& pagadoFactura, const QStringList& totalesOperaciones,
                                               Dinero::TipoCambio tipoCambio);
 
-// One listed operation and its product lines, as the ticket lists them.
+// One listed operation and its product lines, as its note stored them.
 struct LineaLiquidacion {
     QString sDescripcion;
     int nCantidad = 0;
     Soles nPrecio;
     Dinero::Porcentaje nPorcentaje;  // added to the price; below 0 a discount
+    // The line as the engine reads a stored line (motor/FilaGuardada.h),
+    // and what it came to on its note's paper: quantity x price with its
+    // percentage, to the cent.
+    DetalleVenta Detalle() const;
+    Soles Importe() const;
 };
 struct OperacionLiquidada {
     qint64 nOperCode = 0;
     QList<LineaLiquidacion> lineas;
+    // What the note came to: its lines as it printed them, added (its TOTAL,
+    // the nMontoSoles of its row). The tab's "Total(S/.)", the ticket's
+    // AV./ITEM and the liquidation's figures all take it from here.
+    Soles Subtotal() const;
 };
 
-// What the listed operations consumed: the sum of their lines' amounts,
-// each with its percentage, exact, rounded once to the cent (the listing
-// total the ticket prints and the LIQPAD row stores).
+// What the listed operations consumed: their subtotals added (the listing
+// total the ticket prints and the LIQPAD row stores). Two lines of 7.33 less
+// 10 % printed 6.60 each come to 13.20, as their note said, not the 13.19
+// of their exact amounts added.
 Soles TotalLiquidado(const QList<OperacionLiquidada>& operaciones);
 
 // A liquidation's money as its paper prints it and its rows store it, each

@@ -162,7 +162,7 @@ EnvioCentral::Admision AdmitirPago(Conexion& central, const QJsonObject& c, QStr
 // The payment as the head office numbered it and as the station took it (a
 // payment recorded by an earlier version carries only the first).
 Documento PagoCentral(const QJsonObject& c) {
-    return Documento{DocumentoDe(TipoPago(c["FormaPago"].toString()), false), c["cSerieDocPago"].toString(),
+    return Documento{DocumentoDe(TipoPago(c["FormaPago"].toString()), false).value(), c["cSerieDocPago"].toString(),
                      Documento::LeerNumero(c["NroDocPago"].toString())};
 }
 Documento PagoLocal(const QJsonObject& c) {
@@ -234,7 +234,7 @@ void RegistrarEnvioPagoAdelantado() {
 }
 
 QString ValidarPago(const PantallaPago& p) {
-    if (p.lblNroDocumento2.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
+    if (p.P_NroDoc.trimmed().isEmpty()) return "Seleccione el documento (BADE o FADE)";
     // What is owed is in the invoice's own currency.
     const SaldoPago::Saldo saldo =
         SaldoPago::SaldoDocumento(p.sMonedaDocumento == "DOLARES", p.nSaldoSoles, p.nSaldoDolares, TasaDelDia());
@@ -278,7 +278,7 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString CRLF = "\r\n";
     // The data as a line holds it (no line break nor printer command).
     DatosTicketPago t = datos;
-    HacerImprimibles({&t.sDscFormaPago, &t.sTipoDocTexto, &t.sSerieDoc, &t.sNroDoc});
+    HacerImprimibles({&t.sDscFormaPago, &t.pagado.sSerie});
     QString texto, bloque;
     auto flush = [&] {
         texto += CRLF + bloque;
@@ -302,8 +302,8 @@ QString TextoTicketPago(const DatosTicketPago& datos) {
     const QString saldo =
         (QString(t.saldo.bDolares ? "  Saldo x pagar (US$) " : "  Saldo x pagar (S/) ") + QString(23, ' ')).left(23) +
         (QString(15, ' ') + (t.saldo.bDolares ? Dos(t.saldo.nDolares) : Dos(t.saldo.nSoles))).right(15);
-    bloque = saldo + CRLF + "  Ref: " + t.sTipoDocTexto + " " + t.sSerieDoc.trimmed() + "-" + t.sNroDoc.trimmed() +
-             CRLF + CRLF;
+    bloque = saldo + CRLF + "  Ref: " + (t.pagado.tipo == TipoDocumento::Factura ? "FADE " : "BADE ") +
+             t.pagado.Texto() + CRLF + CRLF;
     bloque += PasosVentaFutura::LineasCierreTicketCuenta(t);
     flush();
     return TextoRecibo(texto);
@@ -391,10 +391,12 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarPagoAdelantado(DocumentoDe(tipo, false), central, sLog, motivo, &anterior);
+        // PADE or PADV: each its own document.
+        const TipoDocumento tipoDoc = DocumentoDe(tipo, false).value();
+        const auto numerado = NumerarPagoAdelantado(tipoDoc, central, sLog, motivo, &anterior);
         if (!numerado) return noGrabado();
         documento = *numerado;
-        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, DocumentoDe(tipo, false));
+        deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, tipoDoc);
 
         // A correlative once taken stays taken, stored or not.
         const QString sCorrelativo = GenerarCorrelativoImpresion(2);
@@ -407,6 +409,28 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         fila.Montos(abono.nSoles, abono.nDolares);
         fila.Caja(abono.nSoles, abono.nDolares);
         if (!PasosVentaFutura::InsertarOperacionParalela(fila, &deshacer)) return noGrabado();
+
+        QJsonObject c;
+        c["cSerieDocPago"] = documento.sSerie;
+        c["NroDocPago"] = documento.NumeroTexto();
+        // The number taken here: the head office may give the next free one.
+        c["NroDocPagoLocal"] = documento.NumeroTexto();
+        c["TipoDoc"] = m_p.P_TipoDoc ? Codigo(*m_p.P_TipoDoc) : QString();
+        c["cSerieDoc"] = m_p.P_cSerieDoc;
+        c["NroDoc"] = m_p.P_NroDoc;
+        c["FormaPago"] = m_p.sFormaPago;
+        c["FechaPago"] = m_p.dFechaPago.toString("yyyyMMdd");
+        c["Monto"] = dolares ? abono.nDolares.Decimal() : abono.nSoles.Decimal();
+        c["Moneda"] = dolares ? "E" : "N";
+        c["nTipoCambio"] = pago.tipoCambio.Decimal();
+        c["IdTarjeta"] = m_p.sFormaPago == "02" ? m_p.sTarjeta : QString();
+        c["IdBanco"] = m_p.sFormaPago == "04" ? m_p.sBanco : QString();
+        c["NroCtaBancaria"] = m_p.sFormaPago == "04" ? m_p.txtNroCuenta : QString();
+        c["NroOperacion"] = m_p.sFormaPago == "04" ? m_p.txtNroOperacion : QString();
+        c["NroCertificadoRetencion"] = m_p.sFormaPago == "03" ? m_p.txtNroCertificadoRetencion : QString();
+        c["cClieCode"] = m_p.P_cClienteCode.trimmed().toInt();
+        c["idLocal"] = m_p.P_IdLocal.trimmed().toInt();
+        c["bEsPagoDetraccion"] = m_p.bEsDetraccion ? 1 : 0;
 
         DatosTicketPago t;
         t.tipo = tipo;
@@ -421,33 +445,12 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         t.saldo = antes;
         t.saldo.nSoles = antes.SolesTras(abono.nSoles);
         t.saldo.nDolares = antes.DolaresTras(abono.nDolares);
-        t.sTipoDocTexto = m_p.sTipoDocTexto;
-        t.sSerieDoc = m_p.P_cSerieDoc;
-        t.sNroDoc = m_p.lblNroDocumento2;
+        // The document it pays as its row stores it.
+        t.pagado = Documento::DeFila(c["cSerieDoc"].toString(), c["NroDoc"].toString(),
+                                     TipoDocumentoDe(c["TipoDoc"].toString()));
         PasosVentaFutura::LlenarPie(t, ahora, bAcceso, sSupervisor, sCorrelativo);
         sTexto = TextoTicketPago(t);
 
-        QJsonObject c;
-        c["cSerieDocPago"] = documento.sSerie;
-        c["NroDocPago"] = documento.NumeroTexto();
-        // The number taken here: the head office may give the next free one.
-        c["NroDocPagoLocal"] = documento.NumeroTexto();
-        c["TipoDoc"] = m_p.P_TipoDoc ? Codigo(*m_p.P_TipoDoc) : QString();
-        c["cSerieDoc"] = m_p.P_cSerieDoc;
-        c["NroDoc"] = m_p.lblNroDocumento2;
-        c["FormaPago"] = m_p.sFormaPago;
-        c["FechaPago"] = m_p.dFechaPago.toString("yyyyMMdd");
-        c["Monto"] = dolares ? abono.nDolares.Decimal() : abono.nSoles.Decimal();
-        c["Moneda"] = dolares ? "E" : "N";
-        c["nTipoCambio"] = pago.tipoCambio.Decimal();
-        c["IdTarjeta"] = m_p.sFormaPago == "02" ? m_p.sTarjeta : QString();
-        c["IdBanco"] = m_p.sFormaPago == "04" ? m_p.sBanco : QString();
-        c["NroCtaBancaria"] = m_p.sFormaPago == "04" ? m_p.txtNroCuenta : QString();
-        c["NroOperacion"] = m_p.sFormaPago == "04" ? m_p.txtNroOperacion : QString();
-        c["NroCertificadoRetencion"] = m_p.sFormaPago == "03" ? m_p.txtNroCertificadoRetencion : QString();
-        c["cClieCode"] = m_p.P_cClienteCode.trimmed().toInt();
-        c["idLocal"] = m_p.P_IdLocal.trimmed().toInt();
-        c["bEsPagoDetraccion"] = m_p.bEsDetraccion ? 1 : 0;
         doc.contenido = c;
         doc.sTicket = sTexto;
         doc.nImpresora = 2;

@@ -34,10 +34,10 @@ struct PantallaPago {
     QString sFormaPago;     // bound code of dcbFormaPago: '01'..'04'
     QString sDscFormaPago;  // its shown text
     QDate dFechaPago;
-    QString sTipoDocTexto;                   // cboTipoDocumento1: "FADE" / "BADE"
-    std::optional<TipoDocumento> P_TipoDoc;  // the chosen invoice's (factura or boleta)
-    QString P_cSerieDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
-    QString lblNroDocumento2;
+    // The invoice chosen in the picker (factura or boleta), as the head
+    // office's row holds it: the payment's row stores it, its ticket prints it.
+    std::optional<TipoDocumento> P_TipoDoc;
+    QString P_cSerieDoc, P_NroDoc, P_cClienteCode, P_IdLocal, P_DscCliente;
     // What the document owes, as the tab read it from its stored rows: in
     // its own currency (sMonedaDocumento) the one that counts, the other
     // is worked out at the day's rate.
@@ -94,7 +94,9 @@ struct DatosTicketPago : PasosVentaFutura::AperturaTicketCuenta, PasosVentaFutur
     // The balance to pay after this payment, printed in the invoice's own
     // currency.
     SaldoPago::Saldo saldo;
-    QString sTipoDocTexto, sSerieDoc, sNroDoc;
+    // The document paid, as the payment's row stores it ("Ref: FADE
+    // 005-000003").
+    Documento pagado;
 };
 QString TextoTicketPago(const DatosTicketPago& t);
 

@@ -65,7 +65,7 @@ struct FilaOperacionParalela {
           nTarjNumb(sTarjeta),
           cDocSerie(doc.sSerie),
           cDocCodigo(doc.nNumero),
-          cDocTipo(DocumentoDe(tipo, false)) {}
+          cDocTipo(DocumentoDe(tipo, false).value()) {}
     qint64 cOperCode = 0;
     TipoOperacion cOperTipo;  // N/C, PADE, PADV or LIQPAD
     QString dOperFech;        // as the station stores dates (FechaBD)

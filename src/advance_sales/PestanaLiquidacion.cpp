@@ -188,7 +188,7 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
         Recordset ro;
         if (objDBAdmin.EjecutarConsulta(
                 cnnLocal,
-                Sentencia("SELECT b.cOperCode, c.nTarjNumb, b.dOperFech, b.nMontoSoles, b.cOperTipo, b.cOperCodeRela, "
+                Sentencia("SELECT b.cOperCode, c.nTarjNumb, b.dOperFech, b.cOperTipo, b.cOperCodeRela, "
                           "b.cDocSerie, b.cDocCodigo FROM OperacionParalela b LEFT JOIN "
                           "(SELECT Tarjeta.nTarjNumb FROM Cliente INNER JOIN Tarjeta "
                           "ON Cliente.cClieCode = Tarjeta.cClieCode GROUP BY Tarjeta.nTarjNumb) c "
@@ -200,11 +200,16 @@ void PestanaLiquidacion::CmdAdd_Click(int Index) {
                 const qint64 oper = ValidaNulo(ro["cOperCode"]).toLongLong();
                 if (ListaTieneCodigo(lvwTX[1], oper)) continue;
                 const std::optional<TipoOperacion> tipo = TipoOperacionDe(ro["cOperTipo"]);
+                // What the note came to as it printed it: the piece the
+                // recording and its ticket add (a failed read is told).
+                OperacionLiquidada op;
+                op.nOperCode = oper;
+                if (!LeerLineasOperacion(oper, op.lineas)) break;
                 AgregarFilaLista(lvwTX[1],
                                  {QString::number(oper),
                                   tipo && EsPagoAdelantado(*tipo) ? EtiquetaOperacion(*tipo) : QStringLiteral("N/C"),
                                   ValidaNulo(ro["cDocSerie"]) + "-" + ValidaNulo(ro["cDocCodigo"]),
-                                  ValidaNulo(ro["nTarjNumb"]), DosDecimales(ValidaNulo(ro["nMontoSoles"]).toDouble()),
+                                  ValidaNulo(ro["nTarjNumb"]), Dinero::Texto(op.Subtotal(), Formato::kDosDecimales),
                                   FechaLista(ro["dOperFech"]), ValidaNulo(ro["cOperCodeRela"])});
             }
         }

@@ -285,13 +285,12 @@ PantallaPago PestanaPagos::PantallaDelPago() const {
     p.sFormaPago = CodigoElegido(dcbFormaPago);
     p.sDscFormaPago = dcbFormaPago->currentText();
     p.dFechaPago = DTPFechaPago->date();
-    p.sTipoDocTexto = cboTipoDocumento1->currentText();
     p.P_TipoDoc = TipoDocumentoDe(P_TipoDoc);
     p.P_cSerieDoc = P_cSerieDoc;
     p.P_cClienteCode = P_cClienteCode;
     p.P_IdLocal = P_IdLocal;
     p.P_DscCliente = P_DscCliente;
-    p.lblNroDocumento2 = lblNroDocumento2->text();
+    p.P_NroDoc = P_NroDoc;
     p.nSaldoSoles = m_saldo.nSoles;
     p.nSaldoDolares = m_saldo.nDolares;
     p.sMonedaDocumento = lblMoneda->text();
@@ -399,7 +398,7 @@ void PestanaPagos::dcbBanco_Change() {
         txtNroCuenta->setText(ObtenerCuentaDetraccion());
         txtNroCuenta->setReadOnly(true);
         cboMoneda1->setCurrentIndex(cboMoneda1->findText("SOLES"));
-        txtMontoSoles->setText(DosDecimales(ObtenerMontoDetraccion(P_cSerieDoc, lblNroDocumento2->text())));
+        txtMontoSoles->setText(DosDecimales(ObtenerMontoDetraccion(P_cSerieDoc, P_NroDoc)));
         txtMontoSoles_Change();
         txtMontoSoles->setReadOnly(true);
         return;
@@ -437,7 +436,7 @@ void PestanaPagos::cmdActualizarDetracc_Click() {
     const bool ok = objDBAdmin.EjecutarSentencia(
         cnn,
         Sentencia("UPDATE Detraccion SET Estado = 'C', Observaciones = ? WHERE SerieDoc = ? AND NroDoc = ?",
-                  {"Cancelado por FM - Nro Voucher: " + voucher, P_cSerieDoc, lblNroDocumento2->text()}),
+                  {"Cancelado por FM - Nro Voucher: " + voucher, P_cSerieDoc, P_NroDoc}),
         true);
     if (!ok) return;
     lblDetraccion->setVisible(false);

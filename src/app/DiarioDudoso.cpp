@@ -144,8 +144,9 @@ public:
 };
 
 bool Autorizar(const QString& usuarios, const QString& motivo, QString* supervisor) {
-    if (!objDBAdmin.AbrirBD(cnnLocal, "Driver=QSQLITE;Data Source=" + usuarios, false)) return false;
     Receptor receptor;
+    if (usuarios.isEmpty()) return PedirAutorizacion(receptor, nullptr, motivo, supervisor);
+    if (!objDBAdmin.AbrirBD(cnnLocal, "Driver=QSQLITE;Data Source=" + usuarios, false)) return false;
     const bool bien = PedirAutorizacion(receptor, nullptr, motivo, supervisor);
     objDBAdmin.CerrarBD(cnnLocal);
     return bien;
@@ -364,6 +365,16 @@ Nota LeerNota() {
 
 QString RutaReserva() { return RutaEn(CarpetaEstacion(), kReserva); }
 
+Decision PreguntarAlSupervisor(const QString& pregunta, Botones botones,
+                               const std::function<QString(Respuesta)>& motivo, const QString& usuarios) {
+    Decision d;
+    d.respuesta = Decidir(pregunta, botones);
+    if (d.respuesta != Respuesta::Si && d.respuesta != Respuesta::No) return d;
+    const QString que = motivo(d.respuesta);
+    d.bAutorizada = que.isEmpty() || Autorizar(usuarios, que, &d.sSupervisor);
+    return d;
+}
+
 Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QString* mensaje) {
     const QString trabajo = CarpetaTrabajo();
     LecturaDiario::Lectura l;
@@ -431,18 +442,22 @@ Resultado Resolver(const QString& rutaBase, const DiarioPropio::Revision& r, QSt
         QString::fromUtf8(
             "los números de sus documentos no se vuelven a emitir.\nCancelar: la caja no se inicia y no se modifica "
             "nada.\n\nLo debe autorizar un supervisor.");
-    const Respuesta respuesta = Decidir(pregunta, Botones::SiNoCancelar);
-    if (respuesta != Respuesta::Si && respuesta != Respuesta::No) {
+    const Decision decision = PreguntarAlSupervisor(
+        pregunta, Botones::SiNoCancelar,
+        [&](Respuesta respuesta) {
+            return (respuesta == Respuesta::Si ? QString::fromUtf8("Aplicar ")
+                                               : QString::fromUtf8("Apartar sin aplicar ")) +
+                   Clase(registro) + " " + r.sDudoso;
+        },
+        LecturaDiario::ArchivoUsuarios(temporal.path()));
+    if (decision.respuesta != Respuesta::Si && decision.respuesta != Respuesta::No) {
         *mensaje = QString::fromUtf8("La caja no se inició: ") + Clase(registro) + " (" + r.sDudoso +
                    QString::fromUtf8(") sigue junto a la base de datos de la caja, que no se modificó.");
         return Resultado::Detener;
     }
-    const bool aplicar = respuesta == Respuesta::Si;
-    QString supervisor;
-    if (!Autorizar(LecturaDiario::ArchivoUsuarios(temporal.path()),
-                   (aplicar ? QString::fromUtf8("Aplicar ") : QString::fromUtf8("Apartar sin aplicar ")) +
-                       Clase(registro) + " " + r.sDudoso,
-                   &supervisor)) {
+    const bool aplicar = decision.respuesta == Respuesta::Si;
+    const QString& supervisor = decision.sSupervisor;
+    if (!decision.bAutorizada) {
         *mensaje = QString::fromUtf8("La caja no se inició: la decisión sobre ") + Clase(registro) + " (" + r.sDudoso +
                    QString::fromUtf8(") necesita la autorización de un supervisor. La base de datos no se modificó.");
         return Resultado::Detener;

@@ -23,8 +23,10 @@
 // name the files, never where they are (the error log does).
 
 #include <QString>
+#include <functional>
 
 #include "core/DiarioPropio.h"
+#include "core/Entorno.h"
 
 namespace DiarioDudoso {
 
@@ -49,5 +51,20 @@ bool ReservarApartados(QString* error);
 
 // The note's path, in the station folder.
 QString RutaReserva();
+
+// A decision the start-up asks of a supervisor (a log it cannot show to be
+// the file's, a file older than the till's last work): the question over
+// the sign-in form (Decidir: no key typed before it showed answers it),
+// then, for "Sí" or "No", his authorisation of what `motivo` says that
+// answer does (an empty text: that answer needs none), checked against
+// the users of `usuarios` (a copy of the file, never the file in question)
+// or, when empty, of the station's open database.
+struct Decision {
+    Respuesta respuesta = Respuesta::Cancelar;
+    bool bAutorizada = false;
+    QString sSupervisor;
+};
+Decision PreguntarAlSupervisor(const QString& pregunta, Botones botones,
+                               const std::function<QString(Respuesta)>& motivo, const QString& usuarios = QString());
 
 }  // namespace DiarioDudoso

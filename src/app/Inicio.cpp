@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include "advance_sales/RegistroVentaFutura.h"
+#include "app/ArchivoDeLaCaja.h"
 #include "app/DiarioDudoso.h"
 #include "app/InicioAdelantado.h"
 #include "app/PasosInicio.h"
@@ -610,6 +611,7 @@ bool EjecutarInicio() {
         return false;
     }
     PasosInicio::Marcar("base_revisada");
+    ArchivoDeLaCaja::RevisionCaja caja;
     {
         const DanioJuzgadoAlInicio juzgado;
         if (!AbrirBaseLocalParaRevisar()) {
@@ -620,6 +622,14 @@ bool EjecutarInicio() {
         if (!ProbarBaseLocal(sinCambios, &error)) {
             objDBAdmin.CerrarBD(cnnLocal);
             RechazarInicio(error, sRutaBDLocal);
+            return false;
+        }
+        // Another till's file is not used: closed as it was found (nothing
+        // of its log copied in), TXK.cfg untouched.
+        caja = ArchivoDeLaCaja::RevisarCaja(cnnLocal);
+        if (caja.paso == ArchivoDeLaCaja::RevisionCaja::Paso::Ajena) {
+            objDBAdmin.CerrarBD(cnnLocal);
+            RechazarInicio(caja.sMensaje, sRutaBDLocal);
             return false;
         }
         NativoSqlite::PermitirCopiaAlCerrar(cnnLocal.db());
@@ -640,6 +650,14 @@ bool EjecutarInicio() {
                            Ahora().toString("yyyyMMdd") + ".log).",
                        sRutaBDLocal);
         return false;
+    }
+    // The file recorded as this till's, or moved to it on purpose.
+    if (QString aviso; !ArchivoDeLaCaja::CompletarCaja(caja, &error, &aviso)) {
+        objDBAdmin.CerrarBD(cnnLocal);
+        RechazarInicio(error, sRutaBDLocal);
+        return false;
+    } else if (!aviso.isEmpty()) {
+        MsgBox(aviso, Icono::Informacion);
     }
     PasosInicio::Marcar("esquema_local");
     // Marked as this run's: a log it leaves is known as the file's own
@@ -689,6 +707,16 @@ bool EjecutarInicio() {
         MsgBox(TextoSinConexionCentral() + QString::fromUtf8(kNoIniciaSinCentral), Icono::Exclamacion);
         return false;
     }
+    // A file older than what the head office holds of the till goes on only
+    // by a supervisor's decision, before anything is numbered or delivered.
+    if (!ArchivoDeLaCaja::RevisarAntiguedad(&error)) {
+        if (!error.isEmpty())
+            MsgBox(
+                objDBAdmin.UltimoFalloEn(cnnLogistica) ? error + " " + QString::fromUtf8(kNoIniciaSinCentral) : error,
+                Icono::Informacion);
+        return false;
+    }
+    PasosInicio::Marcar("antiguedad");
     LeerIGV();
     PasosInicio::Marcar("igv");
     SincronizarPuntosInicio();

@@ -29,6 +29,8 @@
 #include "sync/SincronizarFecha.h"
 #include "till/EstadoCaja.h"
 #include "till/MenuOperaciones.h"
+#include "till/PasosCierre.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 
 namespace {
@@ -48,6 +50,14 @@ QAction* NuevoSeparador(QMenu* menu, const QString& nombre) {
     QAction* a = menu->addSeparator();
     a->setObjectName(nombre);
     return a;
+}
+
+// The day of a dated report, asked of the cashier.
+std::optional<QString> PreguntarFecha() {
+    bool aceptado = false;
+    const QString texto = InputBox("Ingrese una fecha", "Fecha de Reporte", "19/07/1979", &aceptado);
+    if (!aceptado) return std::nullopt;
+    return texto;
 }
 }  // namespace
 
@@ -297,7 +307,7 @@ void frmPrincipal::Form_Load() {
     // An interrupted closing leaves only "Reporte Z" to go on with. A state
     // that cannot be read was told by the database object.
     int cierre = 0;
-    if (!LeerEstadoCierre(cierre)) {
+    if (!PasosCierre::LeerEstado(cierre)) {
         PunteroNormal();
         return;
     }
@@ -339,17 +349,29 @@ void frmPrincipal::AgregarLineaBloque(const QString& sTexto) { m_buffer.AgregarL
 
 bool frmPrincipal::ReportesEspeciales(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
                                       bool bOC) {
-    return ::ReportesEspeciales(*this, tipoReporte, sLetraReporte, bParcial, bOC);
+    const Desenlace d = ::ReportesEspeciales(*this, tipoReporte, sLetraReporte, bParcial, bOC);
+    ::Mostrar(d);
+    return d.Grabado();
 }
 
 bool frmPrincipal::ReportesEspeciales1(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
                                        bool bOC) {
-    return ::ReportesEspeciales1(*this, tipoReporte, sLetraReporte, bParcial, bOC);
+    const Desenlace d = ::ReportesEspeciales1(*this, tipoReporte, sLetraReporte, bParcial, bOC);
+    ::Mostrar(d);
+    return d.Grabado();
 }
 
-void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) { ::ReportesConsolidado(m_buffer, bParcial, Impres); }
+void frmPrincipal::ReportesConsolidado(bool bParcial, int Impres) {
+    ::Mostrar(::ReportesConsolidado(m_buffer, bParcial, Impres));
+}
 
-bool frmPrincipal::VerificaOperaciones() { return ::VerificaOperaciones(); }
+bool frmPrincipal::VerificaOperaciones() {
+    const Desenlace d = ::VerificaOperaciones();
+    ::Mostrar(d);
+    return d.Grabado();
+}
+
+void frmPrincipal::AvisarIntento(const Desenlace& d) { ::Mostrar(d); }
 
 // A Z leaves the till closed: the menus and the till buttons follow.
 void frmPrincipal::ProcesoCajaReporte(bool bApertura) {
@@ -393,9 +415,9 @@ void frmPrincipal::Toolbar1_ButtonClick(QAction* Button) {
     } else if (clave == "Salir") {
         mnuSalir_Click();
     } else if (clave == "ZFecha") {
-        ReportesEspecialesFecha(*this, "Z", false);
+        ::Mostrar(ReportesEspecialesFecha(*this, PreguntarFecha, "Z", false));
     } else if (clave == "Z1Fecha") {
-        ReportesEspeciales1Fecha(*this, "Z", false);
+        ::Mostrar(ReportesEspeciales1Fecha(*this, PreguntarFecha, "Z", false));
     } else if (clave == "SFecha") {
         SincronizarFecha(*this);
     }

@@ -98,19 +98,23 @@ public:
     // Appends a line to the report being built (the shift reports and the
     // dated reports); throws ErrorReporte when the buffer is full.
     void AgregarLineaBloque(const QString& sTexto);
-    // The X (10, "X") or Z (11, "Z") report; true when it printed.
+    // The X (10, "X") or Z (11, "Z") report; true when it printed. What it
+    // returned is shown once its paper is out.
     bool ReportesEspeciales(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
-    // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed.
+    // The X-1 (10, "X") or Z1 (11, "Z") report; true when it printed; the same.
     bool ReportesEspeciales1(TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial, bool bOC) override;
     // The IGV and service appendix of the report being built.
     void ReportesConsolidado(bool bParcial, int Impres);
-    // At least one register operation since the last closing.
+    // At least one register operation since the last closing (told when
+    // there is none).
     bool VerificaOperaciones() override;
     // The report state kept by the window.
     BufferReporte& BufferLineas() override { return m_buffer; }
     int& IntentoReporte() override { return nIntentoReporte; }
     bool& CerrarHabilitado() override { return bCerrar; }
     void ProcesoCajaReporte(bool bApertura) override;
+    // A report's failed attempt, told before the next one.
+    void AvisarIntento(const Desenlace& d) override;
 
 public slots:
     void mnuMantenimiento_Hijo_Click(int Index);

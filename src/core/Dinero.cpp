@@ -250,6 +250,13 @@ CifraLeida LeerCifra(const QString& texto, bool bMiles, int nDecimales) {
 
 QString Texto(qint64 centimos, const QString& patron) { return FormatoUnidades(centimos, 2, patron); }
 
+QString Texto(Porcentaje p) {
+    QString t = FormatoUnidades(p.centesimas(), 2, "0.00");
+    while (t.endsWith('0')) t.chop(1);
+    if (t.endsWith('.')) t.chop(1);
+    return t;
+}
+
 // ---- boxes ----------------------------------------------------------------------------
 
 std::optional<qint64> CentimosCaja(const QString& texto, const QString& sCaja, QString* sMensaje, bool bVacioCero) {

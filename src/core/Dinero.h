@@ -269,6 +269,9 @@ template <class M>
 QString Texto(Monto<M> m, const QString& patron = QStringLiteral("###,###,###,##0.00")) {
     return Texto(m.centimos(), patron);
 }
+// A percentage as a paper names it: its figure without the zeros after its
+// decimals, its sign kept ("10", "12.5", "-5").
+QString Texto(Porcentaje p);
 
 }  // namespace Dinero
 

@@ -20,6 +20,10 @@
 #include "core/BaseDatos.h"
 #include "core/Dinero.h"
 
+namespace NativoSqlite {
+class Consulta;
+}
+
 // The rows a figure covers: a condition (" AND ...", with its values) on
 // Operacion o and one on OperacionParalela o.
 struct PeriodoCaja {
@@ -55,3 +59,17 @@ bool LeerEfectivoCaja(const PeriodoCaja& periodo, EfectivoCaja* c);
 // The statements it runs, in order (the cash rows and withdrawals, the
 // payments on account, the opening): for a caller that lists what it runs.
 QList<Sentencia> ConsultasEfectivoCaja(const PeriodoCaja& periodo);
+
+// The same drawer for a reader that passes over the rows of Operacion o
+// itself (the reconciliation reads the open rows once for all its figures):
+// the drawer's part of one row, four columns to select beside its own
+// (what the row adds to the cash in soles, in dollars and to the
+// withdrawals, NULL where it adds nothing, and 1 for a withdrawal), the very
+// expressions LeerEfectivoCaja adds up;
+Sentencia EfectivoDeFila();
+// what a row read adds, its four columns from column `primera` of q, each
+// read to the cent once;
+void SumarEfectivoDeFila(const NativoSqlite::Consulta& q, int primera, EfectivoCaja* c);
+// and the rest of the drawer over the period: the payments on account in
+// cash and the opening (false when a query failed, told).
+bool LeerAdelantosYApertura(const PeriodoCaja& periodo, EfectivoCaja* c);

@@ -408,12 +408,15 @@ namespace {
 // Characters that draw nothing and are no format character (Unicode's
 // default-ignorable ones outside Cf: the combining grapheme joiner, the
 // variation selectors, the Hangul fillers, the Mongolian free variation
-// selectors, the Khmer inherent vowels, the code points kept for such
-// uses), and the blank braille pattern, which draws an empty cell.
+// selectors, the Khmer inherent vowels, and the code points kept for such
+// uses: U+2065 among the invisible operators, U+FFF0-U+FFF8, the tag block),
+// and the blank braille pattern, which draws an empty cell. Listed by
+// value, so a code point kept invisible stays refused whatever Unicode
+// version the library's tables are of.
 bool NoDibujaNada(char32_t u) {
     return u == 0x034F || u == 0x115F || u == 0x1160 || u == 0x17B4 || u == 0x17B5 || (u >= 0x180B && u <= 0x180F) ||
-           u == 0x2800 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 || (u >= 0xFFF0 && u <= 0xFFF8) ||
-           (u >= 0xE0000 && u <= 0xE0FFF);
+           u == 0x2065 || u == 0x2800 || u == 0x3164 || (u >= 0xFE00 && u <= 0xFE0F) || u == 0xFFA0 ||
+           (u >= 0xFFF0 && u <= 0xFFF8) || (u >= 0xE0000 && u <= 0xE0FFF);
 }
 
 }  // namespace
@@ -439,6 +442,13 @@ QString CaracteresNoAdmitidos(const QString& texto, bool bVariasLineas) {
             return QString::fromUtf8(
                 "tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto pegado de una "
                 "página o un documento)");
+        // A code point no character is assigned to (nor ever will be: the
+        // noncharacters U+FFFE, U+FDD0...): no font draws it, and what it
+        // becomes once one is assigned is unknown.
+        if (QChar::category(u) == QChar::Other_NotAssigned)
+            return QString::fromUtf8(
+                "tiene caracteres sin definir (códigos que no corresponden a ningún símbolo, como los que deja un "
+                "texto pegado de una página o un documento)");
     }
     return QString();
 }

@@ -63,8 +63,13 @@ void HacerImprimibles(std::initializer_list<QString*> textos);
 // - no character that draws nothing (the combining grapheme joiner U+034F,
 //   the variation selectors U+FE00-U+FE0F and U+E0100-U+E01EF, the Hangul
 //   fillers U+115F, U+1160, U+3164 and U+FFA0, the blank braille pattern
-//   U+2800 and the other default-ignorable characters outside Cf): unseen,
-//   they make "RO\u034FSA" a user beside "ROSA" just as well;
+//   U+2800 and the other default-ignorable characters outside Cf, the
+//   unassigned U+2065 among them): unseen, they make "RO\u034FSA" a user
+//   beside "ROSA" just as well;
+// - no code point that no character is assigned to (U+0378, the
+//   noncharacters U+FFFE and U+FFFF...); a private-use character (U+E000 to
+//   U+F8FF, planes 15 and 16) is taken: it is assigned, and a font draws it
+//   (its own sign or an empty box), never nothing;
 // - no half of a character (a surrogate without its pair), which the
 //   database would join to the character after it.
 // Empty when the text keeps the rule; else what it holds, in words that

@@ -93,22 +93,6 @@ bool MismosBytes(const QString& a, const QString& b) {
     return true;
 }
 
-// What a document of that type is called in the supervisor's question; a
-// row whose type the station does not issue is a "Documento".
-QString Nombre(std::optional<TipoDocumento> tipo) {
-    if (!tipo) return QStringLiteral("Documento");
-    switch (*tipo) {
-    case TipoDocumento::Factura: return QStringLiteral("Factura");
-    case TipoDocumento::Boleta: return QStringLiteral("Boleta");
-    case TipoDocumento::OrdenConsumo: return QStringLiteral("O/C");
-    case TipoDocumento::NotaConsumo: return QStringLiteral("N/C");
-    case TipoDocumento::PagoEfectivo: return QStringLiteral("PADE");
-    case TipoDocumento::PagoOtraForma: return QStringLiteral("PADV");
-    case TipoDocumento::LiquidacionPagos: break;
-    }
-    return QStringLiteral("LIQPAD");
-}
-
 // The queries on the copy (main) and the file alone (archivo).
 class Consultas {
 public:
@@ -554,6 +538,20 @@ QStringList BorrarRevisionesAnteriores(const QString& carpetaTrabajo) {
         if (!trabajo.BorrarCarpeta(nombre, &codigo)) r << nombre + ": " + ArchivosPropios::TextoError(codigo);
     }
     return r;
+}
+
+QString Nombre(std::optional<TipoDocumento> tipo) {
+    if (!tipo) return QStringLiteral("Documento");
+    switch (*tipo) {
+    case TipoDocumento::Factura: return QStringLiteral("Factura");
+    case TipoDocumento::Boleta: return QStringLiteral("Boleta");
+    case TipoDocumento::OrdenConsumo: return QStringLiteral("O/C");
+    case TipoDocumento::NotaConsumo: return QStringLiteral("N/C");
+    case TipoDocumento::PagoEfectivo: return QStringLiteral("PADE");
+    case TipoDocumento::PagoOtraForma: return QStringLiteral("PADV");
+    case TipoDocumento::LiquidacionPagos: break;
+    }
+    return QStringLiteral("LIQPAD");
 }
 
 QString Describir(const Operacion& o) {

@@ -166,6 +166,10 @@ QString ArchivoUsuarios(const QString& carpeta);
 QString PatronRevision();
 QStringList BorrarRevisionesAnteriores(const QString& carpetaTrabajo);
 
+// What a document of that type is called in a supervisor's question
+// ("Boleta", "N/C", "LIQPAD"); a row whose type the station does not issue
+// is a "Documento".
+QString Nombre(std::optional<TipoDocumento> tipo);
 // "Boleta B01-000123 del 12/12/2026 10:15, S/ 25.00".
 QString Describir(const Operacion& o);
 

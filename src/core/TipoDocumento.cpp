@@ -39,13 +39,23 @@ std::optional<TipoDocumento> TipoDocumentoDe(const QVariant& valor) {
 
 bool EsTipo(const QVariant& valor, TipoDocumento t) { return TipoDocumentoDe(valor) == t; }
 
-TipoDocumento DocumentoDe(TipoOperacion t, bool bRuc) {
+std::optional<TipoDocumento> DocumentoDe(TipoOperacion t, bool bRuc) {
+    // Every kind named and no default: a kind added to TipoOperacion does
+    // not build until it is given its document here (-Wswitch).
     switch (t) {
+    case TipoOperacion::Efectivo:
+    case TipoOperacion::Tarjeta:
+    case TipoOperacion::Liquidacion: return bRuc ? TipoDocumento::Factura : TipoDocumento::Boleta;
     case TipoOperacion::OrdenConsumo: return TipoDocumento::OrdenConsumo;
     case TipoOperacion::NotaConsumo: return TipoDocumento::NotaConsumo;
     case TipoOperacion::PagoEfectivo: return TipoDocumento::PagoEfectivo;
     case TipoOperacion::PagoOtraForma: return TipoDocumento::PagoOtraForma;
     case TipoOperacion::LiquidacionPagos: return TipoDocumento::LiquidacionPagos;
-    default: return bRuc ? TipoDocumento::Factura : TipoDocumento::Boleta;
+    case TipoOperacion::AnulaProducto:
+    case TipoOperacion::Retiro:
+    case TipoOperacion::ReporteX:
+    case TipoOperacion::ReporteZ:
+    case TipoOperacion::Numeracion: return std::nullopt;
     }
+    return std::nullopt;  // a value that names no kind
 }

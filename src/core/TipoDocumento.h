@@ -9,7 +9,8 @@
 //
 // Which document an operation issues is said here once (DocumentoDe): a sale
 // (cash, card, the settling of a liquidation) a factura when it carries a
-// RUC and a boleta otherwise; each advance-sale operation its own document.
+// RUC and a boleta otherwise; each advance-sale operation its own document;
+// the other kinds none.
 
 #include <QByteArrayView>
 #include <QString>
@@ -66,8 +67,11 @@ inline bool EsTipo(QByteArrayView codigo, TipoDocumento t) { return codigo == Co
 
 // The document an operation of that kind issues: a sale's (cash, card, a
 // liquidation's settling) is a factura with a RUC, a boleta without; each
-// advance-sale operation (O/C to LIQPAD) has its own.
-TipoDocumento DocumentoDe(TipoOperacion t, bool bRuc);
+// advance-sale operation (O/C to LIQPAD) has its own; none for a kind that
+// issues no document (a product void's line, a withdrawal, a report's
+// marker, a numbering placeholder). Every kind is named, none falls to a
+// default: a new kind does not build until it is named here.
+std::optional<TipoDocumento> DocumentoDe(TipoOperacion t, bool bRuc);
 
 // The numbering row of Config_Documento a type takes its number from:
 // facturas share the boletas' row; every other type has its own.
@@ -75,7 +79,19 @@ constexpr TipoDocumento FilaNumeracion(TipoDocumento t) {
     return t == TipoDocumento::Factura ? TipoDocumento::Boleta : t;
 }
 
-// The two documents of a sale: factura and boleta.
-constexpr bool EsDocumentoVenta(TipoDocumento t) { return t == TipoDocumento::Factura || t == TipoDocumento::Boleta; }
+// The two documents of a sale: factura and boleta. Every type named: a new
+// one does not build until it says which it is.
+constexpr bool EsDocumentoVenta(TipoDocumento t) {
+    switch (t) {
+    case TipoDocumento::Factura:
+    case TipoDocumento::Boleta: return true;
+    case TipoDocumento::OrdenConsumo:
+    case TipoDocumento::NotaConsumo:
+    case TipoDocumento::PagoEfectivo:
+    case TipoDocumento::PagoOtraForma:
+    case TipoDocumento::LiquidacionPagos: break;
+    }
+    return false;
+}
 // The advance-sale documents: O/C, N/C, PADE, PADV, LIQPAD.
 constexpr bool EsDocumentoAdelanto(TipoDocumento t) { return !EsDocumentoVenta(t); }

@@ -14,21 +14,27 @@ std::optional<TipoOperacion> TipoOperacionDe(const QVariant& valor) {
     bool ok = false;
     const int n = valor.toString().trimmed().toInt(&ok);
     if (!ok) return std::nullopt;
-    switch (n) {
-    case int(TipoOperacion::Efectivo):
-    case int(TipoOperacion::Tarjeta):
-    case int(TipoOperacion::Liquidacion):
-    case int(TipoOperacion::AnulaProducto):
-    case int(TipoOperacion::Retiro):
-    case int(TipoOperacion::ReporteX):
-    case int(TipoOperacion::ReporteZ):
-    case int(TipoOperacion::OrdenConsumo):
-    case int(TipoOperacion::NotaConsumo):
-    case int(TipoOperacion::PagoEfectivo):
-    case int(TipoOperacion::PagoOtraForma):
-    case int(TipoOperacion::LiquidacionPagos): return TipoOperacion(n);
-    default: return std::nullopt;
+    // Over the kinds, every one named and no default: a kind added to
+    // TipoOperacion does not build until it is read here (-Wswitch). Any
+    // int is a value of the type (its base is int); one that names no kind
+    // falls through.
+    const TipoOperacion t = TipoOperacion(n);
+    switch (t) {
+    case TipoOperacion::Efectivo:
+    case TipoOperacion::Tarjeta:
+    case TipoOperacion::Liquidacion:
+    case TipoOperacion::AnulaProducto:
+    case TipoOperacion::Retiro:
+    case TipoOperacion::ReporteX:
+    case TipoOperacion::ReporteZ:
+    case TipoOperacion::OrdenConsumo:
+    case TipoOperacion::NotaConsumo:
+    case TipoOperacion::PagoEfectivo:
+    case TipoOperacion::PagoOtraForma:
+    case TipoOperacion::LiquidacionPagos: return t;
+    case TipoOperacion::Numeracion: return std::nullopt;  // a placeholder, no operation
     }
+    return std::nullopt;
 }
 
 bool EsTipo(const QVariant& valor, TipoOperacion t) { return TipoOperacionDe(valor) == t; }
@@ -40,6 +46,14 @@ QString EtiquetaOperacion(TipoOperacion t) {
     case TipoOperacion::PagoEfectivo: return QStringLiteral("PADE");
     case TipoOperacion::PagoOtraForma: return QStringLiteral("PADV");
     case TipoOperacion::LiquidacionPagos: return QStringLiteral("LIQPAD");
-    default: return QString();
+    case TipoOperacion::Efectivo:
+    case TipoOperacion::Tarjeta:
+    case TipoOperacion::Liquidacion:
+    case TipoOperacion::AnulaProducto:
+    case TipoOperacion::Retiro:
+    case TipoOperacion::ReporteX:
+    case TipoOperacion::ReporteZ:
+    case TipoOperacion::Numeracion: break;
     }
+    return QString();
 }

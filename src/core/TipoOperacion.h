@@ -9,6 +9,11 @@
 // The sale engine's payment (motor/Pago.h) carries it; it lives here, below
 // the engine, because the drawer's cash (core/EfectivoCaja) and the floors
 // beside the engine read the stored kinds too.
+//
+// A switch over the kinds names every one and has no default (the
+// document a kind issues, its label, its ticket's totals...): a kind added
+// here does not build until each of them decides for it (-Wswitch, an error
+// under VELQAPOS_WERROR).
 
 #include <QVariant>
 #include <QVariantList>
@@ -54,10 +59,24 @@ std::optional<TipoOperacion> TipoOperacionDe(const QVariant& valor);
 bool EsTipo(const QVariant& valor, TipoOperacion t);
 
 // The kinds OperacionParalela stores (O/C to LIQPAD): an operation of the
-// advance-sale table, its code taken there.
+// advance-sale table, its code taken there; the others are Operacion's.
 constexpr bool EsOperacionParalela(TipoOperacion t) {
-    return t == TipoOperacion::OrdenConsumo || t == TipoOperacion::NotaConsumo || t == TipoOperacion::PagoEfectivo ||
-           t == TipoOperacion::PagoOtraForma || t == TipoOperacion::LiquidacionPagos;
+    switch (t) {
+    case TipoOperacion::OrdenConsumo:
+    case TipoOperacion::NotaConsumo:
+    case TipoOperacion::PagoEfectivo:
+    case TipoOperacion::PagoOtraForma:
+    case TipoOperacion::LiquidacionPagos: return true;
+    case TipoOperacion::Efectivo:
+    case TipoOperacion::Tarjeta:
+    case TipoOperacion::Liquidacion:
+    case TipoOperacion::AnulaProducto:
+    case TipoOperacion::Retiro:
+    case TipoOperacion::ReporteX:
+    case TipoOperacion::ReporteZ:
+    case TipoOperacion::Numeracion: break;  // a placeholder of OperacionParalela's numbers, no operation
+    }
+    return false;
 }
 // The advance payments on account (PADE, PADV).
 constexpr bool EsPagoAdelantado(TipoOperacion t) {

@@ -180,15 +180,16 @@ bool Rechazar(Desenlace::Aviso* rechazo, const QString& sTexto, Icono icono = Ic
 }
 
 // A till or warehouse code as LeerConfig reads it, checked before anything
-// is written back (MotivoCodigoEstacion): the table's, when it holds one the
-// station can take; else the file's, which stops the start-up, named, when
-// it cannot be one. `sQue` names the code in the message ("El código de
-// caja"). False when the start-up must stop, with its reason in *rechazo.
-bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString& archivo, QString* valor,
+// is written back (MotivoCodigoEstacion): the table's, when bTabla and it
+// holds one the station can take; else the file's, which stops the
+// start-up, named, when it cannot be one. `sQue` names the code in the
+// message ("El código de caja"). False when the start-up must stop, with
+// its reason in *rechazo.
+bool LeerCodigoEstacion(const QString& clave, const QString& sQue, const QString& archivo, bool bTabla, QString* valor,
                         Desenlace::Aviso* rechazo) {
     const QString seccion = QStringLiteral("PARAMETROS");
     bool leida = false;
-    const QString enTabla = ValidaNulo(ColumnaConfig(clave, &leida));
+    const QString enTabla = bTabla ? ValidaNulo(ColumnaConfig(clave, &leida)) : QString();
     if (!enTabla.isEmpty()) {
         const QString motivo = MotivoCodigoEstacion(enTabla);
         if (motivo.isEmpty()) {
@@ -386,9 +387,11 @@ bool LeerConfiguracion(Desenlace::Aviso* rechazo) {
     sPADV = LeerConfig("PARAMETROS", "PADV", f);
     sLIQ = LeerConfig("PARAMETROS", "LIQ", f);
     // Every sale stores them and sends them to the head office: codes it
-    // can take, or the start-up stops naming the key.
-    if (!LeerCodigoEstacion("Caja", QString::fromUtf8("El código de caja"), f, &sCaja, rechazo) ||
-        !LeerCodigoEstacion("Almacen", QString::fromUtf8("El código de almacén"), f, &sAlmacen, rechazo))
+    // can take, or the start-up stops naming the key. The till is TXK.cfg's
+    // alone: the database's own till is the start-up's to compare with it
+    // (core/IdentidadCaja.h), never to write over it.
+    if (!LeerCodigoEstacion("Caja", QString::fromUtf8("El código de caja"), f, false, &sCaja, rechazo) ||
+        !LeerCodigoEstacion("Almacen", QString::fromUtf8("El código de almacén"), f, true, &sAlmacen, rechazo))
         return false;
     sPorcServ = LeerConfig("PARAMETROS", "PorcServ", f);
     sRutaBDCliente = LeerConfig("INICIO", "RutaBDCliente", f);

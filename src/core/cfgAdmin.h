@@ -66,7 +66,9 @@ public:
 // the service percentage is no number from 0 to 100, an engine name or the
 // server language is unknown, a central database names the station's own),
 // with what the start-up's window tells in *rechazo: the key named, never a
-// machine path (that goes to the error log).
+// machine path (that goes to the error log). The till code (Caja) is
+// TXK.cfg's alone, whatever the table's column holds: the start-up has
+// compared it with the database's own till before (core/IdentidadCaja.h).
 bool LeerConfiguracion(Desenlace::Aviso* rechazo);
 // The service percentage as TXK.cfg may hold it: a number from 0 to 100,
 // blanks (spaces and tabs) anywhere and a "%" after it allowed, nothing a

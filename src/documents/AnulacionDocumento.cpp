@@ -195,12 +195,12 @@ bool AnulacionDocumento::EscribirParalela(const QString& sFecha) {
 bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
     const QString sIdLocal = m_doc.ticket.sIdLocalPuntos.trimmed();
     for (const LineaDocumento& l : m_doc.aLineas) {
-        // The negated line keeps the line's percentage and service, so the
-        // void takes back what the sale took.
+        // The negated line keeps the line's percentage, service and IGV, so
+        // the void takes back what the sale took.
         QString sql =
             "INSERT INTO Operacion (cOperCode, cUserDesc, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
             "dOperFech, cOperTipo, cOperFlagAnula, cOperCodeAnula, cCajaCodi, cTurnoCodi, nDscto, nServicio, "
-            "nTarjNumb, cEmisor";
+            "nTarjNumb, cEmisor, nIGV";
         QVariantList valores{nCodigoNuevo,
                              sUsuario,
                              l.cAlmaCode,
@@ -216,12 +216,13 @@ bool AnulacionDocumento::EscribirVenta(const QString& sFecha) {
                              l.nDscto.Decimal(),
                              l.Servicio().Decimal(),
                              QStringLiteral(""),
-                             QStringLiteral("")};
+                             QStringLiteral(""),
+                             l.nIGV ? QVariant(l.nIGV->Decimal()) : QVariant(QMetaType::fromType<double>())};
         if (!sIdLocal.isEmpty()) {
-            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ", IdLocal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
             valores << sIdLocal.toLongLong();
         } else {
-            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            sql += ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         }
         if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia(sql, valores), true)) return false;
     }

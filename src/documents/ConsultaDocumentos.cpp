@@ -38,7 +38,7 @@ Dinero::Porcentaje LineaDocumento::Servicio() const {
 }
 
 MotorVenta::FilaGuardada LineaDocumento::Fila() const {
-    return {qint64(nProdCant) * 1000, nProdPrecUnit, nDscto, Servicio()};
+    return {qint64(nProdCant) * 1000, nProdPrecUnit, nDscto, Servicio(), nIGV};
 }
 
 Soles LineaDocumento::Importe() const { return MotorVenta::ImporteFila(Fila()); }
@@ -169,7 +169,7 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
         sql =
             "SELECT O.cOperCode, O.cUserDesc, O.nTarjNumb, O.cProdCode, O.cAlmaCode, O.nProdCant, "
             "O.nProdPrecUnit, O.dOperFech, O.cOperTipo, O.cOperFlagAnula, P.sProdDesc, P.sProdDescCrta, "
-            "O.nDscto, O.nServicio "
+            "O.nDscto, O.nServicio, O.nIGV "
             "FROM Operacion AS O INNER JOIN " +
             ImportesOperacion::ProductoPorCodigo() +
             " AS P ON O.cProdCode = P.cProdCode "
@@ -218,6 +218,7 @@ Carga Cargar(PantallaDocumento pantalla, bool bAlterno, qint64 nCodigo, Document
         l.nDscto = Dinero::Porcentaje::DeColumna(rs["nDscto"]);
         l.nServicio = ValidaNulo(rs["nServicio"]);
         if (anulacion && l.nServicio.isEmpty()) l.nServicio = "0";
+        if (!bAlterno && !rs["nIGV"].isNull()) l.nIGV = Dinero::Porcentaje::DeColumna(rs["nIGV"]);
         doc.aLineas << l;
     }
     // As the ticket shows it: the label carries the rate for a change sale

@@ -28,6 +28,9 @@ struct LineaDocumento {
     qint32 nProdCant = 0;
     Dinero::Porcentaje nDscto;  // added to the line's amount (a discount is negative)
     QString nServicio;          // the stored service value, as text
+    // The IGV percentage a sale's line was sold at; none where the row does
+    // not hold it (stored before the station kept it; advance-sale lines).
+    std::optional<Dinero::Porcentaje> nIGV = std::nullopt;
     // The service percentage the line carries: a stored number (the
     // registers store the percentage), or "SI" (the station's percentage).
     Dinero::Porcentaje Servicio() const;

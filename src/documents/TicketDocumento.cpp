@@ -111,17 +111,23 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
     if (bAnulado) b2 = Centrado(kMarcaAnulado) + CRLF + b2;
 
     // B3: items, with the amounts: each line as the engine worked it out
-    // when it was sold (its amount, its IGV and service to the cent), so a
-    // factura's figures add up to its total as on its first paper.
+    // when it was sold (its amount, its IGV and service to the cent, at the
+    // service it carries and the IGV it was sold at), so a factura's figures
+    // add up to its total as on its first paper. A line stored before the
+    // station kept its IGV is worked out at today's, and the paper says so.
     const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
     Soles G, igvTotal, S;
     double Q = 0;
+    bool igvDeHoy = false;
+    std::optional<Dinero::Porcentaje> servicioVendido;
     // Item lines as the registers print them: a figure wider than its column
     // keeps every digit (a price of 1,234.50 printed "234.50"), the
     // description gives way.
     QString b3 = "Producto           Cant. Precio SubTot." + CRLF + kRaya + CRLF;
     for (const LineaDocumento& l : d.aLineas) {
         const MotorVenta::ImportesLinea a = MotorVenta::ImportesFila(l.Fila(), tasas);
+        igvDeHoy = igvDeHoy || !l.nIGV;
+        if (!servicioVendido && !l.Servicio().EsCero()) servicioVendido = l.Servicio();
         G += a.nImporte;
         igvTotal += a.nIGV;
         S += a.nServicio;
@@ -136,7 +142,10 @@ bool ArmarTicketReimpresion(const DatosReimpresion& d, QString& sTexto, QString&
         // A factura breaks its total into value, IGV and service.
         b4 += LineaTotal(" VALOR VTA", F(G - igvTotal - S)) + CRLF;
         b4 += LineaTotal(" IGV", F(igvTotal)) + CRLF;
-        if (S > Soles()) b4 += LineaTotal(" SERVICIO" + sPorcServ.trimmed() + " %", F(S)) + CRLF;
+        if (igvDeHoy) b4 += " IGV CALCULADO AL " + Dinero::Texto(tasas.igv) + " % (TASA ACTUAL)" + CRLF;
+        // The service as the sale carried it, whatever the station's now.
+        if (S > Soles() && servicioVendido)
+            b4 += LineaTotal(" SERVICIO" + Dinero::Texto(*servicioVendido) + " %", F(S)) + CRLF;
         b4 += LineaTotal(" TOTAL", F(G)) + CRLF;
     } else if (!d.bAlterno && d.tipo == T::Efectivo) {
         // Any other document shows what was charged, tax and service
@@ -335,7 +344,10 @@ bool ArmarTicketAnulacion(const DatosAnulacion& d, TicketAnulacion& salida) {
                     << "TOT-PAGAR " + Campo(28, adelantado - total) << "EFECTIVO " + Campo(29, d.nEfectivoDoc)
                     << "VUELTO   " + Campo(29, d.nVueltoDoc);
             break;
-        default: break;
+        case T::Retiro:
+        case T::ReporteX:
+        case T::ReporteZ:
+        case T::Numeracion: break;
         }
     }
     t.sTextoTotales =

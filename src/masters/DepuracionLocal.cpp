@@ -4,7 +4,6 @@
 #include <QSqlError>
 
 #include "core/BaseDatos.h"
-#include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
@@ -28,9 +27,13 @@ int Contar(const QString& sql, const QVariantList& valores) {
 }
 }  // namespace
 
-ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto) {
-    ResultadoDepuracion r;
+Desenlace DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto) {
     const QVariantList rango = {QDateTime(dInicial, QTime(0, 0)), QDateTime(dFinal.addDays(1), QTime(0, 0))};
+    // One failure, one notice: the database object's is told in the purge's.
+    const AvisosBDRetenidos avisos;
+    auto nada = [&avisos] {
+        return Desenlace::No().Avisar(Icono::Informacion, QString::fromUtf8("No se depuró nada. ") + avisos.Aviso());
+    };
 
     const int nOperaciones = Contar("SELECT COUNT(DISTINCT cOperCode) FROM Operacion" + EnRango("dOperFech") +
                                         " AND NOT (COALESCE(cFlagSincronizacion, '0') = '1'"
@@ -40,13 +43,10 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
                                       " AND NOT (COALESCE(cFlagSincronizacion, '0') = '1'"
                                       " AND COALESCE(cOperFlagAbierto, 1) = 0)",
                                   rango);
-    if (nOperaciones < 0 || nParalelas < 0) return r;
+    if (nOperaciones < 0 || nParalelas < 0) return nada();
 
     TransaccionLocal transaccion;
-    if (!transaccion.Abierta()) {
-        MsgBox(QString::fromUtf8("No se depuró nada. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
-        return r;
-    }
+    if (!transaccion.Abierta()) return nada();
     const QString sParalelas = "SELECT cOperCode FROM OperacionParalela" + EnRango("dOperFech") + kEnviadaYCerrada;
     const bool bOk =
         // the lines of the advance-sale operations before their headers
@@ -59,12 +59,14 @@ ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFin
         (!bTeclado || Ejecutar("UPDATE configuracionTeclado SET cProdCode = 0", {})) &&
         (!bProducto || Ejecutar("DELETE FROM producto", {})) &&
         Ejecutar("UPDATE Sincronizacion SET dFechSincro = ?", {QDate(1900, 1, 1)});
-    if (!bOk) return r;  // rolled back
-    if (!transaccion.Confirmar()) {
-        MsgBox(QString::fromUtf8("No se depuró nada. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
-        return r;
-    }
-    r.bExito = true;
-    r.nConservadas = nOperaciones + nParalelas;
-    return r;
+    if (!bOk || !transaccion.Confirmar()) return nada();  // rolled back
+
+    Desenlace d = Desenlace::Si();
+    if (const int nConservadas = nOperaciones + nParalelas; nConservadas > 0)
+        d.Avisar(Icono::Informacion,
+                 QString::fromUtf8("Se conservaron %1 operaciones del rango que aún no se enviaron a la central o no "
+                                   "se cerraron con el Reporte Z.")
+                     .arg(nConservadas),
+                 "Mensaje");
+    return d.Avisar(Icono::Informacion, QString::fromUtf8("La Operación se realizó con éxito"), "Mensaje");
 }

@@ -10,11 +10,11 @@
 
 #include <QDate>
 
-struct ResultadoDepuracion {
-    bool bExito = false;
-    int nConservadas = 0;  // operations of the range kept (unsent or open)
-};
+#include "core/Desenlace.h"
 
 // The range takes both days whole; an end before the start selects nothing.
-// A failure has been told (the database object's message).
-ResultadoDepuracion DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto);
+// Grabado with its notices: how many operations of the range were kept
+// (unsent or open), when any, then the success. NoGrabado, nothing purged,
+// with one notice: "No se depuró nada. " and what failed. It opens no box:
+// the purge's window shows it.
+Desenlace DepurarDatosLocales(const QDate& dInicial, const QDate& dFinal, bool bTeclado, bool bProducto);

@@ -10,6 +10,7 @@
 
 #include "core/Entorno.h"
 #include "masters/DepuracionLocal.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 
 namespace {
@@ -77,17 +78,8 @@ void frmDepurarTablas::cmdDepurar_Click() {
     if (MsgBox(QString::fromUtf8("Esta seguro de eliminar información importante del sistema"), Icono::Pregunta,
                Botones::SiNo, "Pregunta", 2) == Respuesta::Si) {
         if (!PedirAutorizacion(*this, this)) return;
-        const ResultadoDepuracion r = DepurarDatosLocales(dtpFechaInicial->date(), dtpFechaFinal->date(),
-                                                          chkTeclado->isChecked(), chkProducto->isChecked());
-        if (r.bExito) {
-            if (r.nConservadas > 0)
-                MsgBox(QString::fromUtf8("Se conservaron %1 operaciones del rango que aún no se enviaron a la "
-                                         "central o no se cerraron con el Reporte Z.")
-                           .arg(r.nConservadas),
-                       Icono::Informacion, Botones::Aceptar, "Mensaje");
-            MsgBox(QString::fromUtf8("La Operación se realizó con éxito"), Icono::Informacion, Botones::Aceptar,
-                   "Mensaje");
-        }
+        Mostrar(DepurarDatosLocales(dtpFechaInicial->date(), dtpFechaFinal->date(), chkTeclado->isChecked(),
+                                    chkProducto->isChecked()));
     }
     accept();
     if (Sincronizar()) Sincronizar()();

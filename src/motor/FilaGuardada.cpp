@@ -3,12 +3,13 @@
 namespace MotorVenta {
 
 FilaGuardada FilaGuardada::DeColumnas(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto,
-                                      const QVariant& servicio) {
+                                      const QVariant& servicio, const QVariant& igv) {
     FilaGuardada f;
     f.nMilesimas = Milesimas(cantidad.toDouble());
     f.nPrecio = Soles::DeColumna(precio);
     f.nDscto = Dinero::Porcentaje::DeColumna(dscto);
     f.nServicio = Dinero::Porcentaje::DeColumna(servicio);
+    if (!igv.isNull()) f.nIGV = Dinero::Porcentaje::DeColumna(igv);
     return f;
 }
 
@@ -39,6 +40,7 @@ Soles ImporteFila(const FilaGuardada& f) {
 ImportesLinea ImportesFila(const FilaGuardada& f, const Tasas& tasas) {
     Tasas deLaFila = tasas;
     deLaFila.servicio = f.nServicio;
+    if (f.nIGV) deLaFila.igv = *f.nIGV;
     if (f.nMilesimas % 1000 == 0) return Linea(Detalle(f), deLaFila);
     // A fractional quantity: the engine's rule on the amount worked out above.
     DetalleVenta d = Detalle(f);

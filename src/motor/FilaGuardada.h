@@ -8,11 +8,13 @@
 // rows of its documents adds what those documents printed.
 //
 // A stored row holds a quantity, a unit price with IGV and service inside,
-// a percentage added to the line (a discount is negative) and the service
-// percentage it carries (0 or empty: none). The other rates are the
-// station's (TasasEstacion).
+// a percentage added to the line (a discount is negative), the service
+// percentage it carries (0 or empty: none) and, a sale's line stored since
+// the station keeps it, the IGV percentage it was sold at. A row without its
+// IGV is worked out at the rate given (the station's, TasasEstacion).
 
 #include <QVariant>
+#include <optional>
 
 #include "core/Dinero.h"
 #include "motor/Venta.h"
@@ -24,10 +26,12 @@ struct FilaGuardada {
     Soles nPrecio;
     Dinero::Porcentaje nDscto;
     Dinero::Porcentaje nServicio;
+    std::optional<Dinero::Porcentaje> nIGV = std::nullopt;  // none: the row does not hold it
 
-    // The row's columns as stored (a null quantity or price is 0).
+    // The row's columns as stored (a null quantity or price is 0; a null
+    // IGV is none).
     static FilaGuardada DeColumnas(const QVariant& cantidad, const QVariant& precio, const QVariant& dscto,
-                                   const QVariant& servicio);
+                                   const QVariant& servicio, const QVariant& igv = QVariant());
     // A stored quantity (a REAL) to the thousandth.
     static qint64 Milesimas(double cantidad) { return Dinero::UnidadesDe(cantidad, 3); }
 };
@@ -39,8 +43,8 @@ struct FilaGuardada {
 // to the cent.
 // The line's amount alone.
 Soles ImporteFila(const FilaGuardada& f);
-// The line's amount with its IGV and its service: the rates given, the
-// service the row's own.
+// The line's amount with its IGV and its service: the service the row's
+// own, the IGV the row's own where it holds one, else the rates given.
 ImportesLinea ImportesFila(const FilaGuardada& f, const Tasas& tasas);
 
 }  // namespace MotorVenta

@@ -127,12 +127,18 @@ private:
 bool Reenvio::LeerDia() {
     const QString d = dia.toString("yyyy-MM-dd");
     // Every row as many times as the station holds it (UNION ALL): two equal
-    // lines are two lines. A ticket's lines together.
+    // lines are two lines. A ticket's lines together. Only this till's: the
+    // rows of the till the file was before a move (core/IdentidadCaja.h)
+    // are that till's, never sent as this one's.
+    const QString deLaCaja = " AND COALESCE(cCajaCodi, ?) = ?";
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT * FROM (SELECT * FROM Operacion WHERE cProdCode <> 0 AND "
-                                               "date(dOperFech) = ? UNION ALL SELECT * FROM Operacion_Historico WHERE "
-                                               "cProdCode <> 0 AND date(dOperFech) = ?) ORDER BY cOperCode, cOperID",
-                                               {d, d}),
+                                               "date(dOperFech) = ?" +
+                                                   deLaCaja +
+                                                   " UNION ALL SELECT * FROM Operacion_Historico WHERE cProdCode <> 0 "
+                                                   "AND date(dOperFech) = ?" +
+                                                   deLaCaja + ") ORDER BY cOperCode, cOperID",
+                                               {d, sCaja, sCaja, d, sCaja, sCaja}),
                                      lineas))
         return false;
     // Every operation of the day, marked valid or voided (voided, or the row
@@ -140,13 +146,13 @@ bool Reenvio::LeerDia() {
     auto delDia = [&](const QString& tabla, int historica) {
         return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + QString(kAnuladoras) +
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
-               tabla + " WHERE date(dOperFech) = ? AND cOperTipo IS NOT ?";
+               tabla + " WHERE date(dOperFech) = ? AND cOperTipo IS NOT ?" + deLaCaja;
     };
     const QVariant marcador = Valor(TipoOperacion::Numeracion);
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " +
                                                    delDia("OperacionParalela_Historico", 1) + " ORDER BY cOperCode",
-                                               {d, marcador, d, marcador}),
+                                               {d, marcador, sCaja, sCaja, d, marcador, sCaja, sCaja}),
                                      paralelas))
         return false;
     // The product lines of each operation, from its own table.

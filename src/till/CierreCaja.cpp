@@ -14,21 +14,22 @@
 #include "reports/shift/ReporteXZ.h"
 #include "sync/DetalleZ1.h"
 #include "sync/Sincronizacion.h"
+#include "till/PasosCierre.h"
 #include "till/VentanaCaja.h"
 #include "till/frmCuadre.h"
+#include "ui/Avisos.h"
 #include "ui/frmAutorizarOperacion.h"
 
 namespace {
 
 CierreCaja::Reinicio g_reinicio;
 
-// Stores the closing state; a failure is told (the handler's failure path)
-// and ends the sequence where it stands.
+// Stores the closing state; a failure is told and ends the sequence where
+// it stands.
 bool GuardarEstado(int nEstado) {
-    if (objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("update configuracion set icierrecaja=?", {nEstado}), false))
-        return true;
-    MsgBox(objDBAdmin.UltimoAviso(), Icono::Informacion);
-    return false;
+    const Desenlace d = PasosCierre::GuardarEstado(nEstado);
+    if (!d.Grabado()) Mostrar(d);
+    return d.Grabado();
 }
 
 // A step whose database failed (its notice held): told once, what failed
@@ -64,31 +65,9 @@ void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo) {
 
 bool BlanqueaTransacciones(VentanaCaja& principal) {
     PunteroEspera();
-    // One failure, one message: the database object's is told with the
-    // closing's.
-    AvisosBDRetenidos avisos;
-    TransaccionLocal t;
-    const bool ok =
-        t.Abierta() &&
-        objDBAdmin.EjecutarSentencia(cnnLocal, " UPDATE OPERACION SET cOperFlagAbierto = 0 WHERE cOperFlagAbierto = 1",
-                                     true) &&
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal, " UPDATE OPERACIONPARALELA SET cOperFlagAbierto = 0 WHERE cOperFlagAbierto = 1", true) &&
-        objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            "UPDATE Configuracion SET "
-            "cOperId = (SELECT COALESCE(MAX(cOperID), 0) FROM Operacion WHERE cOperFlagAbierto = 0), "
-            "cOperIdP = (SELECT COALESCE(MAX(cOperCode), 0) FROM OperacionParalela WHERE cOperFlagAbierto = 0), "
-            "iCierreCaja = 6",
-            true) &&
-        t.Confirmar();
-    if (!ok) {
+    if (const Desenlace d = PasosCierre::CerrarOperaciones(); !d.Grabado()) {
         PunteroNormal();
-        MsgBox(QString::fromUtf8("No se pudieron cerrar las operaciones del turno en la base de datos local. ") +
-                   (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a elegir \"Reporte Z\" para terminar el "
-                                                                 "cierre.")
-                                             : avisos.Aviso()),
-               Icono::Informacion);
+        Mostrar(d);
         return false;
     }
 
@@ -116,15 +95,17 @@ void CierreDeCaja(VentanaCaja& principal) {
 }
 
 bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs, false)) {
-        // Nothing done yet: what failed, and that nothing changed.
-        MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + objDBAdmin.UltimoAviso() +
-                   QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
-               Icono::Exclamacion);
-        return false;
+    int nEstado = 0;
+    {
+        AvisosBDRetenidos avisos;
+        if (!PasosCierre::LeerEstado(nEstado)) {
+            // Nothing done yet: what failed, and that nothing changed.
+            MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + avisos.Aviso() +
+                       QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
+                   Icono::Exclamacion);
+            return false;
+        }
     }
-    int nEstado = rs.Eof() || rs["iCierreCaja"].isNull() ? 0 : rs["iCierreCaja"].toInt();
 
     // The paper of the closing's Z is its record: one that never printed
     // (the station stopped between its recording and its paper, or the
@@ -140,7 +121,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
     };
     if (nEstado == 4 || nEstado == 5) {
         AvisosBDRetenidos avisos;
-        if (!ImprimirZPendiente(principal)) {
+        const Desenlace z = ImprimirZPendiente(principal);
+        Mostrar(z);
+        if (!z.Grabado()) {
             if (avisos.Aviso().isEmpty()) return zSinImprimir();
             principal.CierreInterrumpido();
             return Detenido("el Reporte Z", avisos.Aviso());
@@ -191,7 +174,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         principal.CerrarHabilitado() = false;
         {
             AvisosBDRetenidos avisos;
-            if (!ReporteZ1Cierre(principal)) {
+            const Desenlace z1 = ReporteZ1Cierre(principal);
+            Mostrar(z1);
+            if (!z1.Grabado()) {
                 if (!avisos.Aviso().isEmpty()) return Detenido("el Reporte Z1", avisos.Aviso());
                 MsgBox(QString::fromUtf8("El cierre de caja se detuvo en el Reporte Z1, que no se imprimió. Revise "
                                          "la impresora alterna y vuelva a elegir \"Reporte Z\": el cierre "
@@ -211,9 +196,9 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         // store here.
         {
             AvisosBDRetenidos avisos;
-            if (!ReporteZCierre(principal, [] {
-                    return objDBAdmin.EjecutarSentencia(cnnLocal, "update configuracion set icierrecaja=4", true);
-                })) {
+            const Desenlace z = ReporteZCierre(principal, PasosCierre::GuardarEstadoDeLaZ);
+            Mostrar(z);
+            if (!z.Grabado()) {
                 if (avisos.Aviso().isEmpty()) return zSinImprimir();
                 principal.CierreInterrumpido();
                 return Detenido("el Reporte Z", avisos.Aviso());
@@ -246,9 +231,8 @@ void CambioTurno(VentanaCaja& principal) {
 
     const QString sAnterior = sTurno;
     const QString sNuevo = SiguienteTurno(sTurno);
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE Configuracion SET cCodiTurno = ?", {sNuevo}), true)) {
-        MsgBox(QString::fromUtf8("No se pudo grabar el nuevo turno. Se mantiene el turno ") + sAnterior + ".",
-               Icono::Informacion);
+    if (const Desenlace d = PasosCierre::GuardarTurno(sNuevo, sAnterior); !d.Grabado()) {
+        Mostrar(d);
         return;
     }
     sTurno = sNuevo;

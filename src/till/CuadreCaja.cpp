@@ -1,5 +1,6 @@
 #include "till/CuadreCaja.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include "core/BaseDatos.h"
@@ -11,13 +12,17 @@
 #include "core/Globales.h"
 #include "core/Grabacion.h"
 #include "core/ImportesOperacion.h"
+#include "core/NativoSqlite.h"
 #include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 #include "core/Utilidades.h"
 #include "core/Version.h"
 #include "motor/FilaGuardada.h"
+#include "reports/shift/PasadaOperacion.h"
 
 namespace {
+
+using namespace PasadaOperacion;
 
 const char* const kPatronEntero = "###,###,###,###0";
 const QString kCeroImporte = QStringLiteral("0.00");
@@ -27,63 +32,183 @@ QString Importe(Dinero::Monto<M> v) {
     return Dinero::Texto(v, Formato::kMiles);
 }
 
-// The field TOTAL of a one-row sum of amounts, read to the cent once; *nulo
-// when it is Null (no row summed).
+// ---- the open rows, read once ----------------------------------------------
+
+// The columns of the pass over the open rows of Operacion, in this order;
+// the drawer's part of each row follows them (EfectivoDeFila). Every figure
+// leaves out the voided rows, so the pass reads none.
+enum ColumnaPasada {
+    kTipoFila,
+    kDocumento,
+    kCodigoProducto,
+    kCantidadFila,
+    kPrecioFila,
+    kDsctoFila,
+    kSolesFila,
+    kDolaresFila,
+    kVueltoFila,
+    kEmisorFila,
+    kAnuladaPor,
+    kEfectivoFila
+};
+Sentencia Pasada(const PeriodoCaja& periodo) {
+    const Sentencia efectivo = EfectivoDeFila();
+    return Sentencia(
+        "SELECT o.cOperTipo, o.cDocTipo, o.cProdCode, o.nProdCant, o.nProdPrecUnit, o.nDscto, "
+        "o.nMontoSoles, o.nMontoDolares, o.nVueltoDolares, o.cEmisor, o.cOperCodeAnula, " +
+            efectivo.sql + " FROM Operacion o WHERE o.cOperFlagAnula = 0" + periodo.operacion.sql,
+        efectivo.valores + periodo.operacion.valores);
+}
+
+// An amount added up as SUM() adds it: empty (NULL) until a row gives it a
+// value.
 template <class M>
-bool Suma(const Sentencia& sql, Dinero::Monto<M>* total, bool* nulo = nullptr) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, sql, rs)) return false;
-    const QVariant v = rs.Eof() ? QVariant() : rs["TOTAL"];
-    if (nulo) *nulo = ValidaNulo(v).isEmpty();
-    *total = Dinero::Monto<M>::DeColumna(v);
+struct Suma {
+    Dinero::Monto<M> total;
+    bool vacia = true;
+    void Agregar(Dinero::Monto<M> v) {
+        total += v;
+        vacia = false;
+    }
+};
+
+// What the pass adds up, row by row, on the money type.
+struct Sumas {
+    EfectivoCaja caja;                             // the drawer's rows
+    Soles voucher;                                 // card lines not voided, as the engine reads them
+    bool hayVoucher = false;                       //   (a row of them read)
+    Soles liquidacionesVoucher;                    // liquidations paid by card
+    Soles tarjetaEnEfectivo;                       // the card part of the cash sales ...
+    Soles tarjetaEnEfectivoConPrecio;              // ... and with their price
+    Suma<Dinero::MonedaSoles> registros;           // the registers' cash (set 1): soles of their payment rows
+    Suma<Dinero::MonedaDolares> registrosDolares;  //   and their dollars
+    QHash<qint64, SumaCantidad> unidades;          // the units that left, by product code
+
+    void Fila(const Consulta& q);
+};
+
+void Sumas::Fila(const Consulta& q) {
+    SumarEfectivoDeFila(q, kEfectivoFila, &caja);
+    const double tipo = Comparable(q.Columna(kTipoFila));
+    const QByteArrayView documento = q.Columna(kDocumento).Bytes();
+    const Celda soles = q.Columna(kSolesFila), precio = q.Columna(kPrecioFila), producto = q.Columna(kCodigoProducto);
+    if (Es(tipo, TipoOperacion::Tarjeta)) {
+        if (Comparable(q.Columna(kAnuladaPor)) == 0) {
+            voucher +=
+                MotorVenta::ImporteFila({MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(kCantidadFila))),
+                                         SolesDe(precio),
+                                         PorcentajeDe(q.Columna(kDsctoFila)),
+                                         {}});
+            hayVoucher = true;
+        }
+        if (EsTipo(documento, TipoDocumento::LiquidacionPagos)) liquidacionesVoucher += SolesMas(soles, precio);
+    }
+    if (Es(tipo, TipoOperacion::Efectivo) && ConTexto(q.Columna(kEmisorFila).Bytes())) {
+        tarjetaEnEfectivo += SolesDe(soles);
+        tarjetaEnEfectivoConPrecio += SolesMas(soles, precio);
+    }
+    if (Es(tipo, {TipoOperacion::Efectivo, TipoOperacion::Liquidacion}) &&
+        (EsTipo(documento, TipoDocumento::Factura) || EsTipo(documento, TipoDocumento::Boleta))) {
+        const Celda dolares = q.Columna(kDolaresFila), vuelto = q.Columna(kVueltoFila);
+        if (!dolares.EsNulo() && !vuelto.EsNulo()) registrosDolares.Agregar(DolaresMenos(dolares, vuelto));
+        if (Comparable(producto) == 0 && !soles.EsNulo() && !precio.EsNulo())
+            registros.Agregar(SolesMas(soles, precio));
+    }
+    if (producto.EsNumero() && Comparable(producto) != 0)
+        unidades[producto.Entero()].Agregar(Numero(q.Columna(kCantidadFila)));
+}
+
+// The pass itself: false when it failed (told as the database object tells
+// a failed read).
+bool LeerPasada(const PeriodoCaja& periodo, Sumas* s) {
+    const Sentencia sql = Pasada(periodo);
+    Consulta q(NativoSqlite::Manejador(cnnLocal.db()), sql.sql);
+    int n = 0;
+    for (const QVariant& v : sql.valores) q.Enlazar(++n, v);
+    while (q.Valida() && q.Paso()) s->Fila(q);
+    if (!q.Valida() || q.Fallo()) {
+        objDBAdmin.AvisarFallo(cnnLocal, q.ErrorSql(), sql.sql, false);
+        return false;
+    }
     return true;
 }
 
-// Voucher sales: what their lines came to, each as the engine reads a
-// stored line.
-bool VentasVoucher(Soles* total, bool* nulo) {
+// The payments on account by any other form (PADV), valid or liquidated,
+// not voided: each one's amount in the currency it was taken in. A payment
+// in soles also stores its dollar equivalent, and one in dollars its soles
+// equivalent: those are the same money, never counted twice.
+bool PagosOtraForma(Soles* soles, Dolares* dolares) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
-            Sentencia(" SELECT o.nProdCant, o.nProdPrecUnit, o.nDscto FROM Operacion o WHERE o.cOperFlagAbierto = 1"
-                      " AND o.cOperTipo = ? AND o.cOperFlagAnula = 0 AND o.cOperCodeAnula = 0",
-                      {Valor(TipoOperacion::Tarjeta)}),
+            Sentencia(" SELECT o.nEfectivoSoles, o.nEfectivoDolares, o.nMoneda FROM OperacionParalela o"
+                      " WHERE o.cOperTipo = ? AND o.cEstado IN ('1', '2') AND o.cOperCodeAnul = 0" +
+                          PeriodoCaja::Abierto().paralela.sql,
+                      QVariantList{Valor(TipoOperacion::PagoOtraForma)} + PeriodoCaja::Abierto().paralela.valores),
             rs))
         return false;
-    *nulo = rs.Eof();
-    *total = Soles();
-    for (; !rs.Eof(); rs.MoveNext())
-        *total += MotorVenta::ImporteFila(MotorVenta::FilaGuardada::DeColumnas(rs[0], rs[1], rs[2], QVariant()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (ValidaNulo(rs["nMoneda"]).toDouble() == 2) *dolares += Dolares::DeColumna(rs["nEfectivoDolares"]);
+        else *soles += Soles::DeColumna(rs["nEfectivoSoles"]);
+    }
     return true;
 }
-Sentencia LiquidacionesVoucher() {
-    return Sentencia(
-        " SELECT SUM(nMontoSoles + nProdPrecUnit) AS TOTAL FROM Operacion"
-        " WHERE cOperFlagAbierto = 1 AND cOperTipo = ? AND cDocTipo = ? AND cOperFlagAnula = 0",
-        {Valor(TipoOperacion::Tarjeta), Valor(TipoDocumento::LiquidacionPagos)});
-}
-// The card part of the cash sales (nMontoSoles of their card rows).
-Sentencia VoucherEnEfectivo(const char* suma) {
-    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo = ?"
-                             " AND TRIM(cEmisor) <> '' AND cOperFlagAnula = 0")
-                         .arg(QLatin1String(suma)),
-                     {Valor(TipoOperacion::Efectivo)});
-}
-// The cash of the registers' boletas and facturas (cash and liquidation
-// rows).
-Sentencia CajaRegistros(const char* suma, const char* condicion) {
-    return Sentencia(QString(" SELECT SUM(%1) AS TOTAL FROM Operacion WHERE cOperFlagAbierto = 1 AND cOperTipo IN "
-                             "(?, ?) AND cDocTipo IN (?, ?)%2 AND cOperFlagAnula = 0")
-                         .arg(QLatin1String(suma), QLatin1String(condicion)),
-                     Valores({TipoOperacion::Efectivo, TipoOperacion::Liquidacion}) +
-                         Valores({TipoDocumento::Factura, TipoDocumento::Boleta}));
+
+// The units of the valid O/C and N/C still open, by product code, added to
+// those of the pass.
+bool UnidadesAdelantadas(QHash<qint64, SumaCantidad>* unidades) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT d.cProdCode, SUM(d.nProdCant) AS Cantidad"
+                      " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
+                      " WHERE d.cProdCode <> 0 AND o.cOperCodeAnul = 0 AND o.cEstado = '1' AND o.cOperTipo IN (?, ?)" +
+                          PeriodoCaja::Abierto().paralela.sql + " GROUP BY d.cProdCode",
+                      Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo}) +
+                          PeriodoCaja::Abierto().paralela.valores),
+            rs))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant cantidad = rs["Cantidad"];
+        (*unidades)[rs["cProdCode"].toLongLong()].Agregar(cantidad.isNull() ? kVacio : cantidad.toDouble());
+    }
+    return true;
 }
 
-bool SinConfiguracion() {
-    MsgBox(QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."),
-           Icono::Informacion);
-    return false;
+// The list: each product code that left and is in the catalogue, with its
+// catalogue code and description, by catalogue code.
+bool Productos(const QHash<qint64, SumaCantidad>& unidades, QVector<FilaProductoCuadre>* filas) {
+    QStringList codigos;
+    for (auto it = unidades.begin(); it != unidades.end(); ++it) codigos << QString::number(it.key());
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT p.cProdCode, p.cCodCatalogo, p.sProdDesc FROM " + ImportesOperacion::ProductoPorCodigo() +
+                          " p WHERE p.cProdCode IN (SELECT value FROM json_each(?))"
+                          " ORDER BY p.cCodCatalogo, p.cProdCode",
+                      {"[" + codigos.join(',') + "]"}),
+            rs))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        FilaProductoCuadre f;
+        // The units read as the list's box reads a figure.
+        const SumaCantidad cantidad = unidades.value(rs["cProdCode"].toLongLong());
+        const double salidas =
+            CuadreCaja::ValorProducto(cantidad.Vacia() ? QString() : ValidaNulo(QVariant(cantidad.Valor())));
+        f.cProdCode = ValidaNulo(rs["cProdCode"]);
+        f.sCatalogo = ValidaNulo(rs["cCodCatalogo"]);
+        f.sDescripcion = ValidaNulo(rs["sProdDesc"]);
+        f.sIngreso = FormatoNumero(0, kPatronEntero);
+        f.sInicial = FormatoNumero(0, kPatronEntero);
+        f.sSalidas = FormatoNumero(salidas, kPatronEntero);
+        f.sFinal = FormatoNumero(CuadreCaja::ValorProducto(f.sInicial) - salidas, kPatronEntero);
+        f.sFaltSob = QStringLiteral("0");
+        filas->append(f);
+    }
+    return true;
 }
+
+// ---- the two sets -------------------------------------------------------------
 
 // Steps 14 to 16 of both sets: opening, Cash-DRW, counted cash, FALT/SOB.
 void MostrarCaja(JuegoCuadre* j, Soles as, Dolares ad, Soles drw, Dolares drwDolares) {
@@ -97,76 +222,61 @@ void MostrarCaja(JuegoCuadre* j, Soles as, Dolares ad, Soles drw, Dolares drwDol
     j->txtFALTSOBDolares = j->txtCashDRWDolares;
 }
 
-// Advance payments of a type in a state ('1' valid, '2' liquidated): each
-// one's cash in the currency it was taken in. A payment in soles also
-// stores its dollar equivalent, and one in dollars its soles equivalent:
-// those are the same money, never counted twice.
-bool Adelantos(TipoOperacion tipo, const char* estado, Soles* soles, Dolares* dolares) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal,
-            Sentencia(" SELECT nEfectivoSoles AS padliqs, nEfectivoDolares AS padliqd, nMoneda FROM OperacionParalela"
-                      " WHERE cOperTipo = ? AND cOperFlagAbierto = 1 AND cEstado = ? AND cOperCodeAnul = 0",
-                      {Valor(tipo), QString::fromLatin1(estado)}),
-            rs))
-        return false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (ValidaNulo(rs["nMoneda"]).toDouble() == 2) *dolares += Dolares::DeColumna(rs["padliqd"]);
-        else *soles += Soles::DeColumna(rs["padliqs"]);
-    }
-    return true;
+// Set 0: the drawer (payments, cash, opening, Cash-DRW) is the one every
+// paper tells; the vouchers are this set's own, with the payments on account
+// by other forms.
+JuegoCuadre JuegoMostrado(const Sumas& s, Soles otraFormaSoles, Dolares otraFormaDolares) {
+    const EfectivoCaja& caja = s.caja;
+    JuegoCuadre j;
+    j.txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
+    j.txtVoucher = Importe(s.voucher + s.liquidacionesVoucher + otraFormaSoles - s.tarjetaEnEfectivoConPrecio);
+    j.txtVoucherDolares = Importe(otraFormaDolares);
+    j.txtCash = Importe(caja.EfectivoSoles());
+    j.txtCashDolares = Importe(caja.EfectivoDolares());
+    if (caja.bConfiguracion)
+        MostrarCaja(&j, caja.nAperturaSoles, caja.nAperturaDolares, caja.CajaSoles(), caja.CajaDolares());
+    return j;
 }
-bool AdelantosVigentes(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
-    return Adelantos(tipo, "1", soles, dolares);
-}
-bool AdelantosLiquidados(TipoOperacion tipo, Soles* soles, Dolares* dolares) {
-    return Adelantos(tipo, "2", soles, dolares);
+
+// Set 1: the withdrawals and the opening are the drawer's; the cash, the
+// registers' alone (a sum of no row shows 0).
+JuegoCuadre JuegoOculto(const Sumas& s) {
+    const EfectivoCaja& caja = s.caja;
+    JuegoCuadre j;
+    j.txtPagos = caja.nCuentaRetiros == 0 ? kCeroImporte : Importe(caja.nRetiros);
+    j.txtVoucher = Importe((s.hayVoucher ? s.voucher - s.tarjetaEnEfectivo : Soles()) + s.liquidacionesVoucher);
+    j.txtCashDolares = s.registrosDolares.vacia ? QStringLiteral("0") : Importe(s.registrosDolares.total);
+    j.txtCash = s.registros.vacia ? QStringLiteral("0") : Importe(s.registros.total);
+    if (caja.bConfiguracion)
+        MostrarCaja(&j, caja.nAperturaSoles, caja.nAperturaDolares,
+                    s.registros.total + caja.nAperturaSoles - caja.nRetiros,
+                    s.registrosDolares.total + caja.nAperturaDolares);
+    return j;
 }
 
 }  // namespace
 
 namespace CuadreCaja {
 
-bool LeerProductos(QVector<FilaProductoCuadre>* filas) {
-    filas->clear();
-    const QString p = ImportesOperacion::ProductoPorCodigo();
-    const QString sql =
-        "SELECT cProdCode, SUM(Cantidad) AS Cant, MAX(Catalogo) AS Catal, MAX(Descripcion) AS Descrip FROM ("
-        " SELECT 1 AS Origen, d.cProdCode, SUM(d.nProdCant) AS Cantidad, MAX(p.cCodCatalogo) AS Catalogo,"
-        " MAX(p.sProdDesc) AS Descripcion"
-        " FROM Operacion d JOIN " +
-        p +
-        " p ON d.cProdCode = p.cProdCode"
-        " WHERE d.cProdCode <> 0 AND d.cOperFlagAbierto = 1 AND d.cOperFlagAnula = 0"
-        " GROUP BY d.cProdCode"
-        " UNION ALL"
-        " SELECT 2, d.cProdCode, SUM(d.nProdCant), MAX(p.cCodCatalogo), MAX(p.sProdDesc)"
-        " FROM OperacionParalelaProducto d JOIN OperacionParalela o ON d.cOperCode = o.cOperCode"
-        " JOIN " +
-        p +
-        " p ON d.cProdCode = p.cProdCode"
-        " WHERE d.cProdCode <> 0 AND o.cOperFlagAbierto = 1 AND o.cOperCodeAnul = 0 AND o.cEstado = '1'"
-        " AND o.cOperTipo IN (?, ?)"
-        " GROUP BY d.cProdCode"
-        ") GROUP BY cProdCode ORDER BY 3";
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia(sql, Valores({TipoOperacion::OrdenConsumo, TipoOperacion::NotaConsumo})), rs))
-        return false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        FilaProductoCuadre f;
-        const double cantidad = ValorProducto(ValidaNulo(rs["Cant"]));
-        f.cProdCode = ValidaNulo(rs["cProdCode"]);
-        f.sCatalogo = ValidaNulo(rs["Catal"]);
-        f.sDescripcion = ValidaNulo(rs["Descrip"]);
-        f.sIngreso = FormatoNumero(0, kPatronEntero);
-        f.sInicial = FormatoNumero(0, kPatronEntero);
-        f.sSalidas = FormatoNumero(cantidad, kPatronEntero);
-        f.sFinal = FormatoNumero(ValorProducto(f.sInicial) - cantidad, kPatronEntero);
-        f.sFaltSob = QStringLiteral("0");
-        filas->append(f);
-    }
-    return true;
+Desenlace Leer(CifrasCuadre* c) {
+    *c = CifrasCuadre();
+    const PeriodoCaja abierto = PeriodoCaja::Abierto();
+    Sumas s;
+    Soles otraFormaSoles;
+    Dolares otraFormaDolares;
+    QVector<FilaProductoCuadre> productos;
+    if (!LeerPasada(abierto, &s) || !LeerAdelantosYApertura(abierto, &s.caja) ||
+        !PagosOtraForma(&otraFormaSoles, &otraFormaDolares) || !UnidadesAdelantadas(&s.unidades) ||
+        !Productos(s.unidades, &productos))
+        return Desenlace::No();
+    c->juego[0] = JuegoMostrado(s, otraFormaSoles, otraFormaDolares);
+    c->juego[1] = JuegoOculto(s);
+    c->productos = productos;
+    if (!s.caja.bConfiguracion)
+        return Desenlace::No().Avisar(
+            Icono::Informacion,
+            QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION)."));
+    return Desenlace::Si();
 }
 
 double ValorProducto(const QString& texto) {
@@ -180,55 +290,6 @@ double ValorProducto(const QString& texto) {
 QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas, const QString& final) {
     const double v = ValorProducto(ingreso) + ValorProducto(inicial) - ValorProducto(salidas) - ValorProducto(final);
     return FormatoNumero(v, "###########0");
-}
-
-bool CalcularCuadreCajaZ1(JuegoCuadre* j) {
-    // The drawer (payments, cash, opening, Cash-DRW) is the one every paper
-    // tells; the vouchers are this set's own.
-    EfectivoCaja caja;
-    if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
-    j->txtPagos = caja.nCuentaRetiros == 0 ? QStringLiteral("0") : Importe(caja.nRetiros);
-    Soles v1, v2, y;
-    bool v1Nulo = false;
-    if (!VentasVoucher(&v1, &v1Nulo) || !Suma(LiquidacionesVoucher(), &v2)) return false;
-    j->txtVoucher = Importe(v1 + v2);
-    Soles pvs, lvs;
-    Dolares pvd, lvd;
-    if (!AdelantosVigentes(TipoOperacion::PagoOtraForma, &pvs, &pvd) ||
-        !AdelantosLiquidados(TipoOperacion::PagoOtraForma, &lvs, &lvd))
-        return false;
-    if (!Suma(VoucherEnEfectivo("nMontoSoles + nProdPrecUnit"), &y)) return false;
-    j->txtVoucher = Importe(v1 + v2 + pvs + lvs - y);
-    j->txtVoucherDolares = Importe(pvd + lvd);
-    j->txtCash = Importe(caja.EfectivoSoles());
-    j->txtCashDolares = Importe(caja.EfectivoDolares());
-    if (!caja.bConfiguracion) return SinConfiguracion();
-    MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, caja.CajaSoles(), caja.CajaDolares());
-    return true;
-}
-
-bool CalcularCuadreCaja(JuegoCuadre* j) {
-    // The withdrawals and the opening are the drawer's; the cash, the
-    // registers' alone.
-    EfectivoCaja caja;
-    if (!LeerEfectivoCaja(PeriodoCaja::Abierto(), &caja)) return false;
-    j->txtPagos = caja.nCuentaRetiros == 0 ? kCeroImporte : Importe(caja.nRetiros);
-    Soles x, v1, v2, cs;
-    Dolares cd;
-    bool v1Nulo = false, cdNulo = false, csNulo = false;
-    if (!Suma(VoucherEnEfectivo("nMontoSoles"), &x)) return false;
-    if (!VentasVoucher(&v1, &v1Nulo)) return false;
-    if (v1Nulo) j->txtVoucher = kCeroImporte;
-    if (!Suma(LiquidacionesVoucher(), &v2)) return false;
-    j->txtVoucher = Importe((v1Nulo ? Soles() : v1 - x) + v2);
-    if (!Suma(CajaRegistros("nMontoDolares - nVueltoDolares", ""), &cd, &cdNulo)) return false;
-    j->txtCashDolares = cdNulo ? QStringLiteral("0") : Importe(cd);
-    if (!Suma(CajaRegistros("nMontoSoles + nProdPrecUnit", " AND cProdCode = 0"), &cs, &csNulo)) return false;
-    j->txtCash = csNulo ? QStringLiteral("0") : Importe(cs);
-    if (!caja.bConfiguracion) return SinConfiguracion();
-    MostrarCaja(j, caja.nAperturaSoles, caja.nAperturaDolares, cs + caja.nAperturaSoles - caja.nRetiros,
-                cd + caja.nAperturaDolares);
-    return true;
 }
 
 void CalcularFaltSob(JuegoCuadre* j) {
@@ -300,22 +361,22 @@ QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const Q
     return t;
 }
 
-ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId,
-                                      QString* sCorrelativo) {
+Desenlace GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId, QString* sCorrelativo) {
+    const auto noGrabado = [] {
+        return Desenlace::No().Avisar(Icono::Informacion,
+                                      QString::fromUtf8("No se grabó el cuadre de caja. ") + objDBAdmin.UltimoAviso());
+    };
     TransaccionLocal tx;
-    if (!tx.Abierta()) {
-        MsgBox(QString::fromUtf8("No se grabó el cuadre de caja. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
-        return ResultadoGrabacion::Fallido;
-    }
+    if (!tx.Abierta()) return noGrabado();
     // Only the closing at its reconciliation step stores one; its state
     // moves on with the lines, so a reconciliation is stored once.
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT iCierreCaja FROM CONFIGURACION"), rs))
-        return ResultadoGrabacion::Fallido;
-    if (rs.Eof() || ValidaNulo(rs["iCierreCaja"]) != "4") return ResultadoGrabacion::NoEsCierre;
+        return Desenlace::No();
+    if (rs.Eof() || ValidaNulo(rs["iCierreCaja"]) != "4") return Desenlace::Cancelar();
     Recordset rsId;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia(" SELECT MAX(dCuadreID) AS TOTAL FROM CUADRE_CAJA"), rsId))
-        return ResultadoGrabacion::Fallido;
+        return Desenlace::No();
     *nId = (rsId.Eof() ? 0 : int(ValidaNulo(rsId["TOTAL"]).toDouble())) + 1;
     const QString sDia = FechaBD(QDateTime(ahora.date(), QTime(0, 0)));
     for (int i = 0; i < lineas.size(); ++i) {
@@ -325,17 +386,14 @@ ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList&
                           " VALUES (?, ?, ?, ?)",
                           {sDia, *nId, i + 1, lineas[i]}),
                 true))
-            return ResultadoGrabacion::Fallido;
+            return Desenlace::No();
     }
     *sCorrelativo = GenerarCorrelativoImpresion(2);
-    if (sCorrelativo->isEmpty()) return ResultadoGrabacion::Fallido;
+    if (sCorrelativo->isEmpty()) return Desenlace::No();
     if (!objDBAdmin.EjecutarSentencia(cnnLocal, Sentencia("UPDATE CONFIGURACION SET iCierreCaja = 5"), true))
-        return ResultadoGrabacion::Fallido;
-    if (!tx.Confirmar()) {
-        MsgBox(QString::fromUtf8("No se grabó el cuadre de caja. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
-        return ResultadoGrabacion::Fallido;
-    }
-    return ResultadoGrabacion::Grabado;
+        return Desenlace::No();
+    if (!tx.Confirmar()) return noGrabado();
+    return Desenlace::Si();
 }
 
 }  // namespace CuadreCaja

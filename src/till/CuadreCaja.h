@@ -1,15 +1,18 @@
 #pragma once
 // The till reconciliation "Cuadre del Día" without its window: the product
 // figures, the two sets of cash figures, the printouts "CUADRE CAJA Z1" and
-// "CUADRE CAJA", and the storing of the reconciliation of a closing.
+// "CUADRE CAJA", and the storing of the reconciliation of a closing. It
+// opens no box: it returns what happened (Desenlace) and the window shows it.
 //
 // Every figure is taken from the rows still open (cOperFlagAbierto = 1), that
-// is everything since the last closing, in all shifts.
+// is everything since the last closing, in all shifts, read once.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include "core/Desenlace.h"
 
 // One set of cash boxes, as texts. A null text is a box the computation did
 // not reach (a query failed): the window keeps what the box showed.
@@ -28,13 +31,30 @@ struct FilaProductoCuadre {
     QString cProdCode, sCatalogo, sDescripcion, sIngreso, sInicial, sSalidas, sFinal, sFaltSob;
 };
 
+// What the window shows when it opens.
+struct CifrasCuadre {
+    // Set 0, shown: with the advance-sale payments still open; the stored
+    // printout and its copy are made of it. Set 1, hidden: without them
+    // (nothing prints it: the drawer holds the advance-sale cash too, so only
+    // set 0 compares with the cash counted).
+    JuegoCuadre juego[2];
+    // The products that left since the last closing: open, not voided
+    // product lines of Operacion plus the products of open, valid, not
+    // voided O/C and N/C advance-sale operations, one row per product code
+    // (a code held by several warehouse rows of Producto counts once), by
+    // catalogue code.
+    QVector<FilaProductoCuadre> productos;
+};
+
 namespace CuadreCaja {
-// The products that left since the last closing: open, not voided product
-// lines of Operacion plus the products of open, valid, not voided O/C and
-// N/C advance-sale operations, one row per product code (a code held by
-// several warehouse rows of Producto counts once), by catalogue code. False
-// when the query failed (told by the database object).
-bool LeerProductos(QVector<FilaProductoCuadre>* filas);
+// Works out both sets and the products, reading the open rows of Operacion
+// once (the drawer's part of each row as the drawer counts it, the card
+// lines as the engine reads a stored line), then the advance-sale payments
+// and lines, the opening and the products' names. Grabado when every figure
+// was worked out; otherwise NoGrabado with nothing filled when a query
+// failed (told by the database object), or with the boxes before the opening
+// filled and its notice when the configuration row is missing.
+Desenlace Leer(CifrasCuadre* c);
 
 // A product box's whole number: blanks and thousands separators ignored,
 // rounded; empty or no number is 0.
@@ -42,14 +62,6 @@ double ValorProducto(const QString& texto);
 // Ingreso + Inventario Inicial - Salidas - Inventario Final, as "###########0".
 QString FaltSobProductos(const QString& ingreso, const QString& inicial, const QString& salidas, const QString& final);
 
-// The visible set (set 0): with the advance-sale payments still open.
-// False when a query failed or the configuration row is missing (told);
-// the boxes reached so far are filled.
-bool CalcularCuadreCajaZ1(JuegoCuadre* j);
-// The hidden set (set 1): without the advance-sale payments. Nothing prints
-// it: the drawer holds the advance-sale cash too, so only set 0 compares with
-// the cash counted.
-bool CalcularCuadreCaja(JuegoCuadre* j);
 // The shortage (positive) or surplus of a set from its Cash-DRW and counted
 // cash, in soles and dollars.
 void CalcularFaltSob(JuegoCuadre* j);
@@ -83,16 +95,12 @@ QString TextoCuadreZ1(const QDateTime& ahora, const QStringList& lineas, const Q
 QString TextoCopia(const QStringList& aCabecera, const QDateTime& ahora, const QStringList& lineas,
                    const QString& sCorrelativo);
 
-enum class ResultadoGrabacion {
-    Grabado,     // the lines and the closing's state 5 are committed
-    NoEsCierre,  // the closing is not at its reconciliation step: nothing stored
-    Fallido,     // a statement failed: nothing stored (told)
-};
 // Stores the reconciliation of a closing in one local transaction: its
 // number (highest dCuadreID plus one, read inside it), the twelve lines, the
 // print correlative of the alternate printer and the closing's next state
-// (5). Only while the closing is at state 4. *nId and *sCorrelativo get the
-// number and the correlative used.
-ResultadoGrabacion GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId,
-                                      QString* sCorrelativo);
+// (5). Only while the closing is at state 4: otherwise Cancelado, nothing
+// stored. Grabado when committed (the printouts follow); NoGrabado when a
+// statement failed, nothing stored (told by the database object, or in its
+// notice). *nId and *sCorrelativo get the number and the correlative used.
+Desenlace GrabarCuadreCierre(const QDateTime& ahora, const QStringList& lineas, int* nId, QString* sCorrelativo);
 }  // namespace CuadreCaja

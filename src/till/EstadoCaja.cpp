@@ -48,10 +48,3 @@ void CapturaTipoCambio(QWidget* padre) {
     }
     PunteroNormal();
 }
-
-bool LeerEstadoCierre(int& nEstado) {
-    Recordset rs;
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "select icierrecaja from configuracion", rs)) return false;
-    nEstado = ValidaNulo(rs["iCierreCaja"]).toInt();
-    return true;
-}

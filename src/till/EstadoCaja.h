@@ -1,6 +1,7 @@
 #pragma once
 // The state of the till as the station sees it: the menu items that need an
-// open till, the day's exchange rate and the closing's stored step.
+// open till and the day's exchange rate (the closing's stored step is
+// till/PasosCierre.h's).
 
 #include <QVector>
 
@@ -19,8 +20,3 @@ void ProcesoCaja(const QVector<QAction*>& mnuOperaciones_Hijo, const QVector<QAc
 // mode; the rate typed there is read on the next call. nTipoCambio stays 0
 // when no rate results.
 void CapturaTipoCambio(QWidget* padre);
-
-// The closing's stored step (CONFIGURACION.iCierreCaja: 1 to 5 under way, 6
-// finished; none or Null reads 0). False when it cannot be read (told by the
-// database object).
-bool LeerEstadoCierre(int& nEstado);

@@ -5,6 +5,7 @@
 #include "reports/other/ExportacionX1.h"
 #include "till/CierreCaja.h"
 #include "till/VentanaCaja.h"
+#include "ui/Avisos.h"
 #include "ui/Pantallas.h"
 #include "ui/frmAutorizarOperacion.h"
 
@@ -38,7 +39,7 @@ void mnuOperaciones_Hijo_Click(VentanaCaja& principal, int Index, const QString&
         if (AutorizarSupervisor(principal)) principal.ReportesEspeciales1(TipoOperacion::ReporteX, "X", true, false);
         break;
     case 17:
-        if (AutorizarSupervisor(principal)) ExportaX1aExcel();
+        if (AutorizarSupervisor(principal)) Mostrar(ExportaX1aExcel());
         break;
     default: break;  // separators and the close-out items 10 to 14
     }

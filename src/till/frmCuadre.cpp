@@ -16,6 +16,7 @@
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 
 namespace {
@@ -189,8 +190,9 @@ void frmCuadre::Inicio(int modo) {
                                   {0.10, 0.14, 0.30, 0.10, 0.10, 0.10, 0.10, 0.20, 0},
                                   {ColumnaIzquierda, ColumnaIzquierda, ColumnaIzquierda, ColumnaDerecha, ColumnaDerecha,
                                    ColumnaDerecha, ColumnaDerecha, ColumnaDerecha, 0});
-    CuadreCaja();
-    CuadreCajaZ1();
+    CifrasCuadre cifras;
+    const Desenlace leido = CuadreCaja::Leer(&cifras);
+    for (int i = 0; i < 2; ++i) MostrarJuego(i, cifras.juego[i]);
     CuadreCajaTotal();
     SSTab1->setTabEnabled(0, false);
     if (modo == 1) {
@@ -199,7 +201,9 @@ void frmCuadre::Inicio(int modo) {
     } else {
         Command1->setText("Cerrar");
     }
-    LlenarListaProductos();
+    LlenarListaProductos(cifras.productos);
+    // What could not be worked out, told before the window opens.
+    if (!leido.Grabado()) Mostrar(leido);
 }
 
 void frmCuadre::InicializaControles() {
@@ -208,10 +212,8 @@ void frmCuadre::InicializaControles() {
     SSTab1->setCurrentIndex(2);
 }
 
-void frmCuadre::LlenarListaProductos() {
+void frmCuadre::LlenarListaProductos(const QVector<FilaProductoCuadre>& filas) {
     lvwProductos->clear();
-    QVector<FilaProductoCuadre> filas;
-    if (!CuadreCaja::LeerProductos(&filas)) return;
     for (const FilaProductoCuadre& f : filas) {
         auto* item = new QTreeWidgetItem(lvwProductos, QStringList{f.cProdCode, f.sCatalogo, f.sDescripcion, f.sIngreso,
                                                                    f.sInicial, f.sSalidas, f.sFinal, f.sFaltSob});
@@ -285,22 +287,10 @@ JuegoCuadre frmCuadre::Juego(int i) const {
     return j;
 }
 
-void frmCuadre::Mostrar(int i, const JuegoCuadre& j) {
+void frmCuadre::MostrarJuego(int i, const JuegoCuadre& j) {
     // A box the computation did not reach keeps its text.
     for (const auto& [cajas, campo] : kCajasJuego)
         if (!(j.*campo).isNull()) (this->*cajas)[i]->setText(j.*campo);
-}
-
-void frmCuadre::CuadreCaja() {
-    JuegoCuadre j;
-    CuadreCaja::CalcularCuadreCaja(&j);
-    Mostrar(1, j);
-}
-
-void frmCuadre::CuadreCajaZ1() {
-    JuegoCuadre j;
-    CuadreCaja::CalcularCuadreCajaZ1(&j);
-    Mostrar(0, j);
 }
 
 void frmCuadre::CuadreCajaTotal() {
@@ -353,10 +343,10 @@ void frmCuadre::Imprimir() {
     const QStringList lineas = CuadreCaja::LineasCuadreZ1(Juego(0), txtEntregado->text());
     int nId = 0;
     QString sCorrelativo2;
-    const auto r = CuadreCaja::GrabarCuadreCierre(ahora, lineas, &nId, &sCorrelativo2);
+    const Desenlace grabado = CuadreCaja::GrabarCuadreCierre(ahora, lineas, &nId, &sCorrelativo2);
     // Only the closing at its reconciliation step stores and prints.
-    if (r == CuadreCaja::ResultadoGrabacion::NoEsCierre) return;
-    bCuadreGrabado = r == CuadreCaja::ResultadoGrabacion::Grabado;
+    if (grabado.fin == Desenlace::Fin::Cancelado) return;
+    bCuadreGrabado = grabado.Grabado();
     // The paper follows the commit: a stored reconciliation whose printout
     // fails stays stored.
     if (bCuadreGrabado) {
@@ -374,4 +364,6 @@ void frmCuadre::Imprimir() {
     ImprimirSegunRuta(CuadreCaja::TextoCopia(aCabecera, ahora, CuadreCaja::LineasCopia(Juego(0), txtEntregado->text()),
                                              sCorrelativo1),
                       1, "Cuadre");
+    // What failed is told after the paper.
+    Mostrar(grabado);
 }

@@ -29,17 +29,18 @@ public:
     // stored and the closing stays at its reconciliation step.
     static bool CuadreDelCierre(QWidget* padre);
 
+    // Prepares the window for the mode: both cash sets and the products'
+    // list from one reading of the open rows (CuadreCaja::Leer); what it
+    // could not work out is told once, before the window opens.
     void Inicio(int modo);
     void InicializaControles();
-    void LlenarListaProductos();
+    void LlenarListaProductos(const QVector<FilaProductoCuadre>& filas);
     void lvwProductos_Click();
     void CuadreProductosTotal();
     // A count of the products tab as typed (a whole number, 0 or more); a
     // refused one is told naming its box, which takes the focus back.
     bool CantidadValida(QLineEdit* caja);
-    void CuadreCaja();    // set 1 (hidden)
-    void CuadreCajaZ1();  // set 0 (shown)
-    void CuadreCajaTotal();
+    void CuadreCajaTotal();  // the shortage of both sets
     // Stores (closing at state 4 only) and prints; see CuadreDelCierre.
     void Imprimir();
 
@@ -79,7 +80,7 @@ private:
     // amount.
     bool CajaContada_Responder(QVector<QLineEdit*>& cajas);
     JuegoCuadre Juego(int i) const;
-    void Mostrar(int i, const JuegoCuadre& j);
+    void MostrarJuego(int i, const JuegoCuadre& j);
     QWidget* CrearTabProductos();
     QWidget* CrearTabCaja();
     bool m_cerrando = false;  // closed by its own button

@@ -488,10 +488,9 @@ bool PagoDelDia(QRandomGenerator& azar, int facturas) {
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
     p.dFechaPago = Ahora().date();
-    p.sTipoDocTexto = "FADE";
     p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "900";
-    p.lblNroDocumento2 = nro;
+    p.P_NroDoc = nro;
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";

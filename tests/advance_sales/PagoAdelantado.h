@@ -54,10 +54,9 @@ inline PantallaPago PantallaDePago(const QString& forma, const QString& moneda, 
     p.sFormaPago = forma;
     p.sDscFormaPago = forma == "01" ? "Efectivo" : forma == "02" ? "Tarjeta" : forma == "03" ? "Retencion" : "Deposito";
     p.dFechaPago = QDate(2026, 12, 12);
-    p.sTipoDocTexto = "FADE";
     p.P_TipoDoc = TipoDocumento::Factura;
     p.P_cSerieDoc = "005";
-    p.lblNroDocumento2 = "000001";
+    p.P_NroDoc = "000001";
     p.P_cClienteCode = "123";
     p.P_IdLocal = "1";
     p.P_DscCliente = "COLEGIO SAN JOSE";

@@ -1,8 +1,8 @@
 // Liquidation of a future-sale invoice against its consumption notes: the
 // tab's lists, totals and checks through the real workspace, the ticket's
 // listing and totals, and the recording end to end on both head-office
-// engines (rows at both ends, the print file, points only after both
-// commits), a head office that refuses it, and a crash after each write.
+// engines (rows at both ends, the print file, the figures as the notes
+// printed them). Its failures and crashes: test_caidaliquidacion.cpp.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -10,166 +10,26 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <memory>
 
-#include <sqlite3.h>
-
-#include "Caida.h"
 #include "DialogoModal.h"
+#include "Liquidacion.h"
 #include "PapelPrueba.h"
 #include "Prueba.h"
 #include "advance_sales/ConsultaCtaCte.h"
 #include "advance_sales/GrabacionCentralLocal.h"
 #include "advance_sales/GrabacionLiquidacion.h"
+#include "advance_sales/GrabacionNotaConsumo.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
-#include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
 #include "advance_sales/frmDocumentosPendientesLQ.h"
-#include "app/Inicio.h"
-#include "core/CorrelativosImpresion.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
-#include "core/Impresoras.h"
-#include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
-#include "core/Version.h"
-#include "loyalty/ServicioPuntos.h"
 #include "ui/Avisos.h"
 
-namespace {
-
-QString Alterna(EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("alterna.bin"); }
-
-void Valores() {
-    sCaja = "05";
-    sTurno = "1";
-    sUsuario = "cajero";
-    nTipoCambio = 3.5;
-    sImpresoraAlterna = "ALTERNA";
-    nFlagCortaPapelALT = 1;
-    sNroSerieImpresora2 = "ALT0002";
-    objVersion = {1, 2, 3};
-}
-
-// Till 05. The head office holds factura 005-000003 (cCodVta 7) of 500.00;
-// the station holds its notes 41 (200.00: two GASEOSA at 50 and one
-// BUS at 100) and 42 (100.00: one CUMPLEANOS at 60 and product 9, which the
-// product table lacks, at 40), a voided note, a liquidated one, a payment on
-// account and a note of another invoice. GASEOSA is sold by two register
-// keys. The factura is paid in full on account (500.00 at the head office).
-// Card 00000001 is a natural person's at premises 0, 00000002 at premises 1.
-bool Preparar(EstacionPrueba& e, Motor motor) {
-    if (!e.CrearCentrales(motor)) return false;
-    Valores();
-    e.impresion.puertos["ALTERNA"] = Alterna(e);
-    EjecutarCentral(e,
-                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
-                    "DscCliente, TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) "
-                    "VALUES (7, '01', '005', '000003', '05', '123', 1, 'COLEGIO SAN JOSE', 500, 142.86, 'N', ?, 0)",
-                    {QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
-    EjecutarCentral(e,
-                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
-                    "DscCliente, TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) "
-                    "VALUES (8, '01', '005', '000004', '05', '124', 1, 'EMPRESA SAC', 70, 20, 'E', ?, 0)",
-                    {QDateTime(QDate(2026, 12, 2), QTime(9, 0))});
-    const struct {
-        int codigo, tipo;
-        const char* estado;
-        int rela;
-        double monto;
-        int numero;
-    } ops[] = {{41, 21, "1", 7, 200, 1}, {42, 21, "1", 7, 100, 2}, {43, 21, "0", 7, 50, 3},
-               {44, 21, "2", 7, 70, 4},  {45, 22, "1", 0, 300, 1}, {46, 21, "1", 8, 30, 5}};
-    for (const auto& o : ops)
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, nTarjNumb, nMoneda, nMontoSoles, "
-                   "cEstado, cCajaCodi, cOperCodeRela, cDocSerie, cDocCodigo, cDocTipo) "
-                   "VALUES (?, ?, '10/12/2026 10:00', '00000123', 1, ?, ?, '05', ?, ?, ?, ?)",
-                   {o.codigo, o.tipo, o.monto, o.estado, o.rela, o.tipo == 22 ? "PA1" : "NC1", o.numero,
-                    o.tipo == 22 ? "12" : "11"});
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName) VALUES (123, 1, 'SAN', 'JOSE')");
-    e.Ejecutar(cnnLocal, "INSERT INTO Tarjeta (cClieCode, nTarjNumb, IdLocal) VALUES (123, '00000123', 1)");
-    for (const auto& p : {std::pair<int, const char*>{1, "GASEOSA"}, {2, "BUS"}, {3, "CUMPLEANOS"}})
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd) "
-                   "VALUES ('01', ?, ?, ?, 0, 1)",
-                   {p.first, p.second, p.second});
-    e.Ejecutar(cnnLocal, "UPDATE ConfiguracionTeclado SET cProdCode = 1 WHERE cTeclCode IN (1, 2)");
-    const struct {
-        int oper, prod;
-        double cant, precio;
-    } lineas[] = {{41, 1, 2, 50}, {41, 2, 1, 100}, {42, 3, 1, 60}, {42, 9, 1, 40}, {46, 1, 1, 30}};
-    for (const auto& l : lineas)
-        e.Ejecutar(cnnLocal,
-                   "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, "
-                   "nProdPrecUnit, nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
-                   {l.oper, l.prod, l.cant, l.precio});
-    // Factura 005-000003 paid in full on account.
-    EjecutarCentral(
-        e,
-        "INSERT INTO Pagos (cSerieDocPago, NroDocPago, TipoDoc, cSerieDoc, NroDoc, NroItem, FormaPago, "
-        "Monto, Moneda, nTipoCambio) VALUES ('PA1', '000001', '01', '005', '000003', 1, '01', 500, 'N', 3.5)");
-    Conexion cli;
-    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
-    e.Ejecutar(cli,
-               "INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, iTipo, nPuntCant, cTranCode) "
-               "VALUES (1, 0, 'PEREZ', 'JUAN', 1, 0, 1), (2, 1, 'ROJAS', 'ANA', 1, 0, 1)");
-    e.Ejecutar(cli,
-               "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000001', 1, 0), "
-               "(2, '00000002', 1, 1)");
-    objDBAdmin.CerrarBD(cli);
-    nPuntImpo = 10;
-    nPuntCant = 1;
-    return true;
-}
-
-// The first column of the first row of a query on the customer database.
-QVariant Puntos(const QString& sql) {
-    Conexion cli;
-    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return QVariant();
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(cli, Sentencia(sql), rs);
-    const QVariant v = rs.Eof() ? QVariant() : rs[0];
-    objDBAdmin.CerrarBD(cli);
-    return v;
-}
-
-int PuntosCentrales() {
-    Conexion cli;
-    if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return -1;
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(cli, Sentencia("SELECT COUNT(*) AS n FROM Acumulacion_Punto WHERE cDocTipo = '14'"),
-                                rs);
-    const int n = rs["n"].toInt();
-    objDBAdmin.CerrarBD(cli);
-    return n;
-}
-
-PantallaLiquidacion Pantalla() {
-    PantallaLiquidacion p;
-    p.sTipoDocTexto = "FADE";
-    p.txtTXL = "7";
-    p.facturas = {"7"};
-    p.operaciones = {"41", "0042"};
-    p.txtTotalPA = "500.00";
-    p.txtSolesLQ = "-200.00";
-    p.txtDolaresLQ = "-57.14";
-    p.txtEfectivoSolesLQ = p.txtEfectivoDolaresLQ = "0.00";
-    p.txtTarjeta = "1";
-    p.txtSoles = "50.00";
-    return p;
-}
-
-QStringList Columna(QTreeWidget* lista, int c) {
-    QStringList v;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) v << lista->topLevelItem(i)->text(c);
-    return v;
-}
-
-}  // namespace
+using namespace liquidacion;
 
 class PruebaLiquidacion : public QObject {
     Q_OBJECT
@@ -276,7 +136,9 @@ private slots:
     }
 
     // The ticket: listing with surcharge, discount and a fractional
-    // percentage, an operation without products, a quantity wider than its
+    // percentage (the discount printed as the note printed it: the line's
+    // amount to the cent less quantity x price, so the lines add to the
+    // subtotal), an operation without products, a quantity wider than its
     // column (kept whole, the description giving way), the totals section
     // and the closing, byte for byte.
     void ticket() {
@@ -318,7 +180,7 @@ private slots:
             "\r AV./ITEM                         0.00\r\n"
             "TX13\r\n"
             "BUS             12345   1.00  12345.00\r\n"
-            "*Dscto 12.5 %                 -1543.13\r\n"
+            "*Dscto 12.5 %                 -1543.12\r\n"
             "\r AV./ITEM                     10801.88\r\n"
             "---------------------------------------"
             "\r\n SUB/TOTL                     10821.88\r\n"
@@ -424,10 +286,9 @@ private slots:
         p.sFormaPago = "01";
         p.sDscFormaPago = "Efectivo";
         p.dFechaPago = QDate(2026, 12, 12);
-        p.sTipoDocTexto = "FADE";
         p.P_TipoDoc = TipoDocumento::Factura;
         p.P_cSerieDoc = "005";
-        p.lblNroDocumento2 = "000003";
+        p.P_NroDoc = "000003";
         p.P_cClienteCode = "123";
         p.P_IdLocal = "1";
         p.nSaldoSoles = Soles::Centimos(30000);
@@ -763,294 +624,144 @@ private slots:
                  QStringList{QString("%1.0:%2.0:%3.0").arg(-devuelto).arg(efectivo).arg(enDolares)});
     }
 
-    // The head office refuses (its update fails, or another liquidation
-    // took the invoice first): nothing stored at either end, no points, no
-    // paper, the numbering as it was, and the tab keeps the liquidation.
-    void centralRechaza_data() {
+    // A liquidation adds what its notes printed: a note recorded as its tab
+    // records it, each line 1 unit less 10 %, printed to the cent; the tab
+    // lists its TOTAL, and the liquidation prints its lines as the note did,
+    // its AV./ITEM, SUB/TOTL and TOT-PAGAR that TOTAL, and gives back the
+    // cash beyond it; the rows store the same. Two HELADO of 7.33 printed
+    // 6.60 each (13.20, where their exact amounts add to 13.19): US$ 5.00 at
+    // 3.37 (16.85) gives back 3.65, the row owes US$ 3.92. 3.07 and 13.58
+    // printed 2.76 and 12.22 (14.98, exactly 14.985): S/ 20.00 gives back
+    // 5.02.
+    void notasComoImpresas_data() {
         QTest::addColumn<int>("motor");
-        QTest::addColumn<bool>("yaLiquidada");
-        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
-            const char* n = m == Motor::SQLite ? "sqlite" : "postgresql";
-            QTest::newRow(QByteArray(n) + " falla el update") << int(m) << false;
-            QTest::newRow(QByteArray(n) + " ya liquidada") << int(m) << true;
+        QTest::addColumn<QStringList>("precios");
+        QTest::addColumn<QStringList>("descuentos");  // as each discount line prints it
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("soles");
+        QTest::addColumn<QString>("dolares");
+        QTest::addColumn<QString>("vuelto");
+        QTest::addColumn<QString>("debeDolares");
+        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QByteArray n = m == Motor::SQLite ? "sqlite " : "postgresql ";
+            QTest::newRow(n + "helados en dolares")
+                << int(m) << QStringList{"7.33", "7.33"} << QStringList{"-0.73", "-0.73"} << "13.20"
+                << "0.00"
+                << "5.00"
+                << "3.65"
+                << "3.92";
+            QTest::newRow(n + "14.98 en soles")
+                << int(m) << QStringList{"3.07", "13.58"} << QStringList{"-0.31", "-1.36"} << "14.98"
+                << "20.00"
+                << "0.00"
+                << "5.02"
+                << "4.45";
         }
     }
-    void centralRechaza() {
+    void notasComoImpresas() {
         QFETCH(int, motor);
-        QFETCH(bool, yaLiquidada);
-        const Motor m = Motor(motor);
-        SALTAR_SI_SIN_SERVIDOR(m);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, m));
-        frmCajaFacturacionPagos f;
-        f.Form_Load();
-        f.cboTipoDocumento3->setCurrentIndex(0);
-        f.txtTXL[0]->setText("7");
-        f.CmdAdd_Click(0);
-        f.txtTarjeta->setText("1");
-        f.txtSoles->setText("50.00");
-        if (yaLiquidada) EjecutarCentral(e, "UPDATE Venta01 SET bLiquidado = 1 WHERE cCodVta = 7");
-        else
-            EjecutarCentral(e, m == Motor::SQLite
-                                   ? "CREATE TRIGGER falla_liq BEFORE UPDATE ON Venta01 "
-                                     "BEGIN SELECT RAISE(ABORT, 'falla venta01'); END"
-                                   : "ALTER TABLE Venta01 ADD CONSTRAINT sin_liq CHECK (bLiquidado = 0)");
-        e.mensajes.Limpiar();
-        f.cmdGrabaLiq->click();
-        // After the tab's question, told once, naming both documents.
-        if (yaLiquidada)
-            QCOMPARE(e.mensajes.Textos().mid(1),
-                     QStringList{QString::fromUtf8("No se grabó el documento LIQPAD: el documento FADE "
-                                                   "005-000003 ya fue liquidado o anulado en la central.")});
-        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD")));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
-        QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
-                 (QStringList{"1", "1"}));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '14'").toInt(), 0);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
-        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion IS NOT NULL").toInt(), 0);
-        QCOMPARE(PuntosCentrales(), 0);
-        QVERIFY(Leer(Alterna(e)).isEmpty());
-        QCOMPARE(f.txtTXL[0]->text(), QString("7"));
-        QCOMPARE(Columna(f.lvwTX[1], 0), (QStringList{"41", "42"}));
-        QCOMPARE(f.txtSolesLQ->text(), QString("-200.00"));
-    }
-
-    // The station's last commit fails after the head office's: pending, no
-    // paper and no points yet; the completion finishes it once: one ticket,
-    // the points once. It runs at the next start-up, before any register
-    // loaded the points rule, on a new station whose copy of the rule was
-    // never filled: the rule is read where it is kept, and the points are
-    // those the liquidation earns when it does not wait (300.00 consumed, a
-    // point per 10.00).
-    void confirmacionLocalFalla_data() { FilasMotores(); }
-    void confirmacionLocalFalla() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, motor));
-        Conexion cli;
-        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
-        objDBAdmin.CerrarBD(cli);
-        e.Ejecutar(cnnLocal,
-                   "CREATE TRIGGER falla_completo BEFORE UPDATE ON GrabacionCentral WHEN NEW.cEstado = 'C' "
-                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-        GrabacionLiquidacion g(Pantalla());
-        QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Pendiente);
-        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 0);
-        QCOMPARE(PuntosCentrales(), 0);
-        QVERIFY(Leer(Alterna(e)).isEmpty());
-        e.Ejecutar(cnnLocal, "DROP TRIGGER falla_completo");
-        nImpoMaxi = nPuntImpo = nPuntCant = 0;
-        QCOMPARE(e.Valor(cnnLocal, "SELECT nPuntImpo FROM Regla_Punto").toInt(), 0);
-        QCOMPARE(CompletarPendientesVentaFutura(false), 1);
-        QCOMPARE(CompletarPendientesVentaFutura(false), 0);
-        QCOMPARE(PuntosCentrales(), 1);
-        QCOMPARE(Puntos("SELECT nPuntCant FROM Acumulacion_Punto WHERE cDocTipo = '14'").toInt(), 30);
-        QCOMPARE(
-            e.Valor(cnnLocal, "SELECT nImpoMaxi || '/' || nPuntImpo || '/' || nPuntCant FROM Regla_Punto").toString(),
-            QString("1000/10/1"));
-        QVERIFY(!LogErrores(e).contains("no tiene importe por tramo"));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
-        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 1);
-    }
-
-    // The customer database stops as a liquidation with a card is recorded:
-    // just before it (its kept connection open, the server gone from under
-    // it), or once the liquidation asked it for the card's holder and
-    // before the points go (the stop made by the local queue's own insert).
-    // The liquidation is stored and printed, its points queued; the cashier
-    // is told once, that the customer database is away and the operations
-    // are kept (never a second box for the same stop, nor one saying to try
-    // again what was stored). Once it answers, the points reach it once.
-    void clientesCaenAlLiquidar_data() {
-        QTest::addColumn<int>("motor");
-        QTest::addColumn<bool>("entre");
-        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL})
-            for (const bool entre : {false, true})
-                QTest::newRow(qPrintable(QString(m == Motor::SQLite ? "sqlite" : "postgresql") +
-                                         (entre ? ", tras consultar la tarjeta" : ", antes")))
-                    << int(m) << entre;
-    }
-    void clientesCaenAlLiquidar() {
-        QFETCH(int, motor);
-        QFETCH(bool, entre);
+        QFETCH(QStringList, precios);
+        QFETCH(QStringList, descuentos);
+        QFETCH(QString, total);
+        QFETCH(QString, soles);
+        QFETCH(QString, dolares);
+        QFETCH(QString, vuelto);
+        QFETCH(QString, debeDolares);
         SALTAR_SI_SIN_SERVIDOR(Motor(motor));
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor(motor)));
-        Conexion cli;
-        QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
-        e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (1000, 10, 1)");
-        objDBAdmin.CerrarBD(cli);
-        UsarPausaReintento(0);
-        ConectarBDCliente(false);
-        QVERIFY(bConectadoCliente);
-        if (entre) {
-            sqlite3_create_function(
-                NativoSqlite::Manejador(cnnLocal.db()), "cortar_clientes", 0, SQLITE_UTF8, nullptr,
-                [](sqlite3_context* c, int, sqlite3_value**) {
-                    ServidorPrueba::Cortar(sConnectStringCliente, true);
-                    sqlite3_result_null(c);
-                },
-                nullptr, nullptr);
-            e.Ejecutar(cnnLocal,
-                       "CREATE TEMP TRIGGER corte AFTER INSERT ON Acumulacion_Punto BEGIN SELECT cortar_clientes(); "
-                       "END");
-        } else {
-            ServidorPrueba::Cortar(sConnectStringCliente, true);
+        nTipoCambio = 3.37;
+        nIGV = 0.18;
+        sPorcServ = "10";
+        sAlmacen = "01";
+        // Boleta 005-000005 (cCodVta 9) of 100.00, nothing paid on it yet.
+        EjecutarCentral(e,
+                        "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja, cClienteCode, IdLocal, "
+                        "DscCliente, TotVta, TotVtaUSD, cCodMoneda, fechaemision, bLiquidado) "
+                        "VALUES (9, '02', '005', '000005', '05', '123', 1, 'COLEGIO SAN JOSE', 100, 29.67, 'N', ?, 0)",
+                        {QDateTime(QDate(2026, 12, 3), QTime(9, 0))});
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, sProdDescCrta, nProdPrecUnit, cProdEstd) "
+                   "VALUES ('01', 4, 'HELADO', 'HELADO', 0, 1)");
+        const auto linea = [](const QString& etiqueta, const QString& monto) {
+            return etiqueta.leftJustified(23, ' ') + monto.rightJustified(15, ' ') + "\r\n";
+        };
+
+        // The note, as its tab records it.
+        ModeloGrillaVentaFutura filas;
+        GrillaVentaFutura grilla{&filas};
+        grilla.Reiniciar();
+        for (int i = 0; i < precios.size(); ++i) {
+            const int f = i == 0 ? 0 : grilla.AgregarLinea();
+            filas.FijarCelda(f, colCodigo, "000004");
+            filas.FijarCelda(f, colDescripcion, "HELADO");
+            filas.FijarCelda(f, colCantidad, "1");
+            filas.FijarCelda(f, colPrecio, precios[i]);
+            filas.FijarCelda(f, colSigno, "-");
+            filas.FijarCelda(f, colPorcentaje, "10.00");
+            filas.FijarCelda(f, colMarcaServicio, "NO");
+            grilla.CalculaTotales();
         }
-        e.mensajes.Limpiar();
-        GrabacionLiquidacion g(Pantalla());
-        QVERIFY(g.Grabar());
-        QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::Grabado);
-        // As the tab shows the outcome: its notices, then what is owed.
-        Mostrar(g.desenlace);
-        QCOMPARE(e.mensajes.Textos().size(), 1);
-        QVERIFY2(e.mensajes.Ultimo().startsWith(
-                     QString::fromUtf8("No se pudo conectar a la Base de Datos Cliente.\nLas Operaciones se "
-                                       "guardaran temporalmente hasta que se restablesca la conexión.")),
-                 qPrintable(e.mensajes.Ultimo()));
-        QCOMPARE(QString::fromLatin1(Leer(Alterna(e))).count("TK NRO: LQ1-000001"), 1);
-        QCOMPARE(Central(e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 1);
+        PantallaNotaConsumo n;
+        n.gfax2 = &filas;
+        n.NC_cCodVta = "9";
+        n.NC_DscCliente = n.txtNombres = "COLEGIO SAN JOSE";
+        n.NC_cClienteCode = "123";
+        n.NC_IdLocal = "1";
+        n.NC_TotVta = Soles::Centimos(10000);
+        GrabacionNotaConsumo nota(n);
+        nota.Autorizar = [](QString& s) {
+            s = "super";
+            return true;
+        };
+        QVERIFY(nota.Grabar().Grabado());
+        QVERIFY2(QString::fromLatin1(Leer(Alterna(e))).contains(linea(" TOTAL S/.", total)),
+                 Leer(Alterna(e)).constData());
+        QFile::remove(Alterna(e));
 
-        if (entre) e.Ejecutar(cnnLocal, "DROP TRIGGER corte");
-        ServidorPrueba::Cortar(sConnectStringCliente, false);
-        e.mensajes.Limpiar();
-        SincronizarPuntosInicio();
-        SincronizarPuntosInicio();
-        QCOMPARE(PuntosCentrales(), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
-    }
+        // The tab lists the note's TOTAL.
+        frmCajaFacturacionPagos f;
+        f.Form_Load();
+        f.txtTXL[0]->setText("9");
+        f.CmdAdd_Click(0);
+        QCOMPARE(Columna(f.lvwTX[1], 0), QStringList{QString::number(nota.nOperCode)});
+        QCOMPARE(Columna(f.lvwTX[1], 4), QStringList{total});
+        QCOMPARE(f.txtTotalNC->text() + "|" + f.txtSolesLQ->text(), total + "|" + total);
 
-    // The liquidation, killed after each of its writes in turn (in a child
-    // process): after the completion a restart runs, it is stored at both
-    // ends once (notes liquidated, invoice marked by this station, number
-    // taken once) or nowhere, nothing is pending, at most one ticket.
-    void liquidacionHija() {
-        CAIDA_SOLO_EN_HIJA();
-        Caida::EstacionHija e;
-        Valores();
-        nPuntImpo = 10;
-        nPuntCant = 1;
-        e.impresion.puertos["ALTERNA"] = Alterna(e);
         PantallaLiquidacion p = Pantalla();
-        p.txtTarjeta.clear();  // points: see confirmacionLocalFalla
-        p.sDocFactura = "005-000003";
+        p.sTipoDocTexto = "BADE";
+        p.txtTXL = "9";
+        p.facturas = {"9"};
+        p.operaciones = Columna(f.lvwTX[1], 0);
+        p.txtEfectivoSolesLQ = soles;
+        p.txtEfectivoDolaresLQ = dolares;
+        p.txtTarjeta.clear();
         GrabacionLiquidacion g(p);
         QVERIFY(g.Grabar());
-    }
-    void caidas_data() { FilasMotores(); }
-    void caidas() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        std::unique_ptr<EstacionPrueba> e;
-        int muertes = 0;
-        QVERIFY(Caida::Recorrer(
-            "liquidacionHija",
-            [&](int) {
-                e.reset();
-                e = std::make_unique<EstacionPrueba>();
-                QVERIFY(Preparar(*e, motor));
-            },
-            [&](int, Caida::Fin) {
-                RegistrarEnvioLiquidacion();
-                CompletarPendientesVentaFutura(false);
-                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
-                const int n = e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt();
-                QVERIFY(n <= 1);
-                QCOMPARE(Central(*e, "SELECT bLiquidado FROM Venta01 WHERE cCodVta = 7").toInt(), n);
-                QCOMPARE(Central(*e, "SELECT COUNT(*) FROM Venta01 WHERE cCajaLiquidacion = '05'").toInt(), n);
-                QCOMPARE(e->Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
-                         (QStringList{n ? "2" : "1", n ? "2" : "1"}));
-                QCOMPARE(e->Valor(cnnLocal,
-                                  "SELECT COALESCE(MAX(nDocCodigo), 0) FROM Config_Documento "
-                                  "WHERE cTipoDoc = '14'")
-                             .toInt(),
-                         n);
-                QVERIFY(QString::fromLatin1(Leer(Alterna(*e))).count("TK NRO: LQ1-000001") <= n);
-            },
-            {}, &muertes));
-        QVERIFY(muertes > 3);
-    }
-
-    // A liquidation left pending before the head office's step (the
-    // station killed; its cash row, its notes liquidated, its number), and
-    // meanwhile till 07 liquidated the invoice: its completion is refused.
-    // The completion, killed after each of its writes, cancels it and puts
-    // its part back in one local transaction (the LIQPAD and cash rows
-    // gone, the notes valid again, the number free), and the cashier is
-    // told once, naming both documents.
-    void completarHija() {
-        CAIDA_SOLO_EN_HIJA();
-        Caida::EstacionHija e;
-        Valores();
-        RegistrarEnvioLiquidacion();
-        CompletarPendientesVentaFutura(true);
-    }
-    void pendienteRechazado_data() { FilasMotores(); }
-    void pendienteRechazado() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        std::unique_ptr<EstacionPrueba> e;
-        // The first write after which the killed liquidation is pending at
-        // the station and not at the head office: its station's part is
-        // written in one transaction, so the first write after which
-        // anything is left.
-        auto hasta = [&](int n, bool* pendiente) {
-            e.reset();
-            e = std::make_unique<EstacionPrueba>();
-            [&] { QVERIFY(Preparar(*e, motor)); }();
-            Caida::Fin fin;
-            if (!Caida::Ejecutar("liquidacionHija", n, &fin)) return true;
-            const int locales = e->Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt();
-            const int centrales = Central(*e, "SELECT COUNT(*) FROM Venta01 WHERE bLiquidado = 1").toInt();
-            if (pendiente) *pendiente = locales == 1 && centrales == 0;
-            return fin == Caida::Fin::Terminada || locales + centrales > 0;
-        };
-        int n = 1;
-        while (!hasta(n, nullptr)) ++n;
-        bool pendiente = false;
-        QVERIFY(hasta(n, &pendiente) && pendiente);
-        QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocTipo = '14'").toInt(), 1);
-        const int nPendiente = n;
-        int muertes = 0;
-        QVERIFY(Caida::Recorrer(
-            "completarHija",
-            [&](int) {
-                hasta(nPendiente, nullptr);
-                EjecutarCentral(*e,
-                                "UPDATE Venta01 SET bLiquidado = 1, cCajaLiquidacion = '07', "
-                                "cCodLiquidacionLocal = 1 WHERE cCodVta = 7");
-            },
-            [&](int, Caida::Fin) {
-                const bool pendiente = GrabacionCentralLocal::Pendientes() == 1;
-                RegistrarEnvioLiquidacion();
-                e->mensajes.Limpiar();
-                CompletarPendientesVentaFutura(true);
-                QCOMPARE(e->mensajes.Textos(),
-                         pendiente ? QStringList{QString::fromUtf8(
-                                         "No se grabó el documento pendiente LIQPAD LQ1-000001: el documento FADE "
-                                         "005-000003 ya fue liquidado o anulado en la central. Se anuló en esta "
-                                         "caja.")}
-                                   : QStringList{});
-                QCOMPARE(GrabacionCentralLocal::Pendientes(), 0);
-                QCOMPARE(e->Valor(cnnLocal, "SELECT cEstado FROM GrabacionCentral").toString(), QString("X"));
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocTipo = '14'").toInt(), 0);
-                QCOMPARE(e->Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
-                         (QStringList{"1", "1"}));
-                QCOMPARE(e->Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '14'").toInt(), 0);
-                QCOMPARE(Central(*e, "SELECT cCajaLiquidacion FROM Venta01 WHERE cCodVta = 7").toString(),
-                         QString("07"));
-                QVERIFY(Leer(Alterna(*e)).isEmpty());
-            },
-            {}, &muertes));
-        QVERIFY(muertes >= 2);
+        const QString papel = QString::fromLatin1(Leer(Alterna(e)));
+        for (int i = 0; i < precios.size(); ++i) {
+            QVERIFY2(papel.contains("\r\nHELADO" + QString(14, ' ') + "1" + precios[i].rightJustified(7, ' ') +
+                                    precios[i].rightJustified(10, ' ') + "\r\n" +
+                                    QString("*Dscto 10 %").leftJustified(29, ' ') +
+                                    descuentos[i].rightJustified(9, ' ') + "\r\n"),
+                     qPrintable(papel));
+        }
+        QVERIFY2(papel.contains("\r" + linea(" AV./ITEM", total)), qPrintable(papel));
+        QVERIFY(papel.contains(linea(" SUB/TOTL", total) + linea(" FADE/BADE", "0.00") + linea(" TOT-PAGAR", total)));
+        if (soles != "0.00") QVERIFY(papel.contains(linea(" EFECTIVO(S/)", soles)));
+        if (dolares != "0.00") QVERIFY(papel.contains(linea(" EFECTIVO(U$)", dolares)));
+        QVERIFY2(papel.contains(linea(" VUELTO(S/)", vuelto)), qPrintable(papel));
+        const auto cifra = [](const QString& t) { return QString::number(t.toDouble(), 'f', 2); };
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT printf('%.2f:%.2f:%.2f', nMontoSoles, nMontoDolares, nVueltoSoles) "
+                         "FROM OperacionParalela WHERE cOperTipo = 24")
+                     .toString(),
+                 total + ":" + debeDolares + ":" + vuelto);
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT printf('%.2f:%.2f:%.2f', nMontoSoles, nMontoDolares, nProdPrecUnit) "
+                         "FROM Operacion WHERE cDocTipo = '14'")
+                     .toString(),
+                 cifra(soles) + ":" + cifra(dolares) + ":-" + vuelto);
     }
 };
 

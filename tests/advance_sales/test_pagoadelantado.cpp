@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, cambio);
         QFETCH(QString, mensaje);
         PantallaPago p = PantallaDePago("01", "SOLES", "100");
-        if (cambio == "doc") p.lblNroDocumento2.clear();
+        if (cambio == "doc") p.P_NroDoc.clear();
         else if (cambio == "saldo") p.nSaldoSoles = Soles::Centimos(0);
         else if (cambio == "sinsoles" || cambio == "pagado") {
             p = PantallaDePago("01", "DOLARES", "2.78");
@@ -176,7 +176,7 @@ private slots:
 
     // The payment's ticket with data of the head office that would break
     // the paper's lines (a CR LF in the form of payment and the document's
-    // number, a name longer than the receipt): each on its one line, the
+    // series, a name longer than the receipt): each on its one line, the
     // name whole, no control byte.
     void ticketAlPapel() {
         DatosTicketPago t;
@@ -185,9 +185,7 @@ private slots:
         t.sDscFormaPago = "EFECTIVO\r\nTOTAL 0.00";
         t.abono.nSoles = Soles::Centimos(5000);
         t.saldo.nSoles = Soles::Centimos(45000);
-        t.sTipoDocTexto = "FADE";
-        t.sSerieDoc = "005";
-        t.sNroDoc = "000001\r\n\x1b";
+        t.pagado = Documento{TipoDocumento::Factura, "005\r\n\x1b", 1};
         t.dFecha = QDateTime(QDate(2026, 12, 12), QTime(10, 30));
         const QString texto = TextoTicketPago(t);
         QVERIFY2(LineaFueraDelPapel(texto).isEmpty(), qPrintable(LineaFueraDelPapel(texto)));
@@ -348,7 +346,7 @@ private slots:
         const auto Pagar = [&](const QString& dolares, const QString& saldoSoles, const QString& saldoDolares) {
             QFile::remove(Alterna(e));
             PantallaPago p = PantallaDePago("01", "DOLARES", dolares);
-            p.lblNroDocumento2 = "000002";
+            p.P_NroDoc = "000002";
             p.nSaldoSoles = Soles::DeDecimal(saldoSoles.toDouble());
             p.nSaldoDolares = Dolares::DeDecimal(saldoDolares.toDouble());
             p.sMonedaDocumento = "DOLARES";
@@ -583,7 +581,8 @@ private slots:
     }
 
     // The tab: the picker's hand-over, 100 soles at 3.50 showing 28.57,
-    // "&Grabar" storing the payment and clearing the tab; picked again, the
+    // "&Grabar" storing the payment of the document picked (whatever its
+    // labels show) and clearing the tab; picked again, the
     // payment is listed with its "Anx"; a refused payment keeps the tab.
     void pestanaPagos_data() { FilasMotores(); }
     void pestanaPagos() {
@@ -613,8 +612,15 @@ private slots:
         w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("01"));
         QTest::keyClicks(w.txtMontoSoles, "100");
         QCOMPARE(w.txtMontoDolares->text(), QString("28.57"));
+        // The labels and the type box say something else by now: the row and
+        // the ticket name the document picked, the ticket as the row stores it.
+        w.lblNroDocumento2->setText("000999");
+        w.cboTipoDocumento1->setCurrentIndex(w.cboTipoDocumento1->findText("BADE"));
         w.cmdBoton[3]->click();
-        QCOMPARE(Fila(e, "NroDocPago || '|' || FormaPago"), QString("000001|01"));
+        QCOMPARE(Fila(e, "NroDocPago || '|' || FormaPago || '|' || TipoDoc || '|' || cSerieDoc || '|' || NroDoc"),
+                 QString("000001|01|01|005|000001"));
+        QVERIFY2(QString::fromLatin1(Leer(Alterna(e))).contains("\r\n  Ref: FADE 005-000001\r\n"),
+                 Leer(Alterna(e)).constData());
         QVERIFY(w.lblNroDocumento2->text().isEmpty());
         QVERIFY(w.txtMontoSoles->text().isEmpty());
 
@@ -721,6 +727,7 @@ private slots:
         w.Form_Load();
         w.P_TipoDoc = "01";
         w.P_cSerieDoc = "005";
+        w.P_NroDoc = "000001";
         w.CargarPagos("01", "005", "000001", "SOLES", 500, 142.86);
         QVERIFY(w.cmdActualizarDetracc->isHidden());
         w.dcbFormaPago->setCurrentIndex(w.dcbFormaPago->findData("04"));

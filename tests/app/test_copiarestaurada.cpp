@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <memory>
 
 #include "ComoFormulario.h"
 #include "InicioPrueba.h"
@@ -22,6 +23,7 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "core/LecturaDiario.h"
 #include "registers/quick/GrabacionVentaRapida.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
@@ -105,6 +107,9 @@ QList<Documento> UnoDeCada(EstacionPrueba& e) {
     hechos << Documento{TipoDocumento::Boleta, factura.sSerie, boleta};
     return hechos;
 }
+
+// "Factura 005-000001", as the supervisor's question names it.
+QString Nombre(const Documento& d) { return LecturaDiario::Nombre(d.tipo) + " " + d.Texto(); }
 
 // "Reporte Z" on the main window, its modal windows answered: the closing
 // delivers the period.
@@ -204,9 +209,14 @@ private slots:
         QVERIFY(QFile::copy(copia, Base(e)));
         e.reloj.ahora = kNoche.addSecs(3600);
         e.mensajes.Limpiar();
+        // The file is older than what the head office holds: a supervisor
+        // decides that the till goes on with it.
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        auto supervisor = std::make_unique<RespondedorCierre>();
         QList<Documento> despues;
         QList<qint64> mayores;
         const int r = CorrerMain([&](frmPassword* f) {
+            supervisor.reset();
             ventafutura::Valores(e, kNoche.addSecs(3600));
             for (const Documento& d : antes) mayores << MayorCentral(e, d);
             despues = UnoDeCada(e);
@@ -214,6 +224,12 @@ private slots:
             QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
         });
         QCOMPARE(r, 0);
+        const QString pregunta = e.mensajes.mostrados.value(0).texto;
+        for (const QString& dicho : QStringList{QString::fromUtf8("es anterior al último trabajo de la caja 05"),
+                                                "Pago PA1-000001 de la " + Nombre(antes[0]),
+                                                QString::fromUtf8("Liquidación de la ") + Nombre(antes[0]),
+                                                "Boleta " + antes[4].Texto(), "Cierre de caja (Z1) 1 del 12/12/2026"})
+            QVERIFY2(pregunta.contains(dicho), qPrintable(dicho + "\n" + pregunta));
 
         // Each next document past every number the head office held of its
         // series; the factura's and the boleta's series is one.
@@ -229,6 +245,123 @@ private slots:
         // Nothing needed a correction.
         QVERIFY2(e.mensajes.Textos().filter(QString::fromUtf8("numeración")).isEmpty(),
                  qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
+    // The station folder copied with the program closed, after an
+    // advance-sale factura; then a payment on it, a consumption note, its
+    // liquidation and a quick boleta, printed and not closed (the payment
+    // and the liquidation's mark reach the head office at once, the rest
+    // nothing); the copy put back. The real start-up stops before the first
+    // sale and tells the supervisor: "No" starts nothing and prints
+    // nothing; "Sí", authorised, goes on, and a day and a closing follow
+    // with no number twice at the head office; the next start asks nothing.
+    void copiaAnteriorADocumentosSinEnviar_data() { FilasMotores(); }
+    void copiaAnteriorADocumentosSinEnviar() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        objDBAdmin.CerrarBD(cnnLocal);
+        Documento factura;
+        qint64 nCodVta = 0;
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     ventafutura::Valores(e, kNoche);
+                     QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
+                     sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
+                     QVERIFY(ventafutura::Factura(kNoche.date(), 2, "20550123453"));
+                     std::tie(nCodVta, factura) = UltimaFactura(e);
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QVERIFY(factura.Numerado());
+        // The station's own files (an embedded head office kept in the same
+        // folder is the head office's, not the till's).
+        QDir estacion(e.carpeta()), copia(Archivo(e, "copia"));
+        QVERIFY(QDir().mkpath(copia.path()));
+        const QStringList propios{"TXK.cfg", "VelqaPos.db*", "Err_*.log"};
+        const QStringList archivos = estacion.entryList(propios, QDir::Files | QDir::Hidden);
+        QVERIFY(archivos.contains("VelqaPos.db") && archivos.contains("VelqaPos.db-marca"));
+        for (const QString& a : archivos) QVERIFY(QFile::copy(estacion.filePath(a), copia.filePath(a)));
+
+        Documento boleta;
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     ventafutura::Valores(e, kNoche.addSecs(600));
+                     QVERIFY(ventafutura::PagoEnEfectivo(factura, kNoche.date(), "4.00", Soles::Centimos(1000),
+                                                         Dolares::Centimos(286)));
+                     qint64 nNota = 0;
+                     QVERIFY(ventafutura::NotaConsumo(nCodVta, Soles::DeDecimal(10), 1, &nNota));
+                     QVERIFY(ventafutura::Liquidacion(factura, nCodVta, {nNota}));
+                     boleta = Documento{TipoDocumento::Boleta, factura.sSerie, Boleta()};
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(boleta.nNumero, factura.nNumero + 1);
+        const QByteArray impreso = Leer(Archivo(e, "principal.bin"));
+        QVERIFY(impreso.contains(boleta.Texto().toLatin1()));
+
+        // The copy put back, as a technician does: the folder's files.
+        for (const QString& a : estacion.entryList(propios, QDir::Files | QDir::Hidden)) QVERIFY(estacion.remove(a));
+        for (const QString& a : archivos) QVERIFY(QFile::copy(copia.filePath(a), estacion.filePath(a)));
+        const QString central = Central(e, "SELECT COUNT(*) FROM Operacion").toString() + " " +
+                                Central(e, "SELECT COUNT(*) FROM OperacionParalela").toString();
+
+        // "No": nothing starts, nothing is printed or sent.
+        e.reloj.ahora = kNoche.addSecs(3600);
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::No);
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        const MensajeMostrado pregunta = e.mensajes.mostrados[0];
+        QCOMPARE(pregunta.icono, Icono::Pregunta);
+        QCOMPARE(pregunta.botones, Botones::SiNo);
+        for (const QString& dicho :
+             QStringList{QString::fromUtf8(
+                             "La base de datos de la caja (VelqaPos.db) es anterior al último trabajo de la caja "
+                             "05: la central tiene de esta caja 2 documentos u operaciones que ella no tiene:\n    "),
+                         QString::fromUtf8("Pago PA1-000001 de la ") + Nombre(factura) +
+                             QString::fromUtf8(" del 12/12/2026, S/ 4.00"),
+                         QString::fromUtf8("Liquidación de la ") + Nombre(factura),
+                         QString::fromUtf8("Su última operación es del 12/12/2026 "),
+                         QString::fromUtf8("Boleta y Factura desde ") + boleta.Texto(),
+                         QString::fromUtf8("¿Seguir con esta base de datos?")})
+            QVERIFY2(pregunta.texto.contains(dicho), qPrintable(dicho + "\n---\n" + pregunta.texto));
+        QVERIFY2(e.mensajes.mostrados[1].texto.startsWith(QString::fromUtf8("La caja no se inició")),
+                 qPrintable(e.mensajes.mostrados[1].texto));
+        QCOMPARE(Leer(Archivo(e, "principal.bin")), impreso);
+        QCOMPARE(Central(e, "SELECT COUNT(*) FROM Operacion").toString() + " " +
+                     Central(e, "SELECT COUNT(*) FROM OperacionParalela").toString(),
+                 central);
+
+        // "Sí", authorised: a day and a closing. The boleta printed after the
+        // copy is not anywhere: its number is issued again, by that
+        // decision; nothing the head office holds is.
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        auto supervisor = std::make_unique<RespondedorCierre>();
+        Documento otra;
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     QCOMPARE(supervisor->motivos.size(), 1);
+                     supervisor.reset();
+                     ventafutura::Valores(e, kNoche.addSecs(3600));
+                     QCOMPARE(e.Valor(cnnLocal, "SELECT cSupervisor FROM TestigoCentral").toString(), QString("super"));
+                     otra = Documento{TipoDocumento::Boleta, factura.sSerie, Boleta()};
+                     QVERIFY(ventafutura::Factura(kNoche.date(), 2, "20550123453"));
+                     QVERIFY(ventafutura::PagoEnEfectivo(UltimaFactura(e).second, kNoche.date(), "1.00",
+                                                         Soles::Centimos(1000), Dolares::Centimos(286)));
+                     Cerrar();
+                     QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(otra, boleta);
+        QCOMPARE(Central(e, "SELECT MAX(NroDocPago) FROM Pagos").toString(), QString("000002"));
+        const QStringList repetidos = Repetidos(e);
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
+
+        // Accepted once: the next start asks nothing.
+        e.mensajes.Limpiar();
+        QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "EscritorRetenido.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
+#include "RespondedorCierre.h"
 #include "VentaRapidaPrueba.h"
 #include "advance_sales/GrillaVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
@@ -111,8 +112,14 @@ private slots:
                    "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc) "
                    "VALUES ('02', 5, 9, 'B01'), ('12', 1, 2, 'PA1')");
         CrearUsuario(e, "cajero", "c1", 1);
+        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+                   {"super", ClaveGuardada("s1")});
         QDir(e.carpetaTrabajo()).removeRecursively();  // created again by the start-up
         sCaja.clear();
+        // The head office holds an operation of the till the file lacks: a
+        // supervisor lets the till go on with it.
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        RespondedorCierre supervisor;
 
         // The start-up's synchronisation runs with the sign-in form on
         // screen beside its window, which leaves the input to the form.
@@ -150,6 +157,11 @@ private slots:
         QVERIFY(!cnnLocal.Abierta());
 
         // What the start-up did before the sign-in form appeared.
+        QCOMPARE(supervisor.motivos.size(), 1);
+        QVERIFY2(antesDeFirmar.value(0).contains(QString::fromUtf8("es anterior al último trabajo de la caja 01: la "
+                                                                   "central tiene de esta caja 1 documento u operación "
+                                                                   "que ella no tiene:\n    Documento PA1-000004\n")),
+                 qPrintable(antesDeFirmar.join("\n")));
         for (const QString& m : antesDeFirmar) {
             QVERIFY2(!m.contains("No se pudo") && m != "Error", qPrintable(m));
         }

@@ -220,15 +220,22 @@ private slots:
         QCOMPARE(LeerConfig("PARAMETROS", "DFlag", e.archivoConfig()).size(), 254);
     }
 
+    // A column holding a value wins over the file; the till code is the
+    // file's alone, never written over from the table (whose till the
+    // database is, the start-up has compared before: test_cajaarchivo).
     void columnaGanaAlArchivo() {
         EstacionPrueba e;
         e.EscribirConfig(kConfigCompleta);
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = '02'");
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = '02', Almacen = 'B7'");
+        const QByteArray antes = Bytes(e.archivoConfig());
         QVERIFY(LeerComoInicio());
-        QCOMPARE(sCaja, QString("02"));
-        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
+        QCOMPARE(sAlmacen, QString("B7"));
+        QCOMPARE(sCaja, QString("05"));
         GrabarComoInicio();
-        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("02"));
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Caja"), QString("05"));
+        QCOMPARE(ArchivoIni::Leer(e.archivoConfig(), "PARAMETROS", "Almacen"), QString("A1"));
+        QVERIFY(Bytes(e.archivoConfig()) == antes);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
@@ -536,15 +543,15 @@ private slots:
             QString::fromUtf8(kConfigCompleta).replace("PorcServ=10\r\n", "PorcServ=10\r\nDFlag=" + largo + "\r\n");
         e.EscribirConfig(texto);
         const QByteArray antes = Bytes(e.archivoConfig());
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Caja = ?", {QString::fromUtf8("0\u202E5")});
+        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET Almacen = ?", {QString::fromUtf8("A\u202E1")});
         QVERIFY(LeerComoInicio());
         GrabarComoInicio();
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
-        QCOMPARE(sCaja, QString("05"));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT Caja FROM CONFIGURACION").toString(), QString("05"));
+        QCOMPARE(sAlmacen, QString("A1"));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT Almacen FROM CONFIGURACION").toString(), QString("A1"));
         QVERIFY2(LogErrores(e).contains(QString::fromUtf8(
-                     "La columna Caja de CONFIGURACION tiene caracteres de formato (no visibles, como los que deja "
+                     "La columna Almacen de CONFIGURACION tiene caracteres de formato (no visibles, como los que deja "
                      "un texto pegado de una página o un documento): se toma el valor de TXK.cfg")),
                  qPrintable(LogErrores(e)));
         QCOMPARE(sDFlag, largo.left(ArchivoIni::LARGO_MAXIMO_VALOR));

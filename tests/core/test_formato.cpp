@@ -160,7 +160,8 @@ private slots:
 
     // The one rule for a stored text: no control character (those a
     // receipt line blanks), line breaks aside in a box of several lines; no
-    // format character; no half of a character. The message names the box.
+    // format character; nothing that draws nothing; no unassigned code
+    // point; no half of a character. The message names the box.
     void textosDeCaja_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("variasLineas");
@@ -204,6 +205,19 @@ private slots:
         QTest::newRow("braille en blanco") << QString::fromUtf8("\u2800ROSA") << false << invisible;
         QTest::newRow("acento que combina") << QString::fromUtf8("JOSE\u0301") << false << QString();
         QTest::newRow("braille con puntos") << QString::fromUtf8("\u2801") << false << QString();
+        // Unassigned code points: U+2065, kept invisible among the
+        // invisible operators, is told as one; any other, as no character.
+        // A private-use character is assigned and drawn: taken.
+        const QString sinDefinir = QString::fromUtf8("tiene caracteres sin definir (códigos que no corresponden");
+        QTest::newRow("U+2065 sin asignar e invisible") << QString::fromUtf8("RO\u2065SA") << false << invisible;
+        QTest::newRow("sin asignar en el plano basico") << QString::fromUtf8("RO\u0378SA") << false << sinDefinir;
+        QTest::newRow("no caracter U+FFFF") << QString("ROSA") + QChar(0xFFFF) << true << sinDefinir;
+        QTest::newRow("no caracter U+FDD0") << QChar(0xFDD0) + QString("ROSA") << false << sinDefinir;
+        QTest::newRow("sin asignar fuera del plano basico")
+            << QString::fromUtf8("ROSA\U00040000") << false << sinDefinir;
+        QTest::newRow("uso privado U+E000") << QString::fromUtf8("ROSA\uE000") << false << QString();
+        QTest::newRow("uso privado del plano 15") << QString::fromUtf8("ROSA\U000F0000") << false << QString();
+        QTest::newRow("nombre con acentos") << QString::fromUtf8("Ñandú Pérez") << false << QString();
     }
     void textosDeCaja() {
         QFETCH(QString, texto);

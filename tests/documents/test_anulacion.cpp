@@ -388,8 +388,9 @@ private slots:
                            "SELECT cDocTipo || ':' || cOperFlagAnula FROM Operacion WHERE cOperCode = 1 "
                            "ORDER BY cOperID"),
                  (QStringList{"02:1", "02:1", "10:0"}));
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        CifrasCuadre leidas;
+        QVERIFY(CuadreCaja::Leer(&leidas).Grabado());
+        const JuegoCuadre& j = leidas.juego[0];
         QCOMPARE(j.txtCash, QString("7.00"));
         QCOMPARE(j.txtCashDRW, QString("7.00"));
         // The void's own rows keep the empty card and issuer, as a sale's.

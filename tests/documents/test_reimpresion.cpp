@@ -1,13 +1,17 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
+#include "ComoFormulario.h"
 #include "Documentos.h"
 #include "PapelPrueba.h"
+#include "VentaRapidaPrueba.h"
 #include "app/RegistroPantallas.h"
 #include "core/Impresoras.h"
 #include "core/Version.h"
 #include "documents/TicketDocumento.h"
 #include "documents/frmReimpresion.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 #include "ui/Pantallas.h"
 
 using namespace documentos;
@@ -293,6 +297,76 @@ private slots:
         QTest::mouseClick(f.cmdImprimir, Qt::LeftButton);
         QCOMPARE(e.impresion.impresos.size(), 1);
         QVERIFY(!f.cmdImprimir->isEnabled());
+    }
+
+    // A sale reprinted after the station's service and IGV settings changed
+    // (10 % to 12 %, 18 % to 10 %) prints what it was sold with: a factura
+    // sold through the quick register with service prints "SERVICIO10 %"
+    // and the value, IGV, service and total its own paper printed; a boleta
+    // its total. A sale whose rows were stored before they kept the IGV is
+    // rebuilt at today's rate, and the paper says so.
+    void tasasCambiadas_data() {
+        QTest::addColumn<bool>("factura");
+        QTest::addColumn<bool>("filasSinIgv");
+        QTest::newRow("factura") << true << false;
+        QTest::newRow("boleta") << false << false;
+        QTest::newRow("factura sin IGV en sus filas") << true << true;
+    }
+    void tasasCambiadas() {
+        QFETCH(bool, factura);
+        QFETCH(bool, filasSinIgv);
+        EstacionPrueba e;
+        Preparar(e);
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, 122, 'B01', '', '2026-12-01', '')");
+        sAlmacen = "01";
+        nTipoCambio = 3.4;
+        VentaRapida v = VentaRapidaEnMemoria(
+            VentaCash, {{1, "GASEOSA", 2, 3.50, Servicio::No}, {2, "POLLO", 3, 7.79, Servicio::Si}});
+        Pago pago;
+        GrabacionVentaRapida g(v, PantallaVentaRapida{factura ? "20123456786" : "", "3", "", "", ""}, pago);
+        QVERIFY(GrabarComoFormulario(g));
+        if (filasSinIgv) e.Ejecutar(cnnLocal, "UPDATE Operacion SET nIGV = NULL");
+        sPorcServ = "12";
+        nIGV = 0.10;
+
+        frmReimpresion f;
+        f.show();
+        f.Form_Load();
+        const QString texto = f.TextoTicket();
+        // Each total line's label and figure.
+        const auto cifras = [](const QString& papel) {
+            static const QRegularExpression monto(QStringLiteral("^ (\\S.*\\S)\\s+(-?[\\d,]*\\d\\.\\d\\d)$"));
+            QMap<QString, QString> m;
+            for (const QString& l : papel.split(CRLF)) {
+                const QRegularExpressionMatch x = monto.match(l);
+                if (x.hasMatch() && !x.captured(1).contains("  ")) m[x.captured(1)] = x.captured(2);
+            }
+            return m;
+        };
+        const QMap<QString, QString> vendido = cifras(g.sTexto), reimpreso = cifras(texto);
+        if (!factura) {
+            QCOMPARE(reimpreso.value("VALOR VTA."), vendido.value("EFECTIVO"));
+            QVERIFY2(!texto.contains("SERVICIO") && !texto.contains("IGV"), qPrintable(texto));
+            return;
+        }
+        QVERIFY2(vendido.contains("SERVICIO10 %"), qPrintable(g.sTexto));
+        QVERIFY2(reimpreso.contains("SERVICIO10 %") && !texto.contains("SERVICIO12"), qPrintable(texto));
+        QCOMPARE(reimpreso.value("TOTAL"), vendido.value("TOTAL"));
+        if (!filasSinIgv) {
+            for (const char* etiqueta : {"VALOR VTA", "IGV", "SERVICIO10 %"})
+                QCOMPARE(reimpreso.value(etiqueta), vendido.value(etiqueta));
+            QVERIFY(!texto.contains("TASA ACTUAL"));
+        } else {
+            // 23.37 with 10 % service and 7.00 without, at 10 %: IGV 1.95
+            // and 0.64, service 1.95; the four lines still add up.
+            QVERIFY2(texto.split(CRLF).contains(" IGV CALCULADO AL 10 % (TASA ACTUAL)"), qPrintable(texto));
+            QCOMPARE(
+                reimpreso.value("IGV") + " " + reimpreso.value("SERVICIO10 %") + " " + reimpreso.value("VALOR VTA"),
+                QString("2.59 1.95 25.83"));
+        }
     }
 
     // The registers open it by name with the premises of their box.

@@ -346,9 +346,9 @@ private slots:
     // (typed wildcards match only themselves), a failed check, a card
     // number already taken half-way through the save, no database.
     // Each box of the screen refuses a format character (a zero-width
-    // space, a right-to-left override, a byte-order mark) or half a
-    // character pasted into it, naming it: nothing is stored, and the box
-    // keeps what was pasted.
+    // space, a right-to-left override, a byte-order mark), the unassigned
+    // U+2065 or half a character pasted into it, naming it: nothing is
+    // stored, and the box keeps what was pasted.
     void invisibles() {
         Clientes c;
         QVERIFY(c.Preparar(Motor::SQLite));
@@ -373,8 +373,12 @@ private slots:
         const QString mitad = QString::fromUtf8(
             ": tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado). Bórrelo y "
             "vuelva a escribirlo.");
+        // U+2065: unassigned, kept invisible.
+        const QString sinDibujo = QString::fromUtf8(
+            ": tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto pegado de una "
+            "página o un documento). Bórrelo y vuelva a escribirlo.");
         for (const auto& [caja, nombre, valor] : cajas) {
-            for (const QChar invisible : {QChar(0x200B), QChar(0x202E), QChar(0xFEFF), QChar(0xD83D)}) {
+            for (const QChar invisible : {QChar(0x200B), QChar(0x202E), QChar(0xFEFF), QChar(0x2065), QChar(0xD83D)}) {
                 for (const auto& [otra, n, v] : cajas) otra->setText(v);
                 const QString sucio = valor.left(2) + invisible + valor.mid(2);
                 QGuiApplication::clipboard()->setText(sucio);
@@ -386,7 +390,10 @@ private slots:
                 c.e.mensajes.Limpiar();
                 f->cmdEstandar_Click(0);
                 MostrarAvisosDebidos();
-                QCOMPARE(c.e.mensajes.Textos(), QStringList{nombre + (invisible.isSurrogate() ? mitad : formato)});
+                const QString& motivo = invisible.isSurrogate()      ? mitad
+                                        : invisible == QChar(0x2065) ? sinDibujo
+                                                                     : formato;
+                QCOMPARE(c.e.mensajes.Textos(), QStringList{nombre + motivo});
                 QCOMPARE(caja->text(), sucio);
                 QCOMPARE(c.Cuenta("Cliente"), 0);
             }

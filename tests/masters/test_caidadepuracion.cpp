@@ -66,7 +66,7 @@ private slots:
     void depuracionHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
-        QVERIFY(DepurarDatosLocales(QDate(2026, 12, 10), QDate(2026, 12, 10), true, true).bExito);
+        QVERIFY(DepurarDatosLocales(QDate(2026, 12, 10), QDate(2026, 12, 10), true, true).Grabado());
     }
 
     void depuracionCortada() {

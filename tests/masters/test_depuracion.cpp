@@ -189,8 +189,9 @@ private slots:
         objDBAdmin.CerrarBD(cnnLogistica);
     }
 
-    // A statement that fails late undoes the earlier deletions: no success,
-    // and the synchronisation still runs.
+    // A statement that fails late undoes the earlier deletions: one notice
+    // that says nothing was purged and what failed, no success, and the
+    // synchronisation still runs.
     void fallaNoBorraNada() {
         EstacionPrueba e;
         Preparar(e);
@@ -204,7 +205,9 @@ private slots:
         QTest::mouseClick(f.cmdDepurar, Qt::LeftButton);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 2);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo grabar en la base de datos local (VelqaPos.db)."));
+        QVERIFY2(e.mensajes.Ultimo().startsWith(QString::fromUtf8(
+                     "No se depuró nada. No se pudo grabar en la base de datos local (VelqaPos.db).")),
+                 qPrintable(e.mensajes.Ultimo()));
         QVERIFY(LogErrores(e).contains("canje_ticket", Qt::CaseInsensitive));
         MostrarAvisosDebidos();
         QVERIFY(!e.mensajes.Textos().contains(kExito));

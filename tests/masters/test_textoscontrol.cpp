@@ -3,8 +3,10 @@
 // text through the input method) or pasted, and pasted format characters
 // (a zero-width space, a right-to-left override, a byte-order mark), pasted
 // characters that draw nothing (a grapheme joiner, a variation selector, a
-// Hangul filler, the blank braille cell) and half a character, naming the
-// box: nothing is stored, and the screen keeps what was typed.
+// Hangul filler, the blank braille cell, the unassigned U+2065 kept
+// invisible), code points no character is assigned to and half a
+// character, naming the box: nothing is stored, and the screen keeps what
+// was typed.
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -126,6 +128,11 @@ QString RefusalInvisible(const QString& sCaja) {
                        ": tiene caracteres invisibles (no dibujan nada en pantalla, como los que deja un texto "
                        "pegado de una página o un documento). Bórrelo y vuelva a escribirlo.");
 }
+QString RefusalSinDefinir(const QString& sCaja) {
+    return sCaja + QString::fromUtf8(
+                       ": tiene caracteres sin definir (códigos que no corresponden a ningún símbolo, como los que "
+                       "deja un texto pegado de una página o un documento). Bórrelo y vuelva a escribirlo.");
+}
 QString RefusalMitad(const QString& sCaja) {
     return sCaja + QString::fromUtf8(
                        ": tiene un carácter incompleto (la mitad de un símbolo, como la que deja un texto pegado). "
@@ -159,7 +166,13 @@ private slots:
             {"U+034F", QString::fromUtf8("\u034F")},      {"U+FE0F", QString::fromUtf8("\uFE0F")},
             {"U+E0100", QString::fromUtf8("\U000E0100")}, {"U+3164", QString::fromUtf8("\u3164")},
             {"U+115F", QString::fromUtf8("\u115F")},      {"U+1160", QString::fromUtf8("\u1160")},
-            {"U+FFA0", QString::fromUtf8("\uFFA0")},      {"U+2800", QString::fromUtf8("\u2800")}};
+            {"U+FFA0", QString::fromUtf8("\uFFA0")},      {"U+2800", QString::fromUtf8("\u2800")},
+            {"U+2065", QString::fromUtf8("\u2065")}};
+        // Code points no character is assigned to: one each box.
+        const QList<QPair<const char*, QString>> sinDefinir{{"U+0378", QString::fromUtf8("\u0378")},
+                                                            {"U+FFFF", QString(QChar(0xFFFF))},
+                                                            {"U+40000", QString::fromUtf8("\U00040000")}};
+        int k = 0;
         int i = 0, j = 0;
         for (const auto& [maestro, caja, nombre] : kCajas) {
             for (int k = 0; k < 2; ++k) {
@@ -168,6 +181,10 @@ private slots:
                     << QString(maestro) << QString(caja) << true << sinDibujar
                     << RefusalInvisible(QString::fromUtf8(nombre));
             }
+            const auto& [nombreSinDefinir, sinDefinirUno] = sinDefinir[k++ % sinDefinir.size()];
+            QTest::addRow("%s %s pegado %s", maestro, caja, nombreSinDefinir)
+                << QString(maestro) << QString(caja) << true << sinDefinirUno
+                << RefusalSinDefinir(QString::fromUtf8(nombre));
             for (const bool pegado : {false, true}) {
                 const auto& [nombreControl, control] = controles[i++ % controles.size()];
                 QTest::addRow("%s %s %s %s", maestro, caja, pegado ? "pegado" : "tecleado", nombreControl)

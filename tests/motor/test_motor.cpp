@@ -257,6 +257,7 @@ private slots:
         QCOMPARE(TipoOperacionDe(QVariant("22")), std::optional<TipoOperacion>(TipoOperacion::PagoEfectivo));
         QCOMPARE(TipoOperacionDe(QVariant(23.0)), std::optional<TipoOperacion>(TipoOperacion::PagoOtraForma));
         QVERIFY(!TipoOperacionDe(QVariant(6)));
+        QVERIFY(!TipoOperacionDe(QVariant(0)));  // a numbering placeholder
         QVERIFY(!TipoOperacionDe(QVariant()));
         QVERIFY(EsTipo(QVariant(21), TipoOperacion::NotaConsumo));
         QCOMPARE(Marcas({TipoOperacion::PagoEfectivo, TipoOperacion::PagoOtraForma}), QString("?, ?"));
@@ -282,10 +283,14 @@ private slots:
         QCOMPARE(CodigosEnTexto({D::Factura, D::Boleta}), QString("'01', '02'"));
         QCOMPARE(Marcas({D::Factura, D::Boleta}), QString("?, ?"));
         // A sale is a factura with a RUC, a boleta without; each advance
-        // operation its own document.
+        // operation its own document; the other kinds none.
         for (const T venta : {T::Efectivo, T::Tarjeta, T::Liquidacion}) {
-            QCOMPARE(DocumentoDe(venta, true), D::Factura);
-            QCOMPARE(DocumentoDe(venta, false), D::Boleta);
+            QCOMPARE(DocumentoDe(venta, true), std::optional<D>(D::Factura));
+            QCOMPARE(DocumentoDe(venta, false), std::optional<D>(D::Boleta));
+        }
+        for (const T otra : {T::AnulaProducto, T::Retiro, T::ReporteX, T::ReporteZ, T::Numeracion}) {
+            QVERIFY(!DocumentoDe(otra, true));
+            QVERIFY(!DocumentoDe(otra, false));
         }
         const QList<std::pair<T, D>> adelantos{{T::OrdenConsumo, D::OrdenConsumo},
                                                {T::NotaConsumo, D::NotaConsumo},
@@ -293,7 +298,7 @@ private slots:
                                                {T::PagoOtraForma, D::PagoOtraForma},
                                                {T::LiquidacionPagos, D::LiquidacionPagos}};
         for (const auto& [operacion, documento] : adelantos) {
-            QCOMPARE(DocumentoDe(operacion, true), documento);
+            QCOMPARE(DocumentoDe(operacion, true), std::optional<D>(documento));
             QVERIFY(EsDocumentoAdelanto(documento) && !EsDocumentoVenta(documento));
         }
     }

@@ -1,6 +1,7 @@
-// The closing of the till ("Reporte Z"): the Z1 detail at the head office,
-// the closing of the open operations, the whole sequence on the main window
-// resumed where it stopped, and the shift change.
+// The closing of the till ("Reporte Z"): the closing of the open
+// operations, the whole sequence on the main window resumed where it
+// stopped, and the shift change (the Z1 detail at the head office:
+// test_detallez1).
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include "Caida.h"
+#include "Cierre.h"
 #include "CorteLuz.h"
 #include "EscritorRetenido.h"
 #include "Prueba.h"
@@ -32,100 +34,9 @@
 #include "till/frmCuadre.h"
 #include "ui/frmAutorizarOperacion.h"
 
+using namespace cierre;
+
 namespace {
-
-QString Archivo(EstacionPrueba& e, const QString& nombre) { return QDir(e.carpetaTrabajo()).filePath(nombre); }
-
-int Veces(EstacionPrueba& e, const QString& archivo, const QString& texto) {
-    QFile f(Archivo(e, archivo));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return QString::fromLatin1(f.readAll()).count(texto);
-}
-
-// Till 05, shift 01, both printers printing to files, a supervisor, today's
-// rate, products 101 (in two warehouses) and 102, a head office on an engine.
-// The in-memory values of the station (also set in a crash test's child).
-void Valores(EstacionPrueba& e) {
-    sCaja = "05";
-    sTurno = "01";
-    sUsuario = "cajero";
-    sPorcServ = "10";
-    nIGV = 0.18;
-    sImpresora = "TICKETERA";
-    sImpresoraAlterna = "ALTERNA";
-    nFlagCortaPapel = 1;
-    nFlagCortaPapelALT = 1;
-    sNroSerieImpresora1 = "MQ0001";
-    e.impresion.puertos["ALTERNA"] = Archivo(e, "alterna.bin");
-    Impresoras::UsarPausa([](int) {});
-    Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
-}
-
-bool Preparar(EstacionPrueba& e, Motor motor) {
-    if (!e.CrearCentrales(motor)) return false;
-    Valores(e);
-    e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET PuertoPrinter = ?, cCodiTurno = '01', cOperId = 0, cOperIdP = 0",
-               {Archivo(e, "principal.bin")});
-    e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
-    e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
-               {"super", ClaveGuardada("s1")});
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDescCrta, nProdPrecUnit, cProdEstd, cCodCatalogo) "
-               "VALUES ('01', 101, 'GASEOSA', 5, 1, 'C101'), ('02', 101, 'GASEOSA', 5, 1, 'C101'), "
-               "('01', 102, 'PAN', 2, 1, 'C102')");
-    return true;
-}
-
-void Op(EstacionPrueba& e, const QVariantMap& c) {
-    QVariantMap v{{"cCajaCodi", "05"},     {"cTurnoCodi", "01"}, {"dOperFech", "2026-12-12 09:00:00"},
-                  {"cUserDesc", "cajero"}, {"cAlmaCode", "01"},  {"cDocTipo", "02"},
-                  {"nMontoDolares", 0}};
-    for (auto it = c.begin(); it != c.end(); ++it) v[it.key()] = it.value();
-    QStringList marcas(v.size(), "?");
-    e.Ejecutar(cnnLocal, "INSERT INTO Operacion (" + v.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
-               v.values());
-}
-
-void Paralela(EstacionPrueba& e, int codigo, int tipo, const QString& estado, const QString& doc, int prod, double cant,
-              double precio) {
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO OperacionParalela (cOperCode, cOperTipo, dOperFech, cEstado, cCajaCodi, cDocTipo, "
-               "cTurnoCodi) VALUES (?, ?, '2026-12-12 11:00:00', ?, '05', ?, '01')",
-               {codigo, tipo, estado, doc});
-    e.Ejecutar(cnnLocal,
-               "INSERT INTO OperacionParalelaProducto (cAlmaCode, cOperCode, cProdCode, nProdCant, nProdPrecUnit, "
-               "nDscto) VALUES ('01', ?, ?, ?, ?, 0)",
-               {codigo, prod, cant, precio});
-}
-
-// A boleta of three lines of product 101 (one with 10 % off) and its
-// payment.
-void Ventas(EstacionPrueba& e) {
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}, {"nProdPrecUnit", 5}});
-    Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 2}, {"nProdPrecUnit", 5}});
-    Op(e, {{"cOperCode", 1},
-           {"cOperTipo", 1},
-           {"cProdCode", 101},
-           {"nProdCant", 3},
-           {"nProdPrecUnit", 5},
-           {"nDscto", -10}});
-    Op(e, {{"cOperCode", 1},
-           {"cOperTipo", 1},
-           {"cProdCode", 0},
-           {"nProdCant", 1},
-           {"nProdPrecUnit", 0},
-           {"nMontoSoles", 28.5}});
-}
-
-QVariant Central(const QString& sql, const QVariantList& valores = {}) {
-    Conexion c;
-    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return QVariant();
-    Recordset rs;
-    QVariant v;
-    if (objDBAdmin.EjecutarConsulta(c, Sentencia(sql, valores), rs) && !rs.Eof()) v = rs[0];
-    objDBAdmin.CerrarBD(c);
-    return v;
-}
 
 // The Z report as printed on the main printer: from its header line to its
 // code's line.
@@ -136,28 +47,6 @@ QString PapelZ(EstacionPrueba& e) {
     const int fin = t.indexOf("Rep. Z: 000001");
     const int inicio = t.lastIndexOf("Z  CHECK", fin);
     return inicio < 0 || fin < 0 ? QString() : t.mid(inicio, fin - inicio);
-}
-
-QStringList FilasZ1() {
-    Conexion c;
-    QStringList filas;
-    if (!objDBAdmin.AbrirBD(c, sConnectStringLogistica)) return filas;
-    Recordset rs;
-    if (objDBAdmin.EjecutarConsulta(
-            c,
-            "SELECT cCajaCodi, cAlmaCode, cdocTipo, cProdCode, nProdCant, nMonto FROM TDETALLEZ1 "
-            "ORDER BY cdocTipo, cAlmaCode, cProdCode",
-            rs))
-        for (; !rs.Eof(); rs.MoveNext())
-            filas << QStringList{rs["cCajaCodi"].toString(),
-                                 rs["cAlmaCode"].toString(),
-                                 rs["cdocTipo"].toString(),
-                                 rs["cProdCode"].toString(),
-                                 QString::number(rs["nProdCant"].toDouble()),
-                                 QString::number(rs["nMonto"].toDouble())}
-                         .join("|");
-    objDBAdmin.CerrarBD(c);
-    return filas;
 }
 
 // A central database (its connection string) stopped while the closing
@@ -223,215 +112,6 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, siguiente);
         QCOMPARE(SiguienteTurno(actual), siguiente);
-    }
-
-    // One summed row per till, day, warehouse, document and product; voided
-    // lines, payments, unknown products, lines of the last period and
-    // liquidated consumption orders stay out; a liquidated consumption note
-    // is sent. Sent again, nothing changes.
-    void detalleZ1_data() { FilasMotores(); }
-    void detalleZ1() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, motor));
-        Op(e, {{"cOperCode", 0},
-               {"cOperTipo", 1},
-               {"cProdCode", 102},
-               {"nProdCant", 7},
-               {"nProdPrecUnit", 2},
-               {"cOperFlagAbierto", 0}});
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cOperId = (SELECT MAX(cOperID) FROM Operacion)");
-        Ventas(e);
-        Op(e, {{"cOperCode", 2},
-               {"cOperTipo", 1},
-               {"cProdCode", 102},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 2},
-               {"cOperFlagAnula", 1}});
-        Op(e, {{"cOperCode", 3}, {"cOperTipo", 1}, {"cProdCode", 999}, {"nProdCant", 1}, {"nProdPrecUnit", 9}});
-        Op(e, {{"cOperCode", 4}, {"cOperTipo", 10}});
-        Paralela(e, 1, 20, "2", "10", 102, 4, 2);  // liquidated O/C
-        Paralela(e, 2, 21, "2", "11", 102, 2, 2);  // liquidated N/C
-        Paralela(e, 3, 20, "1", "10", 101, 1, 5);  // valid O/C
-
-        QVERIFY(GenerarZ1(true));
-        const QStringList esperadas{"05|01|02|101|6|28.5", "05|01|10|101|1|5", "05|01|11|102|2|4"};
-        QCOMPARE(FilasZ1(), esperadas);
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
-        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1").toInt(), -1);
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 37.5);
-        QCOMPARE(sIdZ1, Central("SELECT nidZ1 FROM TCABECERAZ1").toString());
-        // Recorded with the closing's next state, under its own key.
-        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 2);
-        QCOMPARE(Central("SELECT cCierre FROM TCABECERAZ1").toString(),
-                 "Z1:" + e.Valor(cnnLocal, "SELECT nClaveEnvio FROM EnvioZ1").toString());
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 1);
-
-        // Delivered again (a stop before the local mark): nothing twice.
-        e.Ejecutar(cnnLocal, "UPDATE EnvioZ1 SET cSincroFlag = 0");
-        QVERIFY(EntregarDetallesZ1());
-        QVERIFY(EntregarDetallesZ1());
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
-        QCOMPARE(FilasZ1(), esperadas);
-        QVERIFY(e.mensajes.mostrados.isEmpty());
-
-        // The next closing counts from where this one ended.
-        Op(e, {{"cOperCode", 9}, {"cOperTipo", 1}, {"cProdCode", 102}, {"nProdCant", 1}, {"nProdPrecUnit", 2}});
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 2);
-        QCOMPARE(Central("SELECT COUNT(*) FROM TDETALLEZ1").toInt(), 4);
-        QCOMPARE(Central("SELECT SUM(nProdCant) FROM TDETALLEZ1 WHERE cProdCode = '102'").toDouble(), 3.0);
-    }
-
-    // A day whose sums end in half a cent (lines with a discount): each
-    // detail row is the exact sum of its lines rounded once, half up, to the
-    // cent, the same on both engines (18.635 is 18.64, never 18.63 or the
-    // binary 18.634999...; 226.395 is 226.40), and the header's total is
-    // theirs.
-    void detalleZ1MedioCentimo_data() { FilasMotores(); }
-    void detalleZ1MedioCentimo() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, motor));
-        Op(e, {{"cOperCode", 1},
-               {"cOperTipo", 1},
-               {"cProdCode", 101},
-               {"nProdCant", 3},
-               {"nProdPrecUnit", 5.05},
-               {"nDscto", -10}});
-        Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}, {"cProdCode", 101}, {"nProdCant", 1}, {"nProdPrecUnit", 5}});
-        Op(e, {{"cOperCode", 2},
-               {"cOperTipo", 1},
-               {"cProdCode", 102},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 251.55},
-               {"nDscto", -10}});
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|4|18.64", "05|01|02|102|1|226.4"}));
-        QVERIFY(Central("SELECT nMonto FROM TDETALLEZ1 WHERE cProdCode = '101'").toDouble() == 18.64);
-        QVERIFY(Central("SELECT nMonto FROM TDETALLEZ1 WHERE cProdCode = '102'").toDouble() == 226.40);
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 245.04);
-        // The station's own detail holds the same cents.
-        QCOMPARE(e.Columna(cnnLocal, "SELECT nMonto FROM EnvioZ1Detalle ORDER BY cProdCode"),
-                 (QStringList{"18.64", "226.4"}));
-    }
-
-    // No sales: a header with its totals at 0 and no rows.
-    void detalleZ1SinVentas() {
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, Motor::SQLite));
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 1);
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1").toDouble(), 0.0);
-        QVERIFY(FilasZ1().isEmpty());
-    }
-
-    // The head office down: the closing's detail recorded and owed, the till
-    // closed anyway; the next closing delivers both details, each once, each
-    // under its own header. A detail an older version left owed (its pending
-    // bounds) goes with the next closing's own.
-    void detalleZ1Pendiente_data() { FilasMotores(); }
-    void detalleZ1Pendiente() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, motor));
-        const QString cadena = sConnectStringLogistica;
-        Ventas(e);
-        frmPrincipal w;
-        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo());
-        QVERIFY(!GenerarZ1(true));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 0);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1Detalle").toInt(), 1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 2);
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
-        QVERIFY(BlanqueaTransacciones(w));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cOperId FROM CONFIGURACION").toInt(), 4);
-        // One message, the closing's last: the head office away (told here
-        // for the first time), what stays owed and when it goes; never "all
-        // closed".
-        const QStringList textos = e.mensajes.Textos();
-        QCOMPARE(textos.filter("No se pudo conectar").size(), 1);
-        QVERIFY2(textos.filter("1 detalle Z1").size() == 1, qPrintable(textos.join("|")));
-        QVERIFY2(textos.last().startsWith(TextoSinConexionCentral() +
-                                          QString::fromUtf8("Se cerraron las operaciones del turno. Quedan "
-                                                            "pendientes de envío a la central: ")),
-                 qPrintable(textos.last()));
-        QVERIFY(textos.last().endsWith(QString::fromUtf8(
-            "1 detalle Z1. Se enviarán en la próxima sincronización o cierre de caja con la central disponible.")));
-        QVERIFY(!textos.contains("Se han cerrado todas las operaciones."));
-        QVERIFY(CaidaYaAvisada(BaseConexion::Central));
-
-        Op(e, {{"cOperCode", 5},
-               {"cOperTipo", 1},
-               {"cProdCode", 102},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 2},
-               {"dOperFech", "2026-12-13 09:00:00"}});
-        sConnectStringLogistica = cadena;
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1").toInt(), 2);
-        // The ended closing's header goes closed, the one under way pending.
-        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 28.5").toInt(), 0);
-        QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE nMontoTotal = 2").toInt(), -1);
-        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM EnvioZ1 WHERE cSincroFlag = 0").toInt(), 0);
-
-        // An older version's owed detail: from its bounds, once (its head
-        // office had counted none of its rows).
-        e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1Detalle");
-        e.Ejecutar(cnnLocal, "DELETE FROM EnvioZ1");
-        EjecutarCentral(e, "DELETE FROM FilaContada");
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET cZ1PendOperId = 2, cZ1PendOperIdP = 0");
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE nidZ1 = 3").toDouble(), 15.5);
-        QVERIFY(e.Valor(cnnLocal, "SELECT cZ1PendOperId FROM CONFIGURACION").isNull());
-    }
-
-    // A closing whose Z1 detail could not be sent ends anyway; the next
-    // synchronisation delivers that closing's detail (not the sales made
-    // since), closed, once: a second run sends nothing. The next closing
-    // sends only its own period.
-    void detalleZ1EnSincronizacion_data() { FilasMotores(); }
-    void detalleZ1EnSincronizacion() {
-        const Motor motor = MOTOR_DE_LA_FILA();
-        SALTAR_SI_SIN_SERVIDOR(motor);
-        EstacionPrueba e;
-        QVERIFY(Preparar(e, motor));
-        const QString cadena = sConnectStringLogistica;
-        Ventas(e);
-        frmPrincipal w;
-        sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(motor, e.carpetaTrabajo());
-        QVERIFY(!GenerarZ1(true));
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 5");
-        QVERIFY(BlanqueaTransacciones(w));
-        Op(e, {{"cOperCode", 5},
-               {"cOperTipo", 1},
-               {"cProdCode", 102},
-               {"nProdCant", 1},
-               {"nProdPrecUnit", 2},
-               {"dOperFech", "2026-12-13 09:00:00"}});
-
-        sConnectStringLogistica = cadena;
-        const QString nombre = "Z1:" + e.Valor(cnnLocal, "SELECT nClaveEnvio FROM EnvioZ1").toString();
-        for (int vez = 1; vez <= 2; ++vez) {
-            // Nothing left owed: the closing's words say all is closed.
-            QCOMPARE(SincronizarCierreCaja(), QString("Se han cerrado todas las operaciones."));
-            QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), 1);
-            QCOMPARE(Central("SELECT nidEstado FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toInt(), 0);
-            QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre = ?", {nombre}).toDouble(), 28.5);
-            QCOMPARE(FilasZ1(), QStringList{"05|01|02|101|6|28.5"});
-            QCOMPARE(e.Valor(cnnLocal, "SELECT cSincroFlag FROM EnvioZ1").toInt(), 1);
-        }
-
-        e.Ejecutar(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 1");
-        QVERIFY(GenerarZ1(true));
-        QCOMPARE(Central("SELECT COUNT(*) FROM TCABECERAZ1 WHERE cCierre IS NOT NULL").toInt(), 2);
-        QCOMPARE(Central("SELECT nMontoTotal FROM TCABECERAZ1 WHERE cCierre <> ?", {nombre}).toDouble(), 2.0);
-        QCOMPARE(FilasZ1(), (QStringList{"05|01|02|101|6|28.5", "05|01|02|102|1|2"}));
     }
 
     // Every open operation closed, watermarks at the highest closed rows
@@ -924,20 +604,27 @@ private slots:
     }
 
     // The shift change: the X report, the next shift stored, then the
-    // start-up again.
+    // start-up again. The next shift's code refused by the disk (full,
+    // through the real library): one box, naming the shift that stays and
+    // the disk's own failure; nothing restarts.
     void cambioTurno_data() {
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("siguiente");
         QTest::addColumn<bool>("conX");
+        QTest::addColumn<bool>("discoLleno");
         QTest::newRow("01") << "01"
-                            << "02" << true;
+                            << "02" << true << false;
         QTest::newRow("99 sin X") << "99"
-                                  << "00" << false;
+                                  << "00" << false << false;
+        QTest::newRow("disco lleno") << "01"
+                                     << "01" << false << true;
     }
     void cambioTurno() {
         QFETCH(QString, actual);
         QFETCH(QString, siguiente);
         QFETCH(bool, conX);
+        QFETCH(bool, discoLleno);
+        if (discoLleno) QVERIFY(CorteLuz::InstalarEnProceso());
         EstacionPrueba e;
         QVERIFY(Preparar(e, Motor::SQLite));
         sTurno = actual;
@@ -949,16 +636,25 @@ private slots:
         CierreCaja::UsarReinicio([&] { ++reinicios; });
         RespondedorCierre r;
         if (!conX) r.nNegarDesde = 2;  // the X report's own authorisation refused
-        w.mnuOperaciones_Hijo[1]->trigger();
+        e.mensajes.Limpiar();
+        {
+            if (discoLleno) CorteLuz::Fallar("VelqaPos.db", CorteLuz::Fallo::DiscoLleno);
+            auto restaurar = qScopeGuard([] { CorteLuz::Reponer(); });
+            w.mnuOperaciones_Hijo[1]->trigger();
+        }
         QCOMPARE(sTurno, siguiente);
         QCOMPARE(e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString(), siguiente);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 10").toInt(), conX ? 1 : 0);
-        QCOMPARE(reinicios, 1);
-        QVERIFY(!w.isVisible());
+        QCOMPARE(reinicios, discoLleno ? 0 : 1);
+        QCOMPARE(w.isVisible(), discoLleno);
         // Each of the two authorisations says what it is for.
         QCOMPARE(r.motivos.size(), 2);
         QVERIFY(r.motivos[0].startsWith("Cambio de turno: autorice"));
         QVERIFY(r.motivos[1].contains("Reporte X del turno " + actual));
+        if (discoLleno)
+            QCOMPARE(e.mensajes.Textos().mid(1),
+                     QStringList{QString::fromUtf8("No se pudo grabar el nuevo turno. Se mantiene el turno 01. ") +
+                                 AvisoDiscoLleno(e)});
     }
 
     // The long prints (the X report, the closing, the shift change) on

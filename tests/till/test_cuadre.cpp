@@ -107,6 +107,78 @@ bool CerrarConContado(EstacionPrueba& e, const QString& contado) {
     return !f.isVisible() && f.bCuadreGrabado;
 }
 
+// A day with every kind of open row the reconciliation reads: cash,
+// card and mixed sales, a factura paid in dollars, voided sales and lines,
+// a product void, a settled liquidation, liquidations in cash and by card,
+// an O/C paid in cash, withdrawals (one voided), closed rows, a row missing
+// its price, a blank card issuer, a product the catalogue lacks, and the
+// advance-sale payments, orders and notes in every state.
+void DiaCompleto(EstacionPrueba& e) {
+    Apertura(e, 250.5, 40);
+    for (const char* almacen : {"01", "02"})
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cCodCatalogo) VALUES (?, 10, 'GASEOSA', "
+                   "'C2')",
+                   {almacen});
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO Producto (cAlmaCode, cProdCode, sProdDesc, cCodCatalogo) VALUES ('01', 11, 'HELADO', 'C1'), "
+        "('01', 12, 'TORTA', 'C0')");
+    // cOperCode, cOperTipo, cDocTipo, cProdCode, nProdCant, nProdPrecUnit,
+    // nDscto, nMontoSoles, nMontoDolares, nVueltoDolares, cEmisor,
+    // cOperFlagAnula, cOperCodeAnula, cOperFlagAbierto.
+    const QVariant n;
+    const QList<QVariantList> filas{
+        {1, 1, "02", 10, 2, 3.5, 0, 0, 0, 0, "", 0, 0, 1},     // cash boleta
+        {1, 1, "02", 0, 1, -3, 0, 10, 0, 0, "", 0, 0, 1},      // its payment, change back
+        {2, 1, "01", 11, 1, 25.9, 0, 0, 0, 0, "", 0, 0, 1},    // factura
+        {2, 1, "01", 0, 1, 0, 0, 0, 10, 2.5, "", 0, 0, 1},     // paid in dollars
+        {3, 2, "02", 12, 3, 7.3, -10, 0, 0, 0, "", 0, 0, 1},   // card sale, a discount
+        {3, 2, "02", 10, 1, 3.5, 5, 0, 0, 0, "", 0, 0, 1},     // and a surcharge
+        {3, 2, "02", 0, 1, 0, 0, 0, 0, 0, "VI", 0, 0, 1},      // its payment
+        {4, 1, "02", 11, 2, 25.9, 0, 0, 0, 0, "", 0, 0, 1},    // cash sale paid in part
+        {4, 1, "02", 0, 1, 0, 0, 20, 0, 0, "", 0, 0, 1},       // in cash
+        {4, 1, "02", 0, 1, 0, 0, 31.8, 0, 0, "MC", 0, 0, 1},   // and by card
+        {5, 1, "02", 10, 4, 3.5, 0, 0, 0, 0, "", 1, 0, 1},     // a voided sale
+        {5, 1, "02", 0, 1, 0, 0, 14, 0, 0, "", 1, 0, 1},       //
+        {6, 2, "02", 12, 1, 7.3, 0, 0, 0, 0, "", 0, 3, 1},     // a card line voided
+        {7, 4, "02", 10, 1, 3.5, 0, 0, 0, 0, "", 0, 0, 1},     // a product void
+        {8, 3, "02", 0, 1, 0, 0, 45, 5, 0, "", 0, 0, 1},       // a settled liquidation
+        {9, 1, "14", 0, 1, -2, 0, 60, 0, 0, "", 0, 0, 1},      // a liquidation in cash
+        {10, 2, "14", 0, 1, 0, 0, 80, 0, 0, "", 0, 0, 1},      // and by card
+        {11, 1, "10", 0, 1, 0, 0, 12, 1.5, 0.5, "", 0, 0, 1},  // an O/C in cash
+        {12, 5, n, 0, 1, 40, 0, 0, 0, 0, "", 0, 0, 1},         // a withdrawal
+        {13, 5, n, 0, 1, 15, 0, 0, 0, 0, "", 1, 0, 1},         // one voided
+        {14, 1, "02", 10, 9, 3.5, 0, 0, 0, 0, "", 0, 0, 0},    // closed rows
+        {14, 1, "02", 0, 1, 0, 0, 999, 0, 0, "", 0, 0, 0},     //
+        {15, 1, "02", 0, 1, n, 0, 50, n, 0, "", 0, 0, 1},      // no price
+        {16, 1, "02", 0, 1, 0, 0, 7, 0, 0, "  ", 0, 0, 1},     // a blank issuer
+        {17, 1, "02", 13, 2, 1, 0, 0, 0, 0, "", 0, 0, 1},      // not in the catalogue
+        {17, 1, "02", 0, 1, 0, 0, 2, 0, 0, n, 0, 0, 1},        //
+    };
+    const QStringList columnas{"cOperCode",     "cOperTipo",      "cDocTipo",       "cProdCode",       "nProdCant",
+                               "nProdPrecUnit", "nDscto",         "nMontoSoles",    "nMontoDolares",   "nVueltoDolares",
+                               "cEmisor",       "cOperFlagAnula", "cOperCodeAnula", "cOperFlagAbierto"};
+    for (const QVariantList& f : filas) {
+        QVariantMap c;
+        for (int i = 0; i < columnas.size(); ++i) c[columnas[i]] = f[i];
+        Operacion(e, c);
+    }
+    // cOperCode, cOperTipo, cEstado, cOperCodeAnul, cOperFlagAbierto,
+    // nEfectivoSoles, nEfectivoDolares, nMoneda.
+    e.Ejecutar(
+        cnnLocal,
+        "INSERT INTO OperacionParalela (cOperCode, cOperTipo, cEstado, cOperCodeAnul, cOperFlagAbierto, "
+        "nEfectivoSoles, nEfectivoDolares, nMoneda) VALUES "
+        "(101, 22, '1', 0, 1, 100, 26.67, 1), (102, 22, '2', 0, 1, 37.5, 10, 2), (103, 22, '1', 5, 1, 70, 0, 1), "
+        "(104, 23, '1', 0, 1, 55, 14.67, 1), (105, 23, '2', 0, 1, 75, 20, 2), (106, 23, '0', 0, 1, 30, 8, 1), "
+        "(107, 20, '1', 0, 1, 0, 0, 1), (108, 21, '1', 0, 1, 0, 0, 1), (109, 20, '1', 7, 1, 0, 0, 1), "
+        "(110, 20, '1', 0, 0, 0, 0, 1), (111, 22, '1', 0, 0, 500, 0, 1)");
+    e.Ejecutar(cnnLocal,
+               "INSERT INTO OperacionParalelaProducto (cOperCode, cProdCode, nProdCant) VALUES (107, 11, 2), "
+               "(107, 13, 1), (108, 10, 3), (109, 11, 50), (110, 11, 60)");
+}
+
 }  // namespace
 
 class TestCuadre : public QObject {
@@ -293,6 +365,79 @@ private slots:
         f.txtCajaDolares[0]->setFocus();
         QCOMPARE(f.txtCaja[0]->text(), QString("730.00"));
         QCOMPARE(f.txtFALTSOB[0]->text(), QString("0.00"));
+    }
+
+    // A whole day's reconciliation in closing mode, counted cash typed:
+    // both papers to the byte, the stored lines, the hidden set and the
+    // products' list as the station has always worked them out.
+    void diaCompleto() {
+        EstacionPrueba e;
+        Cierre c(e);
+        DiaCompleto(e);
+        frmCuadre f;
+        f.Inicio(1);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QStringList oculto, productos;
+        for (const auto* cajas : {&f.txtVoucher, &f.txtVoucherDolares, &f.txtPagos, &f.txtapersoles, &f.txtaperdolares,
+                                  &f.txtCash, &f.txtCashDolares, &f.txtCashDRW, &f.txtCashDRWDolares, &f.txtCaja,
+                                  &f.txtCajaDolares, &f.txtFALTSOB, &f.txtFALTSOBDolares})
+            oculto << (*cajas)[1]->text();
+        for (int i = 0; i < f.lvwProductos->topLevelItemCount(); ++i) productos << Fila(f.lvwProductos, i).join(" ");
+        Teclear(f.txtCaja[0], "500.25");
+        Teclear(f.txtCajaDolares[0], "45");
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        QVERIFY(f.bCuadreGrabado);
+        MostrarAvisosDebidos();
+        QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("|")));
+        const QStringList lineas{QString(27, '-'),
+                                 "CUADRE CAJA Z1",
+                                 QString(27, '-'),
+                                 "CONCEPTO   SOLES   DOLARES ",
+                                 "   PAGOS   *40.00",
+                                 " VOUCHER  *126.59   *20.00",
+                                 "ENTREG.         *",
+                                 "APERTURA  *250.50   *40.00",
+                                 "    CASH  *237.80   *18.50",
+                                 "CASH-DRW  *448.30   *58.50",
+                                 "    CAJA  *500.25   *45.00",
+                                 "FALT/SOB  *-51.95   *13.50"};
+        QStringList guardadas;
+        for (int i = 0; i < lineas.size(); ++i) guardadas << "1|" + QString::number(i + 1) + "|" + lineas[i];
+        QCOMPARE(c.Guardadas(), guardadas);
+        const QString fecha = QString::fromUtf8("      12/12/2026 (sáb)\n");
+        const QString pie = "\n\nCAJA: 03\n" + QString::fromUtf8("Versión 2.0.4") + "\nCorrelativo: 000001";
+        QCOMPARE(Leer(c.alterna), Impreso(fecha + lineas.join("\n") + pie));
+        QStringList copia = lineas;
+        copia[1] = "   CUADRE CAJA";
+        copia[5] = " VOUCHER  *126.59";
+        QCOMPARE(Leer(c.principal), Impreso("          LA FINCA\n\n" + fecha + copia.join("\n") + pie));
+        QCOMPARE(oculto.join("|"),
+                 QString("71.59||40.00|250.50|40.00|112.80|12.50|323.30|52.50|0.00|0.00|323.30|52.50"));
+        QCOMPARE(productos,
+                 (QStringList{"12 C0 TORTA 0 0 4 -4 0", "11 C1 HELADO 0 0 5 -5 0", "10 C2 GASEOSA 0 0 7 -7 0"}));
+    }
+
+    // No configuration row: the figures before the opening are shown, and
+    // the cashier is told so once.
+    void sinConfiguracion() {
+        EstacionPrueba e;
+        Operacion(e, {{"cOperCode", 1},
+                      {"cProdCode", 0},
+                      {"cOperTipo", 1},
+                      {"cDocTipo", "02"},
+                      {"nMontoSoles", 30},
+                      {"nProdPrecUnit", 0}});
+        e.Ejecutar(cnnLocal, "DELETE FROM CONFIGURACION");
+        frmCuadre f;
+        f.Inicio(2);
+        MostrarAvisosDebidos();
+        QCOMPARE(
+            e.mensajes.Textos(),
+            QStringList{QString::fromUtf8("No existe la fila de configuración de la caja (tabla CONFIGURACION).")});
+        QCOMPARE(f.txtCash[0]->text(), QString("30.00"));
+        QCOMPARE(f.txtCash[1]->text(), QString("30.00"));
+        QVERIFY(f.txtCashDRW[0]->text().isEmpty() && f.txtapersoles[1]->text().isEmpty());
     }
 
     // The Part's example of the drawer: opening 100, payments 500, a

@@ -40,8 +40,8 @@ const QString kInsertProducto =
 const QString kInsertLinea =
     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit, "
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nDscto, nServicio, cDocCodigo, cRuc, cDocSerie, "
-    "cDocTipo, cEmisor, cOperCodeAnula, IdLocal, cSupervisor) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "cDocTipo, cEmisor, cOperCodeAnula, IdLocal, cSupervisor, nIGV) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 const QString kInsertPagoVenta =
     "INSERT INTO Operacion (cOperCode, cUserDesc, nTarjNumb, cProdCode, nProdCant, nProdPrecUnit, nMontoDolares, "
@@ -143,7 +143,14 @@ Desenlace GrabacionVentaFull::Grabar() {
     const bool adelanto = EsOperacionParalela(tipo);
     const int nImpresora = adelanto ? 2 : 1;
     SeleccionarImpresora(adelanto ? sImpresoraAlterna : sImpresora);
-    tipoDoc = DocumentoDe(tipo, bRuc);
+    // Every kind the register sells issues a document; one that issues
+    // none is not recorded as some other's.
+    const std::optional<TipoDocumento> emitido = DocumentoDe(tipo, bRuc);
+    if (!emitido)
+        return Desenlace::No().Avisar(Icono::Informacion,
+                                      QString::fromUtf8("La forma de venta elegida no emite documento. No se grabó "
+                                                        "la venta."));
+    tipoDoc = *emitido;
     // A liquidation's follow-up paid by card voucher is paid as the
     // liquidation was.
     const bool liq = m_p.bVoucher && (tipo == T::LiquidacionPagos || m_p.bLiquidaNC);
@@ -447,7 +454,9 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
     for (const PagoTarjeta& c : pago.tarjetas) sEmisor += "," + c.sCodigo;
     const T tipoLinea = m_p.bLiquidaNC ? T::Liquidacion : (tipo == T::Tarjeta ? T::Tarjeta : T::Efectivo);
     const qint64 anula = tipoLinea == T::Liquidacion ? m_p.nLiquidacion : 0;
-    const double servicio = MotorVenta::TasasEstacion().servicio.Decimal();
+    // Each line with the service it carries and the IGV it was sold at.
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
+    const double servicio = tasas.servicio.Decimal();
     for (const DetalleVenta& d : m_p.lineas) {
         if (!Ejecutar(Sentencia(kInsertLinea, {nCodigo,
                                                sUsuario,
@@ -469,7 +478,8 @@ bool GrabacionVentaFull::EscribirVenta(const QString& sTarjeta, const QVariant& 
                                                sEmisor,
                                                anula,
                                                vLocal,
-                                               d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor})))
+                                               d.nDscto.EsCero() ? QString("") : m_p.txtsupervisor,
+                                               tasas.igv.Decimal()})))
             return false;
     }
     if (pago.ConEfectivo()) {

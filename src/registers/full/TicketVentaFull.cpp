@@ -45,10 +45,9 @@ QString LineaItemFull(const QString& descripcion, const QString& cantidad, Soles
 }
 
 QString LineaDescuentoFull(Dinero::Porcentaje porcentaje, Soles importe) {
-    // The percentage as typed, without its sign nor trailing zeros ("12.5").
+    // The percentage as typed, without its sign ("12.5").
     const qint64 c = porcentaje.centesimas() < 0 ? -porcentaje.centesimas() : porcentaje.centesimas();
-    QString p = FormatoUnidades(c, 2, "0.00");
-    while (p.contains('.') && (p.endsWith('0') || p.endsWith('.'))) p.chop(1);
+    const QString p = Dinero::Texto(Dinero::Porcentaje::Centesimas(c));
     return Izquierda("*Dscto " + p + " %", 16) + ' ' + QString(11, ' ') + ' ' + AlinearDerecha(Importe(importe), 9);
 }
 
@@ -236,7 +235,12 @@ QString TextoTicketFull(const DatosTicketFull& datos, Soles* nSubtotalLiq) {
         if (d.bVoucher) tarjetas();
         vueltos();
         break;
-    default: break;
+    case T::Liquidacion:  // a liquidation's settling is sold as cash or card (bLiquidaNC)
+    case T::AnulaProducto:
+    case T::Retiro:
+    case T::ReporteX:
+    case T::ReporteZ:
+    case T::Numeracion: break;  // no sale of the register
     }
 
     // ---- count ----

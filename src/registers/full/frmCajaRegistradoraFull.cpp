@@ -358,7 +358,12 @@ void frmCajaRegistradoraFull::cboTipoVenta_Click() {
         m_pago->MostrarTotal(true);
         m_pago->AbrirEfectivoDolares(true);
         break;
-    default: break;
+    case T::Liquidacion:
+    case T::AnulaProducto:
+    case T::Retiro:
+    case T::ReporteX:
+    case T::ReporteZ:
+    case T::Numeracion: break;  // not in the list
     }
     m_filas->Habilitar(SSTab1->isTabVisible(kPestanaArticulos) && SSTab1->isTabEnabled(kPestanaArticulos));
 }

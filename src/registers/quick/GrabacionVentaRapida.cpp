@@ -24,9 +24,9 @@ namespace {
 const QString kPlantillaLinea =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
     "nMontoDolares, dOperFech, cOperTipo, cCajaCodi, cTurnoCodi, nServicio, cDocCodigo, cRuc, cDocSerie, "
-    "cDocTipo, IdLocal, cEmisor) "
+    "cDocTipo, IdLocal, cEmisor, nIGV) "
     "VALUES"
-    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $, '$')";
+    "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, '$', '$', '$', $, '$', $)";
 
 const QString kPlantillaPago =
     "INSERT INTO OPERACION (cOperCode, cUserDesc, nTarjNumb, cAlmaCode, cProdCode, nProdCant, nProdPrecUnit,"
@@ -115,12 +115,30 @@ bool GrabacionVentaRapida::VerificarNumero(Desenlace& d) {
 bool GrabacionVentaRapida::InsertarFilas(const QString& sTarjeta, const QVariant& vLocal, const QString& sFecha,
                                          Soles nTotal) {
     m_pago.tipo = m_venta.iTipoVenta == VentaVoucher ? TipoOperacion::Tarjeta : TipoOperacion::Efectivo;
-    const double nServicio = MotorVenta::TasasEstacion().servicio.Decimal();
+    // Each line with the service it carries and the IGV it was sold at.
+    const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
+    const double nServicio = tasas.servicio.Decimal();
     for (const DetalleVenta& d : m_venta.aDetalle) {
-        const Sentencia s = ReemplazarParametros(
-            kPlantillaLinea, {nCodigo, sUsuario, sTarjeta, sAlmacen, d.nProdCode, d.nCantidad, d.nPrecio.Valor(), 0,
-                              sFecha, Valor(m_pago.tipo), sCaja, sTurno, d.ConServicio() ? nServicio : 0.0,
-                              documento.nNumero, sRuc, documento.sSerie, Valor(tipoDoc), vLocal, QStringLiteral("")});
+        const Sentencia s = ReemplazarParametros(kPlantillaLinea, {nCodigo,
+                                                                   sUsuario,
+                                                                   sTarjeta,
+                                                                   sAlmacen,
+                                                                   d.nProdCode,
+                                                                   d.nCantidad,
+                                                                   d.nPrecio.Valor(),
+                                                                   0,
+                                                                   sFecha,
+                                                                   Valor(m_pago.tipo),
+                                                                   sCaja,
+                                                                   sTurno,
+                                                                   d.ConServicio() ? nServicio : 0.0,
+                                                                   documento.nNumero,
+                                                                   sRuc,
+                                                                   documento.sSerie,
+                                                                   Valor(tipoDoc),
+                                                                   vLocal,
+                                                                   QStringLiteral(""),
+                                                                   tasas.igv.Decimal()});
         if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
     }
     if (m_venta.iTipoVenta == VentaVoucher) return true;

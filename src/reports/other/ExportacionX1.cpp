@@ -600,30 +600,32 @@ bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error) 
     return true;
 }
 
-QString ExportaX1aExcel() {
+Desenlace ExportaX1aExcel(QString* ruta) {
+    if (ruta) ruta->clear();
     PunteroEspera();
     LibroX1 libro;
     if (!ConstruirLibroX1(libro)) {
         PunteroNormal();
-        return QString();
+        return Desenlace::No();  // told by the database object
     }
     QString mensaje;
     if (!CrearCarpetaTrabajo(&mensaje)) {
         PunteroNormal();
-        MsgBox(mensaje, Icono::Informacion);
-        return QString();
+        return Desenlace::No().Avisar(Icono::Informacion, mensaje);
     }
-    const QString ruta = QDir(CarpetaTrabajo()).filePath("ReporteX1_" + Ahora().toString("yyyyMMdd_HHmmss") + ".xlsx");
+    const QString archivo =
+        QDir(CarpetaTrabajo()).filePath("ReporteX1_" + Ahora().toString("yyyyMMdd_HHmmss") + ".xlsx");
     QString error;
-    if (!EscribirLibroX1(libro, ruta, &error)) {
+    if (!EscribirLibroX1(libro, archivo, &error)) {
         PunteroNormal();
-        MsgBox("No se pudo escribir el libro del Reporte X-1: " + error, Icono::Informacion);
-        return QString();
+        return Desenlace::No().Avisar(Icono::Informacion, "No se pudo escribir el libro del Reporte X-1: " + error);
     }
     PunteroNormal();
-    if (!Entorno::Procesos().AbrirUrl(QUrl::fromLocalFile(ruta).toString()))
-        MsgBox(QString::fromUtf8("No se encontró un programa para abrir el libro. Quedó guardado en ") +
-                   QDir::toNativeSeparators(ruta),
-               Icono::Informacion);
-    return ruta;
+    if (ruta) *ruta = archivo;
+    Desenlace d = Desenlace::Si();
+    if (!Entorno::Procesos().AbrirUrl(QUrl::fromLocalFile(archivo).toString()))
+        d.Avisar(Icono::Informacion,
+                 QString::fromUtf8("No se encontró un programa para abrir el libro. Quedó guardado en ") +
+                     QDir::toNativeSeparators(archivo));
+    return d;
 }

@@ -53,7 +53,9 @@ bool ConstruirLibroX1(LibroX1& libro, QList<Sentencia>* consultas = nullptr);
 bool EscribirLibroX1(const LibroX1& libro, const QString& ruta, QString* error = nullptr);
 
 // The whole export: builds the workbook, writes it into the work folder
-// (ReporteX1_yyyyMMdd_HHmmss.xlsx) and opens it; when no program opens it the
-// user is told where it is. Returns the file's path, empty when no file was
-// written.
-QString ExportaX1aExcel();
+// (ReporteX1_yyyyMMdd_HHmmss.xlsx) and opens it. Grabado when the file was
+// written (its path into `ruta`), with a notice of where it is when no
+// program opens it; NoGrabado, with what failed (a failing query is told by
+// the database object), when none was. It opens no box: the window that
+// asked shows what it returns.
+Desenlace ExportaX1aExcel(QString* ruta = nullptr);

@@ -2,7 +2,6 @@
 
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
-#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -25,19 +24,19 @@ Clausula ClausulaDia(const QDate& dia) {
             {FechaBD(QDateTime(dia, QTime(0, 0))), FechaBD(QDateTime(dia.addDays(1), QTime(0, 0)))}};
 }
 
-bool UsuarioAutorizado() {
-    if (sUsuario.toLower() == "admin" && sPerfilUsuario == "1") return true;
-    MsgBox(QStringLiteral("Sólo el usuario admin con perfil de supervisor puede imprimir los reportes por fecha."),
-           Icono::Informacion);
-    return false;
+bool UsuarioAutorizado() { return sUsuario.toLower() == "admin" && sPerfilUsuario == "1"; }
+Desenlace NoAutorizado() {
+    return Desenlace::No().Avisar(
+        Icono::Informacion,
+        QStringLiteral("Sólo el usuario admin con perfil de supervisor puede imprimir los reportes por fecha."));
 }
 
-// Asks for the day; an invalid answer is told and gives an invalid date.
-QDate PedirFecha() {
-    bool aceptado = false;
-    const QString texto = InputBox("Ingrese una fecha", "Fecha de Reporte", "19/07/1979", &aceptado);
-    const QDate dia = aceptado ? LeerFechaTecleada(texto) : QDate();
-    if (!dia.isValid()) MsgBox("La fecha debe tener el formato dd/mm/yyyy", Icono::Critico);
+// The day asked for; an answer that is no day is told among the report's
+// notices and gives an invalid date.
+QDate PedirFecha(const PreguntaFecha& preguntar, Desenlace& avisos) {
+    const std::optional<QString> texto = preguntar ? preguntar() : std::nullopt;
+    const QDate dia = texto ? LeerFechaTecleada(*texto) : QDate();
+    if (!dia.isValid()) avisos.Avisar(Icono::Critico, "La fecha debe tener el formato dd/mm/yyyy");
     return dia;
 }
 
@@ -64,34 +63,36 @@ void AgregarCabeceraDia(BufferReporte& b, const QDate& dia) {
 
 }  // namespace
 
-void ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo, Conexion* cnnCentral) {
+Desenlace ReportesConsolidadoFecha(BufferReporte& b, const QDate& dFecha, bool bTurno, int iModo,
+                                   Conexion* cnnCentral) {
     const Clausula dia = ClausulaDia(dFecha);
-    ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"),
-                               ClausulaTurno(bTurno, "o.cTurnoCodi"), iModo, cnnCentral);
+    return ReportesConsolidadoPeriodo(b, dia, dia, ClausulaTurno(bTurno, "o.cTurnoCodi"),
+                                      ClausulaTurno(bTurno, "o.cTurnoCodi"), iModo, cnnCentral);
 }
 
-bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
-    if (!UsuarioAutorizado()) return false;
+Desenlace ReportesEspecialesFecha(ContextoReporte& ctx, const PreguntaFecha& preguntar, const QString& sTipo,
+                                  bool bTurno) {
+    if (!UsuarioAutorizado()) return NoAutorizado();
     const bool bZ = sTipo == "Z";
-    return EjecutarConReintentos(ctx, sTipo, true, [&]() -> FinIntento {
+    return EjecutarConReintentos(ctx, sTipo, true, [&](Desenlace& avisos) -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresora);
         b.Reiniciar();
         if (!CentralMantenida(true)) return FinIntento::SinImprimir;
-        const QDate dia = PedirFecha();
+        const QDate dia = PedirFecha(preguntar, avisos);
         if (!dia.isValid()) return FinIntento::SinImprimir;
 
         const Clausula filtro = ClausulaDia(dia);
         const Clausula turno = ClausulaTurno(bTurno);
         CifrasXZ c;
-        const double nTipoCambio = TipoCambioDia(dia);
+        const double nTipoCambio = TipoCambioDia(dia, avisos);
         LeerCifrasXZ(filtro, turno, c, bZ);
         c.nTipoCambio = nTipoCambio;
 
         AgregarCabeceraDia(b, dia);
         AgregarSeccionesXZ(b, sTipo, c);
         if (bZ) AgregarBloqueZ(b, c, QDateTime(dia, QTime(0, 0)));
-        AgregarApendice(b, c.apendice, 1, {}, {});
+        avisos.avisos += AgregarApendice(b, c.apendice, 1, {}, {}).avisos;
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
         if (bZ) AgregarCodigoZDia(b, dia, c.nTotalVentas);
@@ -108,13 +109,14 @@ bool ReportesEspecialesFecha(ContextoReporte& ctx, const QString& sTipo, bool bT
     });
 }
 
-bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool bTurno) {
-    if (!UsuarioAutorizado()) return false;
+Desenlace ReportesEspeciales1Fecha(ContextoReporte& ctx, const PreguntaFecha& preguntar, const QString& sTipo,
+                                   bool bTurno) {
+    if (!UsuarioAutorizado()) return NoAutorizado();
     const bool bZ = sTipo == "Z";
-    return EjecutarConReintentos(ctx, sTipo, true, [&]() -> FinIntento {
+    return EjecutarConReintentos(ctx, sTipo, true, [&](Desenlace& avisos) -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresoraAlterna);
-        const QDate dia = PedirFecha();
+        const QDate dia = PedirFecha(preguntar, avisos);
         if (!dia.isValid()) return FinIntento::SinImprimir;
         b.Reiniciar();
         // The reports' head-office connection serves the whole attempt.
@@ -125,13 +127,13 @@ bool ReportesEspeciales1Fecha(ContextoReporte& ctx, const QString& sTipo, bool b
         const Clausula filtro = ClausulaDia(dia);
         const FiltroX1Z1 f{filtro, filtro, bTurno};
         TotalesX1Z1 t;
-        t.nTipoCambioRep = TipoCambioDia(dia);
+        t.nTipoCambioRep = TipoCambioDia(dia, avisos);
 
         AgregarCabeceraDia(b, dia);
         AgregarSeccionesX1Z1(b, sTipo, f, *cnnCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, QDateTime(dia, QTime(0, 0)), t);
         // The appendix covers the day or the shift, as the report does.
-        ReportesConsolidadoFecha(b, dia, bTurno, 2, cnnCentral);
+        avisos.avisos += ReportesConsolidadoFecha(b, dia, bTurno, 2, cnnCentral).avisos;
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(sUsuario.left(10) + " " + FormatoFecha(Ahora(), "hh:nn") + " ");
         if (bZ) AgregarCodigoZDia(b, dia, t.nMontoTotal);

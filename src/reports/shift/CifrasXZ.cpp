@@ -308,7 +308,7 @@ Sentencia ConsultaPasadaXZ(const Clausula& periodo, const Clausula& turno) {
         "o.cOperCodeAnula, o.dOperFech, CASE WHEN 1 = 1" +
             turno.sql + " THEN 1 ELSE 0 END, CASE WHEN o.cOperFlagAnula = 1 THEN " +
             ImportesOperacion::CondicionFilaAnulacion("o") +
-            " ELSE 0 END, o.nClaveEnvio FROM Operacion o NOT INDEXED WHERE 1 = 1",
+            " ELSE 0 END, o.nClaveEnvio, o.nIGV FROM Operacion o NOT INDEXED WHERE 1 = 1",
         turno.valores, {periodo});
     return Sentencia(s.sql + " AND o.cOperID >= ? AND o.cOperID <= ?", s.valores);
 }

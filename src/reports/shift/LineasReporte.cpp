@@ -3,7 +3,6 @@
 #include <QSqlQuery>
 
 #include "core/CorrelativosImpresion.h"
-#include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
@@ -163,9 +162,11 @@ bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString
     return true;
 }
 
-bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
-                           const std::function<FinIntento()>& intento) {
+Desenlace EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
+                                const std::function<FinIntento(Desenlace& avisos)>& intento) {
     for (;;) {
+        // What this attempt met, in order.
+        Desenlace d;
         QString sDescripcion;
         QString sAvisoBD;
         {
@@ -177,18 +178,19 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
             const Impresoras::AvisoRetenido papel;
             try {
                 PunteroEspera();
-                const FinIntento fin = intento();
+                const FinIntento fin = intento(d);
                 PunteroNormal();
                 avisos.Entregar();
-                if (!papel.Texto().isEmpty()) MsgBox(papel.Texto(), Icono::Informacion);
-                return fin == FinIntento::Impreso;
+                d.fin = fin == FinIntento::Impreso ? Desenlace::Fin::Grabado : Desenlace::Fin::NoGrabado;
+                return d.Avisar(Icono::Informacion, papel.Texto());
             } catch (const ErrorReporte& e) {
                 sDescripcion = e.Descripcion();
             } catch (const std::exception& e) {
                 sDescripcion = QString::fromUtf8(e.what());
             }
             PunteroNormal();
-            if (!papel.Texto().isEmpty()) MsgBox(papel.Texto(), Icono::Informacion);
+            d.fin = Desenlace::Fin::NoGrabado;
+            d.Avisar(Icono::Informacion, papel.Texto());
             sAvisoBD = avisos.Aviso();
             if (!sAvisoBD.isEmpty()) {
                 // The database failed, not the paper: the attempt is not run
@@ -198,23 +200,23 @@ bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, b
                 ctx.IntentoReporte() = 0;
                 if (avisos.Rodeado()) {
                     avisos.Entregar();
-                } else {
-                    MsgBox(bMostrarDescripcion && !sDescripcion.isEmpty() ? sDescripcion + " " + sAvisoBD : sAvisoBD,
-                           Icono::Informacion);
+                    return d;
                 }
-                return false;
+                return d.Avisar(Icono::Informacion, bMostrarDescripcion && !sDescripcion.isEmpty()
+                                                        ? sDescripcion + " " + sAvisoBD
+                                                        : sAvisoBD);
             }
         }
         int& nIntento = ctx.IntentoReporte();
         if (nIntento >= 3) {
-            MsgBox("No fue posible imprimir reporte" + sLetraReporte, Icono::Informacion, Botones::Aceptar,
-                   QStringLiteral("Error"));
             nIntento = 0;
-            return false;
+            return d.Avisar(Icono::Informacion, "No fue posible imprimir reporte" + sLetraReporte,
+                            QStringLiteral("Error"));
         }
         // A failure already told (the print-out's) carries no description
         // of its own: nothing more is shown.
-        if (bMostrarDescripcion && !sDescripcion.isEmpty()) MsgBox(sDescripcion, Icono::Ninguno);
+        if (bMostrarDescripcion) d.Avisar(Icono::Ninguno, sDescripcion);
+        if (!d.avisos.isEmpty()) ctx.AvisarIntento(d);
         ++nIntento;
     }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 #include "core/Dinero.h"
 #include "core/TipoOperacion.h"
 #include "reports/shift/ContextoReporte.h"
@@ -143,15 +144,19 @@ bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString
 // How one attempt of a report ended without an error.
 enum class FinIntento { Impreso, SinImprimir };
 
-// Runs attempts of a report until one ends without ErrorReporte. A failed
-// attempt shows its description first when bMostrarDescripcion (the X/Z
-// report; a failure told already carries none) and runs again with the
-// attempt counter raised; at counter 3 the
-// report gives up with "No fue posible imprimir reporte" + letter (title
-// "Error") and the counter goes back to 0. An attempt that failed on a
-// database is not run again and blames no printer: its notice is told once
-// (with the description when shown), or handed to the caller's
-// AvisosBDRetenidos, which tells it in its own words. True when an attempt
-// printed.
-bool EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
-                           const std::function<FinIntento()>& intento);
+// Runs attempts of a report until one ends without ErrorReporte, and returns
+// how the report ended (Grabado when an attempt printed) with its notices in
+// order: those the attempt added to `avisos` (a day without its exchange
+// rate, an appendix that could not be added), the paper's that did not
+// print, the failure's. It opens no box. A failed attempt is run again with
+// the attempt counter raised, its notices (its description too when
+// bMostrarDescripcion: the X/Z report; a failure told already carries none)
+// handed first to the context (ContextoReporte::AvisarIntento), whose window
+// shows them, so that the cashier can mend the printer in between; at
+// counter 3 the report gives up with "No fue posible imprimir reporte" +
+// letter (title "Error") and the counter goes back to 0. An attempt that
+// failed on a database is not run again and blames no printer: its notice
+// is returned (after the description when shown), or handed to the caller's
+// AvisosBDRetenidos, which tells it in its own words.
+Desenlace EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
+                                const std::function<FinIntento(Desenlace& avisos)>& intento);

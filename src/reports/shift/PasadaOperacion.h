@@ -46,7 +46,8 @@ enum Columna {
     kFecha,
     kEnTurno,
     kAnulacion,
-    kClave
+    kClave,
+    kIGV
 };
 
 using NativoSqlite::Celda;
@@ -217,10 +218,12 @@ struct FilaOperacion {
           nCantidad(Numero(q.Columna(kCantidad))),
           nPrecio(SolesDe(q.Columna(kPrecio))),
           linea{MotorVenta::FilaGuardada::Milesimas(NumeroOCero(q.Columna(kCantidad))), nPrecio,
-                PorcentajeDe(q.Columna(kDscto)), PorcentajeDe(q.Columna(kServicio))},
+                PorcentajeDe(q.Columna(kDscto)), PorcentajeDe(q.Columna(kServicio)),
+                q.Columna(kIGV).EsNulo() ? std::nullopt : std::optional(PorcentajeDe(q.Columna(kIGV)))},
           importe(MotorVenta::ImporteFila(linea)),
           enTurno(q.Columna(kEnTurno).Entero() != 0) {}
-    // The line's IGV and service at the rate igv.
+    // The line's IGV and service: at the IGV it was sold at, else the rate
+    // given.
     MotorVenta::ImportesLinea Importes(const MotorVenta::Tasas& tasas) const {
         return MotorVenta::ImportesFila(linea, tasas);
     }

@@ -1,6 +1,5 @@
 #include "reports/shift/ReporteConsolidado.h"
 
-#include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Puntero.h"
@@ -14,12 +13,15 @@ namespace {
 QString LineaTotal(Soles nMonto) { return " TOTAL    " + CampoImporte(29, "*", nMonto); }
 
 // The columns of a stored product line, from the alias given: quantity,
-// price, percentage, service percentage.
-QString ColumnasLinea(const QString& a) {
-    return a + ".nProdCant, " + a + ".nProdPrecUnit, " + a + ".nDscto, " + a + ".nServicio";
+// price, percentage, service percentage; a sale's line also the IGV it was
+// sold at.
+QString ColumnasLinea(const QString& a, bool bVenta = false) {
+    return a + ".nProdCant, " + a + ".nProdPrecUnit, " + a + ".nDscto, " + a + ".nServicio" +
+           (bVenta ? ", " + a + ".nIGV" : QString());
 }
-MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde) {
-    return MotorVenta::FilaGuardada::DeColumnas(rs[desde], rs[desde + 1], rs[desde + 2], rs[desde + 3]);
+MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde, bool bVenta = false) {
+    return MotorVenta::FilaGuardada::DeColumnas(rs[desde], rs[desde + 1], rs[desde + 2], rs[desde + 3],
+                                                bVenta ? rs[desde + 4] : QVariant());
 }
 
 }  // namespace
@@ -27,15 +29,15 @@ MotorVenta::FilaGuardada Fila(const Recordset& rs, int desde) {
 QString SerieBoletaCaja(const QString& sCajaCodigo) { return "B" + sCajaCodigo.trimmed().right(2); }
 QString SerieFacturaCaja(const QString& sCajaCodigo) { return "F" + sCajaCodigo.trimmed().right(2); }
 
-void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral) {
+Desenlace ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral) {
     const PeriodoReporte p = LeerPeriodoReporte();
-    ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
-                               ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
+    return ReportesConsolidadoPeriodo(b, p.operacion, p.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
+                                      ClausulaTurno(bParcial, "o.cTurnoCodi"), Impres, cnnCentral);
 }
 
 SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) {
     Recordset rs;
-    ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o") +
+    ConsultaReporte(ArmarConsulta("SELECT o.cDocTipo, " + ColumnasLinea("o", true) +
                                       " FROM Operacion o WHERE (o.cDocTipo = ? OR o.cDocTipo = ?) AND "
                                       "o.cProdCode <> 0 AND o.cOperFlagAnula = 0",
                                   Valores({TipoDocumento::Factura, TipoDocumento::Boleta}), {periodo, turno}),
@@ -43,27 +45,28 @@ SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno) 
     SumasApendice s;
     const MotorVenta::Tasas tasas = MotorVenta::TasasEstacion();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        s.Agregar(EsTipo(rs[0], TipoDocumento::Factura), MotorVenta::ImportesFila(Fila(rs, 1), tasas));
+        s.Agregar(EsTipo(rs[0], TipoDocumento::Factura), MotorVenta::ImportesFila(Fila(rs, 1, true), tasas));
     return s;
 }
 
-void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
-                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
-                                Conexion* cnnAbierta) {
+Desenlace ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion,
+                                     const Clausula& periodoParalela, const Clausula& turnoOperacion,
+                                     const Clausula& turnoParalela, int Impres, Conexion* cnnAbierta) {
     SumasApendice sumas;
     PunteroEspera();
     try {
         sumas = LeerSumasApendice(periodoOperacion, turnoOperacion);
     } catch (const ErrorReporte&) {
         PunteroNormal();
-        return;  // told by the database object
+        return Desenlace::Si();  // told by the database object
     }
     PunteroNormal();
-    AgregarApendice(b, sumas, Impres, periodoParalela, turnoParalela, cnnAbierta);
+    return AgregarApendice(b, sumas, Impres, periodoParalela, turnoParalela, cnnAbierta);
 }
 
-void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
-                     const Clausula& turnoParalela, Conexion* cnnAbierta) {
+Desenlace AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, const Clausula& periodoParalela,
+                          const Clausula& turnoParalela, Conexion* cnnAbierta) {
+    Desenlace d = Desenlace::Si();
     PunteroEspera();
     // The caller's open connection, or the station's kept one (see CentralMantenida).
     const bool bPropia = !cnnAbierta || !cnnAbierta->Abierta();
@@ -80,7 +83,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
         Conexion* cnnCentral = bPropia ? CentralMantenida(true) : cnnAbierta;
         if (!cnnCentral) {
             PunteroNormal();
-            return;
+            return d;
         }
         Recordset rs;
         QVariantList valores = Valores({TipoDocumento::Factura, TipoDocumento::Boleta});
@@ -91,7 +94,7 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
                                                    valores),
                                          rs)) {
             PunteroNormal();
-            return;
+            return d;
         }
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             if (EsTipo(rs["TipoDoc"], TipoDocumento::Factura)) igvCentral[0] = Soles::DeColumna(rs["SumaIgv"]);
@@ -139,9 +142,10 @@ void AgregarApendice(BufferReporte& b, const SumasApendice& sumas, int Impres, c
             }
         }
     } catch (const ErrorReporte& e) {
-        if (!e.Descripcion().isEmpty()) MsgBox(e.Descripcion(), Icono::Informacion);  // else told already
+        d.Avisar(Icono::Informacion, e.Descripcion());  // none: told already
     } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), Icono::Informacion);
+        d.Avisar(Icono::Informacion, QString::fromUtf8(e.what()));
     }
     PunteroNormal();
+    return d;
 }

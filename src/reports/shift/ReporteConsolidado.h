@@ -5,10 +5,13 @@
 // total, the service charge of the register sales and, for the X-1/Z1 report
 // (Impres 2), the service charge of the consumption orders.
 //
-// Its failures never reach the calling report: each is told and the report
-// goes on with whatever lines were added (none when the head office cannot
-// be reached).
+// Its failures never stop the calling report, which goes on with whatever
+// lines were added (none when the head office cannot be reached): a
+// database's is told by the database object, any other is returned among
+// the report's notices (a Desenlace that holds only notices: none when all
+// was added). It opens no box.
 
+#include "core/Desenlace.h"
 #include "core/Dinero.h"
 #include "motor/FilaGuardada.h"
 #include "reports/shift/BufferReporte.h"
@@ -39,20 +42,20 @@ SumasApendice LeerSumasApendice(const Clausula& periodo, const Clausula& turno);
 // The appendix from its local sums already read: the head office's share,
 // then the lines. With Impres 2, the consumption orders' service over the
 // period and shift clauses given (on OperacionParalela o).
-void AgregarApendice(BufferReporte& b, const SumasApendice& s, int Impres, const Clausula& periodoParalela,
-                     const Clausula& turnoParalela, Conexion* cnnCentral = nullptr);
+Desenlace AgregarApendice(BufferReporte& b, const SumasApendice& s, int Impres, const Clausula& periodoParalela,
+                          const Clausula& turnoParalela, Conexion* cnnCentral = nullptr);
 
 // Over the period since the last closing; bParcial restricts the local
 // queries to the current shift. cnnCentral, when given and open, is the
 // head-office connection the calling report already holds; otherwise the
 // station's kept one (CentralMantenida).
-void ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral = nullptr);
+Desenlace ReportesConsolidado(BufferReporte& b, bool bParcial, int Impres, Conexion* cnnCentral = nullptr);
 
 // The same over the period given (the clauses on Operacion o and on
 // OperacionParalela o) and the shift clauses given.
-void ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion, const Clausula& periodoParalela,
-                                const Clausula& turnoOperacion, const Clausula& turnoParalela, int Impres,
-                                Conexion* cnnCentral = nullptr);
+Desenlace ReportesConsolidadoPeriodo(BufferReporte& b, const Clausula& periodoOperacion,
+                                     const Clausula& periodoParalela, const Clausula& turnoOperacion,
+                                     const Clausula& turnoParalela, int Impres, Conexion* cnnCentral = nullptr);
 
 // The till's boleta and factura series of the head-office invoices: "B" and
 // "F" followed by the last two characters of the trimmed till code.

@@ -546,13 +546,13 @@ QString RangoDocumento(const TotalesX1Z1& t, int i) {
 
 }  // namespace
 
-bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
-                         bool bOC) {
+Desenlace ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte,
+                              bool bParcial, bool bOC) {
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
     const bool bZCierre = bZ && ctx.IntentoReporte() == 1;
 
-    return EjecutarConReintentos(ctx, sLetraReporte, false, [&]() -> FinIntento {
+    return EjecutarConReintentos(ctx, sLetraReporte, false, [&](Desenlace& avisos) -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresoraAlterna);
         b.Reiniciar();
@@ -574,7 +574,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};
         TotalesX1Z1 t;
-        t.nTipoCambioRep = TipoCambioPeriodo(periodo.operacion);
+        t.nTipoCambioRep = TipoCambioPeriodo(periodo.operacion, avisos);
         const QDateTime dFechaRep = Ahora();
         const QString sCajaRep = sCaja;
 
@@ -582,8 +582,9 @@ bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const 
         AgregarSeccionesX1Z1(b, sLetraReporte, f, cnnCentral ? *cnnCentral : sinCentral, t);
         if (bZ) AgregarBloqueZ1(b, f, Ahora(), t);
         if (cnnCentral)
-            AgregarApendice(b, t.cifras.apendice, 2, periodo.paralela, ClausulaTurno(bParcial, "o.cTurnoCodi"),
-                            cnnCentral);
+            avisos.avisos += AgregarApendice(b, t.cifras.apendice, 2, periodo.paralela,
+                                             ClausulaTurno(bParcial, "o.cTurnoCodi"), cnnCentral)
+                                 .avisos;
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
@@ -677,7 +678,7 @@ bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const 
     });
 }
 
-bool ReporteZ1Cierre(ContextoReporte& ctx) {
+Desenlace ReporteZ1Cierre(ContextoReporte& ctx) {
     ctx.IntentoReporte() = 1;
     return ReportesEspeciales1(ctx, TipoOperacion::ReporteZ, "Z", false, false);
 }

@@ -84,8 +84,10 @@ void AgregarSeccionesX1Z1(BufferReporte& b, const QString& sLetraReporte, const 
 // AgregarSeccionesX1Z1 read), consumption notes.
 void AgregarBloqueZ1(BufferReporte& b, const FiltroX1Z1& f, const QDateTime& ahora, const TotalesX1Z1& t);
 
-// The report; true when it printed.
-bool ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
-                         bool bOC);
+// The report; Grabado when it printed. Its notices (EjecutarConReintentos)
+// are for the window that asked for it to show after the paper: it opens
+// no box.
+Desenlace ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte,
+                              bool bParcial, bool bOC);
 // The closing sequence's Z1: counter 1, then (ReporteZ, "Z", False, False).
-bool ReporteZ1Cierre(ContextoReporte& ctx);
+Desenlace ReporteZ1Cierre(ContextoReporte& ctx);

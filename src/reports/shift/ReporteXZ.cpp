@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <optional>
 
 #include "core/Entorno.h"
@@ -37,18 +38,21 @@ QStringList BloquesGuardados(const QString& sPapel) {
 
 }  // namespace
 
-double TipoCambioDia(const QDate& dia) {
+double TipoCambioDia(const QDate& dia, Desenlace& avisos) {
     Recordset rs;
     ConsultaReporte(Sentencia("SELECT nTipoCambMont FROM Tipo_Cambio WHERE date(dTipoCambFech) = ?", {dia}), rs,
                     cnnLocal);
     if (rs.RecordCount() != 1) {
-        MsgBox(QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio"), Icono::Ninguno);
+        const QString sAviso = QStringLiteral("Para registrar ventas en dólares debe registrar el tipo de cambio");
+        const bool bDicho = std::any_of(avisos.avisos.cbegin(), avisos.avisos.cend(),
+                                        [&sAviso](const Desenlace::Aviso& a) { return a.sTexto == sAviso; });
+        if (!bDicho) avisos.Avisar(Icono::Ninguno, sAviso);
         return 0;
     }
     return NumeroCampo(rs["nTipoCambMont"]);
 }
 
-double TipoCambioPeriodo(const Clausula& periodo) {
+double TipoCambioPeriodo(const Clausula& periodo, Desenlace& avisos) {
     QDate dia = Ahora().date();
     Recordset rs;
     ConsultaReporte(ArmarConsulta("SELECT MIN(o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
@@ -57,7 +61,7 @@ double TipoCambioPeriodo(const Clausula& periodo) {
                     rs, cnnLocal);
     const QDateTime primera = rs.Eof() ? QDateTime() : LeerFechaBD(rs["Fecha"]);
     if (primera.isValid()) dia = primera.date();
-    return TipoCambioDia(dia);
+    return TipoCambioDia(dia, avisos);
 }
 
 void AgregarSeccionesXZ(BufferReporte& b, const QString& letra, const CifrasXZ& c) {
@@ -140,8 +144,8 @@ void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora)
     }
 }
 
-bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
-                        bool bOC, const std::function<bool()>& alGrabarZ) {
+Desenlace ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte,
+                             bool bParcial, bool bOC, const std::function<bool()>& alGrabarZ) {
     (void)bOC;
     const bool bZ = sLetraReporte == "Z";
     // Started by the closing sequence: its Z advances the counters once,
@@ -164,7 +168,7 @@ bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const Q
         return FinIntento::Impreso;
     };
 
-    return EjecutarConReintentos(ctx, sLetraReporte, true, [&]() -> FinIntento {
+    return EjecutarConReintentos(ctx, sLetraReporte, true, [&](Desenlace& avisos) -> FinIntento {
         BufferReporte& b = ctx.BufferLineas();
         if (grabado) {
             MarcarReporte(tipoReporte, sTurnoReporte);
@@ -187,13 +191,13 @@ bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const Q
         CifrasXZ c;
         const QDate hoy = Ahora().date();
         LeerCifrasXZ(periodo.operacion, ClausulaTurno(bParcial), c, bZ);
-        c.nTipoCambio = TipoCambioDia(c.dPrimeraVentaDolares.isValid() ? c.dPrimeraVentaDolares.date() : hoy);
+        c.nTipoCambio = TipoCambioDia(c.dPrimeraVentaDolares.isValid() ? c.dPrimeraVentaDolares.date() : hoy, avisos);
 
         const QDateTime ahora = Ahora();
         AgregarCabeceraReporte(b, ahora);
         AgregarSeccionesXZ(b, sLetraReporte, c);
         if (bZ) AgregarBloqueZ(b, c, ahora);
-        if (cnnCentral) AgregarApendice(b, c.apendice, 1, {}, {}, cnnCentral);
+        if (cnnCentral) avisos.avisos += AgregarApendice(b, c.apendice, 1, {}, {}, cnnCentral).avisos;
         b.AgregarLineaBloque(QString());
         b.AgregarLineaBloque(LineaUsuario(sUsuario, Ahora()));
 
@@ -257,20 +261,20 @@ bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const Q
     });
 }
 
-bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ) {
+Desenlace ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ) {
     ctx.IntentoReporte() = 1;
     return ReportesEspeciales(ctx, TipoOperacion::ReporteZ, "Z", false, false, alGrabarZ);
 }
 
-bool ImprimirZPendiente(ContextoReporte& ctx) {
+Desenlace ImprimirZPendiente(ContextoReporte& ctx) {
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      "SELECT rowid AS nFila, sPapel, bImpreso FROM _Tmp WHERE prn = 1 AND bImpreso IN "
                                      "(0, 2) ORDER BY rowid",
                                      rs))
-        return false;
-    bool impreso = true;
-    for (rs.MoveFirst(); impreso && !rs.Eof(); rs.MoveNext()) {
+        return Desenlace::No();  // told by the database object
+    Desenlace impreso = Desenlace::Si();
+    for (rs.MoveFirst(); impreso.Grabado() && !rs.Eof(); rs.MoveNext()) {
         BufferReporte papel;
         papel.Reponer(BloquesGuardados(ValidaNulo(rs["sPapel"])));
         const QVariant fila = rs["nFila"];
@@ -278,11 +282,13 @@ bool ImprimirZPendiente(ContextoReporte& ctx) {
         const PapelCierre::Estado estado =
             rs["bImpreso"].toInt() == 2 ? PapelCierre::Estado::Enviado : PapelCierre::Estado::SinEnviar;
         ctx.IntentoReporte() = 1;
-        impreso = EjecutarConReintentos(ctx, "Z", true, [&]() -> FinIntento {
+        const Desenlace d = EjecutarConReintentos(ctx, "Z", true, [&](Desenlace&) -> FinIntento {
             if (!PapelCierre::Imprimir(papel, 1, "RptXOZ", fila, estado)) throw ErrorReporte(QString());
             ctx.CerrarHabilitado() = true;
             return FinIntento::Impreso;
         });
+        impreso.fin = d.fin;
+        impreso.avisos += d.avisos;
     }
     return impreso;
 }

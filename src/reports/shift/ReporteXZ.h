@@ -23,13 +23,13 @@
 #include "reports/shift/LineasReporte.h"
 #include "reports/shift/ReporteConsolidado.h"
 
-// The exchange rate of a day; without exactly one rate row the cashier is
-// told "Para registrar ventas en dólares debe registrar el tipo de cambio"
-// and the rate is 0.
-double TipoCambioDia(const QDate& dia);
+// The exchange rate of a day; without exactly one rate row the rate is 0,
+// and the report's notices get "Para registrar ventas en dólares debe
+// registrar el tipo de cambio" (once).
+double TipoCambioDia(const QDate& dia, Desenlace& avisos);
 // The rate of the day of the period's first dollar sale (today when there is
 // none).
-double TipoCambioPeriodo(const Clausula& periodo);
+double TipoCambioPeriodo(const Clausula& periodo, Desenlace& avisos);
 
 // Sections 01 to 03.
 void AgregarSeccionesXZ(BufferReporte& b, const QString& sLetraReporte, const CifrasXZ& c);
@@ -39,17 +39,19 @@ void AgregarBloqueZ(BufferReporte& b, const CifrasXZ& c, const QDateTime& ahora)
 // The report. tipoReporte ReporteX or ReporteZ; bParcial restricts the sales
 // figures to the current shift; bOC is not read. alGrabarZ, when given, runs
 // inside the transaction of a closing Z's counters (a caller's own writes
-// that must go with them). True when the report printed.
-bool ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte, bool bParcial,
-                        bool bOC, const std::function<bool()>& alGrabarZ = {});
+// that must go with them). Grabado when the report printed; its notices
+// (EjecutarConReintentos) are for the window that asked for it to show
+// after the paper: it opens no box.
+Desenlace ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, const QString& sLetraReporte,
+                             bool bParcial, bool bOC, const std::function<bool()>& alGrabarZ = {});
 
 // The closing sequence's Z: ReportesEspeciales(ReporteZ, "Z", False, False) with
 // the attempt counter set to 1 first.
-bool ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});
+Desenlace ReporteZCierre(ContextoReporte& ctx, const std::function<bool()>& alGrabarZ = {});
 
 // The closing's Z is stored with its paper, whose printing is marked as
 // PapelCierre.h says: a closing stopped before the paper went (a kill, a
 // printer that failed every attempt) prints it, the same paper, when it
 // resumes; one stopped once it may have come out prints it only as a copy.
-// True when none was pending or it printed.
-bool ImprimirZPendiente(ContextoReporte& ctx);
+// Grabado when none was pending or it printed.
+Desenlace ImprimirZPendiente(ContextoReporte& ctx);

@@ -1,12 +1,11 @@
 #include "reports/shift/VerificacionOperaciones.h"
 
-#include "core/Entorno.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/TipoOperacion.h"
 #include "reports/shift/LineasReporte.h"
 
-bool VerificaOperaciones() {
+Desenlace VerificaOperaciones() {
     QString sMarca;
     Recordset rs;
     if (objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cOperId FROM Configuracion", rs) && !rs.Eof())
@@ -23,10 +22,8 @@ bool VerificaOperaciones() {
                                    TipoOperacion::AnulaProducto, TipoOperacion::Retiro}),
                           {periodo}),
             rsCuenta))
-        return false;
-    if (NumeroCampo(rsCuenta["TOTAL"]) < 1) {
-        MsgBox("Debe registrar operaciones.", Icono::Ninguno);
-        return false;
-    }
-    return true;
+        return Desenlace::No();
+    if (NumeroCampo(rsCuenta["TOTAL"]) < 1)
+        return Desenlace::No().Avisar(Icono::Ninguno, "Debe registrar operaciones.");
+    return Desenlace::Si();
 }

@@ -4,7 +4,11 @@
 // cOperId, or the rows still open when it is not set). Markers of the shift
 // reports and advance-sale operations do not count.
 //
-// False, after "Debe registrar operaciones.", when there is none; also False
-// when the count cannot be read (the database object has told why), so a
-// closing never starts on a till it could not check.
-bool VerificaOperaciones();
+// NoGrabado with "Debe registrar operaciones." when there is none; also
+// NoGrabado when the count cannot be read (the database object tells why),
+// so a closing never starts on a till it could not check. It opens no box:
+// the window that asked shows what it returns.
+
+#include "core/Desenlace.h"
+
+Desenlace VerificaOperaciones();

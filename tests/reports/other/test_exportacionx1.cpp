@@ -85,7 +85,10 @@ private slots:
         if (!LibroXlsx::Disponible()) QSKIP("Sin unzip para leer el libro");
         Turno t;
         t.e.reloj.ahora = QDateTime(QDate(2026, 12, 12), QTime(18, 5, 9));
-        const QString ruta = ExportaX1aExcel();
+        QString ruta;
+        const Desenlace exportado = ExportaX1aExcel(&ruta);
+        QVERIFY(exportado.Grabado());
+        QVERIFY(exportado.avisos.isEmpty());
         QCOMPARE(ruta, QDir(t.e.carpetaTrabajo()).filePath("ReporteX1_20261212_180509.xlsx"));
         MostrarAvisosDebidos();
         QVERIFY(t.e.mensajes.mostrados.isEmpty());
@@ -250,7 +253,9 @@ private slots:
 
         t.e.mensajes.Limpiar();
         t.e.Ejecutar(cnnLocal, "DROP TABLE ConfiguracionTeclado");
-        QCOMPARE(ExportaX1aExcel(), QString());
+        QString ruta = "sin tocar";
+        QVERIFY(!ExportaX1aExcel(&ruta).Grabado());
+        QCOMPARE(ruta, QString());
         MostrarAvisosDebidos();
         QCOMPARE(t.e.mensajes.mostrados.size(), 3);
         QVERIFY(QDir(t.e.carpetaTrabajo()).entryList({"*.xlsx"}).isEmpty());

@@ -117,6 +117,20 @@ QStringList Huella(EstacionPrueba& e) {
     return r;
 }
 
+// The cashier's answers to the window's question for the day, in turn
+// (a null one: Cancel), and how many times it was asked.
+struct Respuestas {
+    QStringList textos;
+    int preguntas = 0;
+    PreguntaFecha Pregunta() {
+        return [this]() -> std::optional<QString> {
+            const QString t = textos.value(preguntas++);
+            if (t.isNull()) return std::nullopt;
+            return t;
+        };
+    }
+};
+
 }  // namespace
 
 class TestReportesFecha : public QObject {
@@ -128,11 +142,13 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         const QStringList antes = Huella(e);
-        e.mensajes.entradas << "10/12/2026";
+        Respuestas r{{"10/12/2026"}};
         EstadoReportes ctx;
-        QVERIFY(ReportesEspecialesFecha(ctx, "Z", false));
+        const Desenlace d = ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false);
+        QVERIFY(d.Grabado());
+        QVERIFY(d.avisos.isEmpty());
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.preguntasEntrada, QStringList{"Ingrese una fecha"});
+        QCOMPARE(r.preguntas, 1);
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
         QCOMPARE(l.mid(0, 9), (QStringList{"", "10/12/2026 10:30 (jue) NS:MQ0001", R2,
@@ -173,17 +189,17 @@ private slots:
         };
         for (const Caso& c : casos) {
             e.mensajes.Limpiar();
-            e.mensajes.entradas.clear();
-            if (!c.entrada.isNull()) e.mensajes.entradas << c.entrada;
+            Respuestas r{{c.entrada}};
             QFile::remove(Puerto(e));
             EstadoReportes ctx;
-            QCOMPARE(ReportesEspecialesFecha(ctx, "Z", false), c.impreso);
+            const Desenlace d = ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false);
+            QCOMPARE(d.Grabado(), c.impreso);
+            QCOMPARE(Textos(d), c.mensajes);
             MostrarAvisosDebidos();
-            QCOMPARE(e.mensajes.Textos(), c.mensajes);
+            QVERIFY(e.mensajes.mostrados.isEmpty());
             QCOMPARE(QFile::exists(Puerto(e)), c.impreso);
             if (!c.impreso) {
-                MostrarAvisosDebidos();
-                QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Critico);
+                QCOMPARE(d.avisos.last().icono, Icono::Critico);
                 continue;
             }
             const QStringList l = Lineas(ctx.buffer);
@@ -200,33 +216,35 @@ private slots:
         const QString central = sConnectStringLogistica;
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes ctx;
-        QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
+        Respuestas r{{"10/12/2026"}};
+        QVERIFY(!ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false).Grabado());
         MostrarAvisosDebidos();
-        QVERIFY(e.mensajes.preguntasEntrada.isEmpty());
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(r.preguntas, 0);
+        QCOMPARE(e.mensajes.mostrados.size(), 1);  // the head office away, the keeper's
         sConnectStringLogistica = central;
 
         e.mensajes.Limpiar();
         sPerfilUsuario = "2";
-        QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
-        MostrarAvisosDebidos();
-        QVERIFY(e.mensajes.preguntasEntrada.isEmpty());
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        const Desenlace negado = ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false);
+        QVERIFY(!negado.Grabado());
+        QCOMPARE(Textos(negado), QStringList{QString::fromUtf8("Sólo el usuario admin con perfil de supervisor puede "
+                                                               "imprimir los reportes por fecha.")});
+        QCOMPARE(r.preguntas, 0);
         sPerfilUsuario = "1";
 
         e.mensajes.Limpiar();
         e.Ejecutar(cnnLocal, "ALTER TABLE Producto RENAME TO ProductoViejo");
-        e.mensajes.entradas << "10/12/2026";
         ctx.nIntentoReporte = 3;
         const QStringList antes = Huella(e);
-        QVERIFY(!ReportesEspecialesFecha(ctx, "Z", false));
-        // The head office answering again, then the query's own message
-        // alone: a database that failed is not told as a printer.
+        const Desenlace d = ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false);
+        QVERIFY(!d.Grabado());
+        // The query's own message alone, as the report's: a database that
+        // failed is not told as a printer; the head office answering again
+        // is the keeper's, shown after it.
+        QCOMPARE(d.avisos.size(), 1);
+        QVERIFY2(Textos(d).value(0).startsWith("No se pudo leer la base de datos local"), qPrintable(d.Texto()));
         MostrarAvisosDebidos();
-        QVERIFY2(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local"),
-                 qPrintable(e.mensajes.Textos().join(" | ")));
-        QCOMPARE(e.mensajes.Textos().first(), QString::fromUtf8(kVueltaCentral));
-        QVERIFY2(e.mensajes.mostrados.size() == 2, qPrintable(e.mensajes.Textos().join(" | ")));
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8(kVueltaCentral)});
         QCOMPARE(ctx.nIntentoReporte, 0);
         QCOMPARE(Huella(e), antes);
     }
@@ -256,9 +274,11 @@ private slots:
                    "('PA1', '000057', CURRENT_TIMESTAMP)");
         objDBAdmin.CerrarBD(c);
         const QStringList antes = Huella(e);
-        e.mensajes.entradas << "10/12/2026";
+        Respuestas r{{"10/12/2026"}};
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
+        const Desenlace d = ReportesEspeciales1Fecha(ctx, r.Pregunta(), "Z", false);
+        QVERIFY(d.Grabado());
+        QVERIFY(d.avisos.isEmpty());
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);

@@ -119,15 +119,16 @@ inline qint64 Unidades(const QList<Linea>& l) {
     return u * 100;  // printed as an amount: 3 units read 3.00
 }
 
-// Each line's IGV and service in cents, as a tax document keeps them.
+// Each line's IGV and service in cents, as a tax document keeps them: of
+// what the line printed.
 inline qint64 IgvPorLinea(const QList<Linea>& l) {
     qint64 s = 0;
-    for (const Linea& x : l) s += Centavos(x.Igv());
+    for (const Linea& x : l) s += x.IgvImpreso();
     return s;
 }
 inline qint64 ServicioPorLinea(const QList<Linea>& l) {
     qint64 s = 0;
-    for (const Linea& x : l) s += Centavos(x.Servicio());
+    for (const Linea& x : l) s += x.ServicioImpreso();
     return s;
 }
 
@@ -222,12 +223,15 @@ inline Cifras TicketNota(const Nota& n) {
     return c;
 }
 
+// A liquidation's ticket: each note's lines as the note printed them, its
+// subtotal the note's total; what is due is what the notes printed less
+// what was paid.
 inline Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     Cifras c;
     qint64 unidades = 0;
     for (int i : q.notas) {
         const Nota& n = libro.notas[i];
-        for (const Linea& l : n.lineas) ItemConPorcentaje(c, l);
+        for (const Linea& l : n.lineas) ItemDelMotor(c, l);
         Monto(c, "AV./ITEM", SumaImpresa(n.lineas));
         unidades += Unidades(n.lineas);
     }
@@ -236,6 +240,7 @@ inline Cifras TicketLiquidacion(const Liquidacion& q, const Libro& libro) {
     // What is due is the two figures above it as printed.
     Monto(c, "TOT-PAGAR", Centavos(q.consumido) - q.pagado);
     if (q.efectivo > 0) Monto(c, "EFECTIVO(S/)", q.efectivo);
+    if (q.dolares > 0) Monto(c, "EFECTIVO(U$)", q.dolares);
     if (q.vuelto != 0) Monto(c, "VUELTO(S/)", q.vuelto);
     Monto(c, "ITEM", unidades);
     return c;
@@ -481,11 +486,17 @@ struct Cuentas {
         for (const Venta* v : Vigentes()) c += v->dolares - v->vueltoDolares;
         return c;
     }
-    // Every cash row of the day: the registers', the O/Cs', the liquidations'.
+    // Every cash row of the day: the registers', the O/Cs', the liquidations'
+    // (in soles and in dollars).
     qint64 EfectivoFilas() const {
         qint64 c = EfectivoRegistro();
         for (const OrdenConsumo* o : Ordenes()) c += o->efectivo - o->vuelto;
         for (const Liquidacion& q : libro.liquidaciones) c += q.efectivo - q.vuelto;
+        return c;
+    }
+    qint64 DolaresFilas() const {
+        qint64 c = DolaresRegistro();
+        for (const Liquidacion& q : libro.liquidaciones) c += q.dolares;
         return c;
     }
     qint64 Retiros() const {

@@ -81,7 +81,8 @@ private slots:
 
     // Attempts of a failing report: four from the menu (counter 0), three
     // from the closing (counter 1), then the final message; the counter
-    // goes back to 0. The X/Z report shows each attempt's description.
+    // goes back to 0. The X/Z report has the window show each attempt's
+    // description before the next one; no box is opened.
     void reintentos_data() {
         QTest::addColumn<int>("contador");
         QTest::addColumn<bool>("mostrarDescripcion");
@@ -99,20 +100,27 @@ private slots:
         EstadoReportes ctx;
         ctx.nIntentoReporte = contador;
         int n = 0;
-        const bool impreso = EjecutarConReintentos(ctx, "Z", mostrarDescripcion, [&]() -> FinIntento {
+        QList<int> avisadosAntesDe;  // the attempt each description was told before
+        const Desenlace d = EjecutarConReintentos(ctx, "Z", mostrarDescripcion, [&](Desenlace&) -> FinIntento {
             ++n;
+            avisadosAntesDe << int(ctx.intentos.avisos.size());
             throw ErrorReporte("fallo " + QString::number(n));
         });
-        QVERIFY(!impreso);
+        QVERIFY(!d.Grabado());
         QCOMPARE(n, intentos);
         QCOMPARE(ctx.nIntentoReporte, 0);
         QStringList esperados;
-        if (mostrarDescripcion)
-            for (int i = 1; i < intentos; ++i) esperados << "fallo " + QString::number(i);
-        esperados << "No fue posible imprimir reporteZ";
-        QCOMPARE(e.mensajes.Textos(), esperados);
-        QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
-        QCOMPARE(e.mensajes.mostrados.last().icono, Icono::Informacion);
+        QList<int> antes;
+        for (int i = 1; i <= intentos; ++i) {
+            antes << int(esperados.size());
+            if (mostrarDescripcion && i < intentos) esperados << "fallo " + QString::number(i);
+        }
+        QCOMPARE(Textos(ctx.intentos), esperados);
+        QCOMPARE(avisadosAntesDe, antes);
+        QCOMPARE(Textos(d), QStringList{"No fue posible imprimir reporteZ"});
+        QCOMPARE(d.avisos.last().sTitulo, QString("Error"));
+        QCOMPARE(d.avisos.last().icono, Icono::Informacion);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
     // A second attempt that prints ends the retries; the first one's
@@ -122,12 +130,15 @@ private slots:
         EstadoReportes ctx;
         ctx.nIntentoReporte = 1;
         int n = 0;
-        QVERIFY(EjecutarConReintentos(ctx, "X", true, [&]() -> FinIntento {
+        const Desenlace d = EjecutarConReintentos(ctx, "X", true, [&](Desenlace&) -> FinIntento {
             if (++n == 1) throw ErrorReporte(QString());
             return FinIntento::Impreso;
-        }));
+        });
+        QVERIFY(d.Grabado());
         QCOMPARE(n, 2);
         QCOMPARE(ctx.nIntentoReporte, 2);
+        QVERIFY(d.avisos.isEmpty());
+        QVERIFY(ctx.intentos.avisos.isEmpty());
         QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 };

@@ -53,7 +53,7 @@ private slots:
         EstadoReportes ctx;
         ctx.alCambiarCaja = [&](bool b) { menus << b; };
         ctx.nIntentoReporte = contador;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteZ, "Z", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteZ, "Z", false, false).Grabado());
         const QStringList l = Lineas(ctx.buffer);
         const int i = l.indexOf("Código Rep. Z: " + codigo);
         QVERIFY(i > 0);
@@ -117,9 +117,9 @@ private slots:
         puerto.fallos = fallos;
         Entorno::UsarImpresion(&puerto);
         EstadoReportes ctx;
-        const bool resultado = ReporteZCierre(ctx);
+        const Desenlace resultado = ReporteZCierre(ctx);
         Entorno::UsarImpresion(&e.impresion);
-        QCOMPARE(resultado, impreso);
+        QCOMPARE(resultado.Grabado(), impreso);
         QCOMPARE(ctx.bCerrar, impreso);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 11"),
                  QStringList(impreso ? fallos + 1 : 3, "1"));
@@ -134,9 +134,8 @@ private slots:
             QCOMPARE(papel.count("Correlativo: 000001"), 1);
         } else {
             QVERIFY(papel.isEmpty());
-            MostrarAvisosDebidos();
-            QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteZ"));
-            QCOMPARE(e.mensajes.mostrados.last().titulo, QString("Error"));
+            QCOMPARE(Textos(resultado).last(), QString("No fue posible imprimir reporteZ"));
+            QCOMPARE(resultado.avisos.last().sTitulo, QString("Error"));
         }
     }
 
@@ -152,8 +151,8 @@ private slots:
         ValoresZ(e);
         EstadoReportes ctx;
         QVERIFY(ReporteZCierre(ctx, [] {
-            return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
-        }));
+                    return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
+                }).Grabado());
     }
     void zCortado() {
         std::unique_ptr<EstacionPrueba> e;
@@ -188,7 +187,7 @@ private slots:
                     QVERIFY2(marca == 0 || marca == 2, qPrintable(QString::number(marca)));
                     ++(marca == 0 ? sinEnviar : enviados);
                     EstadoReportes ctx;
-                    QVERIFY(ImprimirZPendiente(ctx));
+                    QVERIFY(ImprimirZPendiente(ctx).Grabado());
                     const QString papel = QString::fromLatin1(Leer(Puerto(est)));
                     QCOMPARE(papel.count("Rep. Z: 000042"), 1);
                     QCOMPARE(papel.count(PapelCierre::LineaCopia()), marca == 2 ? 2 : 0);
@@ -203,8 +202,9 @@ private slots:
                 // Restarted, the closing runs its Z again.
                 EstadoReportes ctx;
                 QVERIFY(ReporteZCierre(ctx, [] {
-                    return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4", true);
-                }));
+                            return objDBAdmin.EjecutarSentencia(cnnLocal, "UPDATE CONFIGURACION SET iCierreCaja = 4",
+                                                                true);
+                        }).Grabado());
                 QCOMPARE(est.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 1"),
                          QStringList{"42|1250.5"});
                 QCOMPARE(est.Valor(cnnLocal, "SELECT COUNT(*) FROM _Tmp").toInt(), 1);
@@ -243,9 +243,11 @@ private slots:
             for (int t : c.tipos) Op(e, {{"cOperCode", 50}, {"cOperTipo", t}});
             e.Ejecutar(cnnLocal, "INSERT OR IGNORE INTO OperacionParalela (cOperCode, cOperTipo) VALUES (1, 22)");
             e.mensajes.Limpiar();
-            QCOMPARE(VerificaOperaciones(), c.respuesta);
+            const Desenlace d = VerificaOperaciones();
+            QCOMPARE(d.Grabado(), c.respuesta);
+            QCOMPARE(Textos(d), c.respuesta ? QStringList{} : QStringList{"Debe registrar operaciones."});
             MostrarAvisosDebidos();
-            QCOMPARE(e.mensajes.Textos(), c.respuesta ? QStringList{} : QStringList{"Debe registrar operaciones."});
+            QVERIFY(e.mensajes.mostrados.isEmpty());
         }
     }
 
@@ -253,7 +255,9 @@ private slots:
         EstacionPrueba e;
         Op(e, {{"cOperCode", 1}, {"cOperTipo", 1}});
         e.Ejecutar(cnnLocal, "ALTER TABLE Operacion RENAME TO OperacionVieja");
-        QVERIFY(!VerificaOperaciones());
+        const Desenlace d = VerificaOperaciones();
+        QVERIFY(!d.Grabado());
+        QVERIFY(d.avisos.isEmpty());  // the database object's own, owed
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
         QVERIFY(e.mensajes.Ultimo().startsWith("No se pudo leer la base de datos local (VelqaPos.db)."));

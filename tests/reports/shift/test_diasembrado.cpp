@@ -50,8 +50,7 @@ namespace {
 QList<QPair<QString, QList<qint64>>> LineasCuadre(const Cuentas& c, bool bCopia) {
     const Libro& libro = c.libro;
     const qint64 voucher = Centavos(c.Voucher()) + c.PagosSoles(false), voucherDolares = c.PagosDolares(false);
-    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true),
-                 cajaDolares = c.DolaresRegistro() + c.PagosDolares(true);
+    const qint64 caja = c.EfectivoFilas() + c.PagosSoles(true), cajaDolares = c.DolaresFilas() + c.PagosDolares(true);
     const qint64 drw = CajaSoles(libro), drwDolares = CajaDolares(libro);
     return {{"PAGOS", {c.Retiros()}},
             {"VOUCHER", bCopia ? QList<qint64>{voucher} : QList<qint64>{voucher, voucherDolares}},
@@ -90,8 +89,9 @@ QStringList CompararLineasCuadre(const QStringList& impresas, const QList<QPair<
 // cashier will count, and its printed lines.
 QStringList Cuadre(const Cuentas& c) {
     const Libro& libro = c.libro;
-    JuegoCuadre j;
-    if (!CuadreCaja::CalcularCuadreCajaZ1(&j)) return {"el cuadre no se calculó"};
+    CifrasCuadre leidas;
+    if (!CuadreCaja::Leer(&leidas).Grabado()) return {"el cuadre no se calculó"};
+    JuegoCuadre j = leidas.juego[0];
     j.txtCaja = Texto(libro.contadoSoles, true);
     j.txtCajaDolares = Texto(libro.contadoDolares, true);
     CuadreCaja::CalcularFaltSob(&j);
@@ -273,7 +273,7 @@ QStringList LibroX1Dia(const Cuentas& c, const LibroX1& lx) {
                                                             {"Total en efectivo en vouchers", 0, Fraccion()},
                                                             {"Total solo voucher", 0, c.Voucher()},
                                                             {"Total en voucher en liquidacion", 0, c.Voucher()},
-                                                            {"Total en dolares", 0, Fraccion(c.DolaresRegistro())},
+                                                            {"Total en dolares", 0, Fraccion(c.DolaresFilas())},
                                                             {"Total en soles", 0, Fraccion(c.EfectivoFilas())}};
     if (ft < 0 || con.Celda(ft + 1, 2).toString() != "O/C" ||
         con.Celda(ft + 1, 3).toString() != QString("%1").arg(itemsOC, 7, 10, QChar('0')) ||
@@ -553,7 +553,19 @@ QSet<QString> Trabajos(const Libro& libro) {
     if (!libro.notas.isEmpty()) t << "nota de consumo";
     for (const Liquidacion& q : libro.liquidaciones) {
         if (q.efectivo > 0) t << "liquidacion que cobra";
+        if (q.dolares > 0) t << "liquidacion en dolares";
         if (q.vuelto > 0) t << "liquidacion que devuelve";
+        // Two or more discounted note lines whose exact amounts added round
+        // to another cent than what they printed.
+        Fraccion exacto;
+        qint64 impreso = 0;
+        int descontadas = 0;
+        for (int i : q.notas) {
+            exacto += Suma(libro.notas[i].lineas);
+            impreso += SumaImpresa(libro.notas[i].lineas);
+            for (const Linea& l : libro.notas[i].lineas) descontadas += l.porcentaje < 0;
+        }
+        if (descontadas >= 2 && Centavos(exacto) != impreso) t << "liquidacion de descuentos redondeados";
     }
     for (const Reimpresion& r : libro.reimpresiones)
         t << (libro.ventas[r.venta].factura ? "reimpresion de factura" : "reimpresion de boleta");
@@ -651,9 +663,9 @@ private slots:
                             "(nTarjNumb IS NULL OR cEmisor IS NULL)"));
 
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QString x = PapelesNuevos(e).join("\f");
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QString x1 = PapelesNuevos(e).join("\f");
         const Cuentas c{libro};
         Verificar(libro, "X", CompararReporte(x, ReporteX(c, "X"), "X"));
@@ -673,7 +685,12 @@ private slots:
         Verificar(libro, "Z", CompararReporte(libro.papelZ, ReporteZ(c), "Z"));
         Verificar(libro, "cuadre del cierre", CuadreCierre(c));
         Verificar(libro, "central", LibrosCentral(e));
-        m_trabajos += Trabajos(libro);
+        // The liquidations' kinds on each engine.
+        for (const QString& k : Trabajos(libro)) {
+            m_trabajos << k;
+            if (k.startsWith("liquidacion"))
+                m_trabajos << k + (motor == Motor::SQLite ? " en sqlite" : " en postgresql");
+        }
         // The day's stored rows, for comparing two builds (scripts/comparar-dias.sh).
         if (const QString carpeta = qEnvironmentVariable("VELQAPOS_VOLCADO"); !carpeta.isEmpty()) {
             const QString archivo = QDir(carpeta).filePath(
@@ -714,6 +731,10 @@ private slots:
                << "nota de consumo"
                << "liquidacion que cobra"
                << "liquidacion que devuelve"
+               << "liquidacion en dolares en sqlite"
+               << "liquidacion en dolares en postgresql"
+               << "liquidacion de descuentos redondeados en sqlite"
+               << "liquidacion de descuentos redondeados en postgresql"
                << "reimpresion de factura"
                << "reimpresion de boleta"
                << "retiro"

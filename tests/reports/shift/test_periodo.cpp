@@ -108,7 +108,7 @@ private slots:
 
         // X report.
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QStringList x = Lineas(Archivo(e, "x.prn"));
         const QString x01 = "X  CHECK                             01";
         cifras << Cifra{"items", "X", Tras(x, x01, "TOTAL     "), kItems}
@@ -122,7 +122,7 @@ private slots:
                << Cifra{"servicio", "X", Tras(x, "     SERVICIOS (", "", 2), kServicio};
 
         // X-1 report.
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QStringList x1 = Lineas(Archivo(e, "x1.prn"));
         const QString x110 = "X1 CHECK  TOTAL TRANSACCIONES       10";
         cifras << Cifra{"ventas y O/C", "X-1", Tras(x1, "X1 CHECK                             01", "TOTAL     ", 1),
@@ -158,8 +158,9 @@ private slots:
                << Cifra{"notas", "Z1 detalle", DetalleZ1(e, "11"), kNotas};
 
         // The reconciliation, the drawer counted as it should be.
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        CifrasCuadre leidas;
+        QVERIFY(CuadreCaja::Leer(&leidas).Grabado());
+        JuegoCuadre j = leidas.juego[0];
         j.txtCaja = FormatoNumero(kCajaSoles, Formato::kMiles);
         j.txtCajaDolares = FormatoNumero(kCajaDolares, Formato::kMiles);
         CuadreCaja::CalcularFaltSob(&j);
@@ -170,7 +171,7 @@ private slots:
                << Cifra{"faltante dolares", "cuadre", CuadreCaja::ImporteCaja(j.txtFALTSOBDolares), 0};
 
         // Z report, last: it closes the shift.
-        QVERIFY(ReporteZCierre(ctx));
+        QVERIFY(ReporteZCierre(ctx).Grabado());
         const QStringList z = Lineas(Archivo(e, "x.prn"));
         const QString z01 = "Z  CHECK                             01";
         cifras << Cifra{"ventas", "Z", Tras(z, z01, "TOTAL     ", 1), kVentas}
@@ -220,9 +221,9 @@ private slots:
         e.mensajes.Limpiar();  // the sale's number, checked against the head office's
 
         EstadoReportes ctx;
-        QVERIFY(ReporteZ1Cierre(ctx));
+        QVERIFY(ReporteZ1Cierre(ctx).Grabado());
         const QStringList z1 = BloqueImpuestos(Lineas(Archivo(e, "x1.prn")));
-        QVERIFY(ReporteZCierre(ctx));
+        QVERIFY(ReporteZCierre(ctx).Grabado());
         const QStringList z = BloqueImpuestos(Lineas(Archivo(e, "x.prn")));
         QCOMPARE(z1, z);
         QCOMPARE(Monto(z.value(11)), kIgv + 1.80);
@@ -230,12 +231,14 @@ private slots:
 
         sUsuario = "admin";
         sPerfilUsuario = "1";
-        e.mensajes.entradas << "12/12/2026"
-                            << "12/12/2026";
-        QVERIFY(ReportesEspeciales1Fecha(ctx, "Z", false));
+        const PreguntaFecha dia = [] { return std::optional<QString>("12/12/2026"); };
+        const Desenlace z1Fecha = ReportesEspeciales1Fecha(ctx, dia, "Z", false);
+        QVERIFY(z1Fecha.Grabado());
         QCOMPARE(BloqueImpuestos(Lineas(Archivo(e, "x1.prn"))), z);
-        QVERIFY(ReportesEspecialesFecha(ctx, "Z", false));
+        const Desenlace zFecha = ReportesEspecialesFecha(ctx, dia, "Z", false);
+        QVERIFY(zFecha.Grabado());
         QCOMPARE(BloqueImpuestos(Lineas(Archivo(e, "x.prn"))), z);
+        QCOMPARE(Textos(z1Fecha) + Textos(zFecha), QStringList());
         QCOMPARE(e.mensajes.Textos(), QStringList());
     }
 };

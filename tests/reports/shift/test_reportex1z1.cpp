@@ -179,7 +179,7 @@ private slots:
         EstacionPrueba e;
         QVERIFY(Preparar(e));
         EstadoReportes ctx;
-        QVERIFY(ReporteZ1Cierre(ctx));
+        QVERIFY(ReporteZ1Cierre(ctx).Grabado());
         const QStringList l = Lineas(ctx.buffer);
         QCOMPARE(Seccion(l, "Z1 CHECK                             01", "Z1 CHECK PADE                        02"),
                  (QStringList{"Z1 CHECK                             01", R2, Fila("TOTAL     ", "*0.00"),
@@ -399,7 +399,9 @@ private slots:
         objDBAdmin.CerrarBD(c);
 
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        const Desenlace d = ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false);
+        QVERIFY(d.Grabado());
+        QCOMPARE(Textos(d), QStringList{});
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{});
         const QStringList l = Lineas(ctx.buffer);
@@ -464,7 +466,7 @@ private slots:
         Venta(e, 1, 10, 101, 1.25, 4);
         Venta(e, 1, 10, 102, 2, 2);
         EstadoReportes ctx;
-        QVERIFY(ReporteZ1Cierre(ctx));
+        QVERIFY(ReporteZ1Cierre(ctx).Grabado());
         QVERIFY(ctx.bCerrar);
         const QStringList l = Lineas(ctx.buffer);
         const int i = l.indexOf("Código Rep. Z1: " + codigo);
@@ -510,8 +512,8 @@ private slots:
         } puerto;
         puerto.puertos = e.impresion.puertos;
         Entorno::UsarImpresion(&puerto);
-        QVERIFY(ReporteZ1Cierre(ctx));
-        QVERIFY(ReporteZ1Cierre(ctx));  // the closing resumed at this step
+        QVERIFY(ReporteZ1Cierre(ctx).Grabado());
+        QVERIFY(ReporteZ1Cierre(ctx).Grabado());  // the closing resumed at this step
         Entorno::UsarImpresion(&e.impresion);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
         QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac FROM _Tmp1 WHERE prn = 2"), QStringList{"42|1010.0"});
@@ -535,7 +537,7 @@ private slots:
                    {"XY" + QString(42, 'B')});
         Venta(e, 1, 10, 101, 2, 5);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado());
         const QByteArray papel = Leer(Puerto(e));
         QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(18, ' ') + "A\r\nXY" + QByteArray(42, 'B') +
                                   "\r\n\r\n12/12/2026 10:30 (s"),
@@ -543,9 +545,11 @@ private slots:
 
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        QVERIFY(!ReportesEspeciales1(otra, TipoOperacion::ReporteX, "X", true, false));
-        MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
+        const Desenlace d = ReportesEspeciales1(otra, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(!d.Grabado());
+        QCOMPARE(Textos(d).last(), QString("No fue posible imprimir reporteX"));
+        QCOMPARE(otra.intentos.avisos.size(), 3);  // each attempt's paper, before the next
+        QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
     }
@@ -561,7 +565,7 @@ private slots:
         Venta(e, 1, 10, 101, 2, 5);
         EstadoReportes ctx;
         ctx.nIntentoReporte = 1;
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado());
         QVERIFY(ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT idz || '|' || Imac || '|' || idct FROM _Tmp1 WHERE prn = 2"),
                  QStringList{"41|1000.0|1"});
@@ -572,7 +576,7 @@ private slots:
 
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes sin;
-        QVERIFY(!ReportesEspeciales1(sin, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(!ReportesEspeciales1(sin, TipoOperacion::ReporteX, "X", true, false).Grabado());
         QVERIFY(!sin.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
                  (QStringList{"10", "10"}));
@@ -586,7 +590,9 @@ private slots:
         EstadoReportes cierre;
         cierre.nIntentoReporte = 1;
         e.mensajes.Limpiar();
-        QVERIFY(ReportesEspeciales1(cierre, TipoOperacion::ReporteZ, "Z", false, false));
+        const Desenlace z1 = ReportesEspeciales1(cierre, TipoOperacion::ReporteZ, "Z", false, false);
+        QVERIFY(z1.Grabado());
+        QVERIFY(z1.avisos.isEmpty());
         QVERIFY(cierre.bCerrar);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 1);
         QVERIFY(Lineas(cierre.buffer).join("\n").contains("Código Rep. Z1: 000042"));
@@ -606,7 +612,7 @@ private slots:
         Cobro(e, 1, 10, 300, 100);
         Op(e, {{"cOperCode", 2}, {"cOperTipo", 5}, {"nProdCant", 1}, {"nProdPrecUnit", 500}});
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado());
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "));
         QVERIFY(l.contains(Fila("", "(500.00)")));
@@ -671,12 +677,13 @@ private slots:
                {"nProdPrecUnit", consumido - pagado},
                {"nMontoSoles", 0},
                {"nVueltoDolares", 0}});
-        JuegoCuadre j;
-        QVERIFY(CuadreCaja::CalcularCuadreCajaZ1(&j));
+        CifrasCuadre leidas;
+        QVERIFY(CuadreCaja::Leer(&leidas).Grabado());
+        const JuegoCuadre& j = leidas.juego[0];
         QCOMPARE(j.txtPagos, pagos);
         QCOMPARE(j.txtCashDRW, caja);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false));
+        QVERIFY(ReportesEspeciales1(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
         const QStringList l = Lineas(ctx.buffer);
         QVERIFY2(l.contains("RECAUDACION " + QString(19, ' ') + "0000001      "), qPrintable(l.join("\n")));
         QVERIFY(l.contains(Fila("", "(" + pagos + ")")));

@@ -215,7 +215,9 @@ private slots:
         QVERIFY(Preparar(e));
         Turno(e);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
+        const Desenlace d = ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(d.Grabado());
+        QVERIFY(d.avisos.isEmpty());
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         QVERIFY(ctx.bCerrar);
@@ -295,7 +297,7 @@ private slots:
             cnnLocal, "UPDATE Producto SET sProdDescCrta = ? WHERE cProdCode = 101",
             {QString("GAS") + QChar(0x1b) + "p" + QChar(0) + "\r\nTOTAL VTA 0.00\n" + QChar(0x1d) + "V" + QChar(1)});
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado());
         const QByteArray papel = Leer(Puerto(e));
         const QByteArray reinicio("\x1b@\r\n"), corte("\x1d\x56\x01\r\n", 5);
         QVERIFY(papel.startsWith(reinicio) && papel.endsWith(corte));
@@ -355,9 +357,14 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");  // not the 10th
         const PeriodoReporte p = LeerPeriodoReporte();
         CifrasXZ c;
-        c.nTipoCambio = TipoCambioPeriodo(p.operacion);
+        Desenlace avisos;
+        c.nTipoCambio = TipoCambioPeriodo(p.operacion, avisos);
+        QCOMPARE(c.nTipoCambio, 0.0);
+        QCOMPARE(Textos(avisos), QStringList{kSinCambio});
+        QCOMPARE(TipoCambioPeriodo(p.operacion, avisos), 0.0);
+        QCOMPARE(Textos(avisos), QStringList{kSinCambio});  // told once
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Textos(), QStringList{kSinCambio});
+        QVERIFY(e.mensajes.mostrados.isEmpty());
         LeerCifrasXZ(p.operacion, ClausulaTurno(true), c);
         BufferReporte b;
         AgregarSeccionesXZ(b, "X", c);
@@ -398,7 +405,7 @@ private slots:
         oc(4, 20, 0, 12.8);
         e.Ejecutar(cnnLocal, "UPDATE OperacionParalelaProducto SET nDscto = NULL WHERE cOperCode = 4");
         BufferReporte b;
-        ReportesConsolidado(b, true, 2);
+        QVERIFY(ReportesConsolidado(b, true, 2).avisos.isEmpty());
         MostrarAvisosDebidos();
         QVERIFY(e.mensajes.mostrados.isEmpty());
         const QStringList l = Lineas(b);
@@ -466,7 +473,9 @@ private slots:
         QVERIFY(Preparar(e));
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes ctx;
-        QVERIFY(!ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
+        const Desenlace d = ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(!d.Grabado());
+        QVERIFY(d.avisos.isEmpty());  // the outage is the keeper's to tell
         QVERIFY(!ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo FROM Operacion"), QStringList{"1|10"});
         QVERIFY(!QFile::exists(Puerto(e)));
@@ -488,7 +497,7 @@ private slots:
         e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
         Linea(e, 1, 1, "02", 7, 101, 1, 5);
         EstadoReportes ctx;
-        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false));
+        QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado());
         const QByteArray papel = Leer(Puerto(e));
         QVERIFY2(papel.startsWith("\x1b@\r\n" + QByteArray(16, ' ') + "LA FINCA\r\n" + QByteArray(18, ' ') + "A\r\nXY" +
                                   QByteArray(42, 'B') + "\r\n\r\n12/12/2026 10:30 (s"),
@@ -497,9 +506,12 @@ private slots:
 
         e.impresion.puertosCaidos << Puerto(e);
         EstadoReportes otra;
-        QVERIFY(!ReportesEspeciales(otra, TipoOperacion::ReporteX, "X", true, false));
-        MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Ultimo(), QString("No fue posible imprimir reporteX"));
+        const Desenlace d = ReportesEspeciales(otra, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(!d.Grabado());
+        QCOMPARE(Textos(d).last(), QString("No fue posible imprimir reporteX"));
+        // Each failed attempt's paper told before the next one, by the window.
+        QCOMPARE(otra.intentos.avisos.size(), 3);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
         QCOMPARE(e.Columna(cnnLocal, "SELECT cTurnoCodi FROM Operacion WHERE cOperTipo = 10"), QStringList(5, "1"));
         QCOMPARE(Leer(Puerto(e)), papel);
     }
@@ -529,9 +541,10 @@ private slots:
         auto fecha = [&](const QString& tipo, bool bTurno, const QString& dia) {
             sUsuario = "admin";
             sPerfilUsuario = "1";
-            e.mensajes.entradas << dia;
             EstadoReportes ctx;
-            const bool impreso = ReportesEspecialesFecha(ctx, tipo, bTurno);
+            const bool impreso = ReportesEspecialesFecha(
+                                     ctx, [&dia] { return std::optional<QString>(dia); }, tipo, bTurno)
+                                     .Grabado();
             sUsuario = usuario;
             return impreso;
         };
@@ -539,19 +552,19 @@ private slots:
             {"x-turno",
              [] {
                  EstadoReportes ctx;
-                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
+                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false).Grabado();
              }},
             {"x",
              [] {
                  EstadoReportes ctx;
-                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false);
+                 return ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado();
              }},
             {"x-fecha", [&] { return fecha("X", true, "12/12/2026"); }},
             {"z-fecha", [&] { return fecha("Z", false, "11/12/2026"); }},
             {"z",
              [] {
                  EstadoReportes ctx;
-                 return ReporteZCierre(ctx);
+                 return ReporteZCierre(ctx).Grabado();
              }},
         };
         const bool guardar = qEnvironmentVariableIntValue("VELQAPOS_GUARDAR_PAPELES") == 1;
@@ -708,7 +721,7 @@ private slots:
             nFlagCortaPapel = modo;
             e.Ejecutar(cnnLocal, "INSERT INTO Tipo_Cambio VALUES ('2026-12-12', 3.35)");
             EstadoReportes ctx;
-            QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false));
+            QVERIFY(ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", false, false).Grabado());
             QVERIFY(ctx.bCerrar);
             QVERIFY(!QFile::exists(Puerto(e)));
             if (modo == 0) {
