@@ -4,15 +4,19 @@
 // advance-sale recordings as their tabs run them: an invoice (the head
 // office writes it first), a payment on account in cash, a consumption note
 // and a liquidation, on GASEOSA (product 101) at 5.00 for customer 12 of
-// premises 1 ("PEREZ ANA", card 00000012). Each recording tells what it
-// told the cashier (Mostrar) and says whether it was stored.
+// premises 1 ("PEREZ ANA", card 00000012); and the registers' sales and the
+// void of a sale that day. Each recording tells what it told the cashier
+// (Mostrar) and says whether it was stored.
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QStringList>
 
+#include "ComoFormulario.h"
 #include "Prueba.h"
+#include "VentaFullPrueba.h"
+#include "VentaRapidaPrueba.h"
 
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionLiquidacion.h"
@@ -21,8 +25,12 @@
 #include "advance_sales/GrillaVentaFutura.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/Documento.h"
+#include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Impresoras.h"
+#include "documents/AnulacionDocumento.h"
+#include "documents/ConsultaDocumentos.h"
+#include "registers/quick/GrabacionVentaRapida.h"
 #include "sync/Sincronizacion.h"
 #include "sync/frmUpdt.h"
 #include "ui/Avisos.h"
@@ -121,10 +129,12 @@ inline bool Factura(const QDate& fecha, int cantidad = 2, const QString& sRuc = 
     return d.fin == Desenlace::Fin::Grabado || d.fin == Desenlace::Fin::Pendiente;
 }
 
-// A payment in cash of `monto` soles, paid `fecha`, on the head office's
-// invoice `doc` of customer 12, whose balance the tab shows as `saldo`.
-inline bool PagoEnEfectivo(const Documento& doc, const QDate& fecha, const QString& monto,
-                           Soles saldo = Soles::Centimos(200000), Dolares saldoDolares = Dolares::Centimos(57143)) {
+// The payments tab holding a payment in cash of `monto` soles, paid
+// `fecha`, on the head office's invoice `doc` of customer 12, whose balance
+// it shows as `saldo`.
+inline PantallaPago PantallaPagoEnEfectivo(const Documento& doc, const QDate& fecha, const QString& monto,
+                                           Soles saldo = Soles::Centimos(200000),
+                                           Dolares saldoDolares = Dolares::Centimos(57143)) {
     PantallaPago p;
     p.sFormaPago = "01";
     p.sDscFormaPago = "Efectivo";
@@ -139,7 +149,12 @@ inline bool PagoEnEfectivo(const Documento& doc, const QDate& fecha, const QStri
     p.nSaldoDolares = saldoDolares;
     p.cboMoneda1 = "SOLES";
     p.txtMontoSoles = monto;
-    GrabacionPagoAdelantado g(p);
+    return p;
+}
+// That payment recorded; true when stored.
+inline bool PagoEnEfectivo(const Documento& doc, const QDate& fecha, const QString& monto,
+                           Soles saldo = Soles::Centimos(200000), Dolares saldoDolares = Dolares::Centimos(57143)) {
+    GrabacionPagoAdelantado g(PantallaPagoEnEfectivo(doc, fecha, monto, saldo, saldoDolares));
     return g.Grabar();
 }
 
@@ -181,6 +196,81 @@ inline bool Liquidacion(const Documento& factura, qint64 nCodVta, const QList<qi
     const bool grabada = g.Grabar();
     Mostrar(g.desenlace);
     return grabada;
+}
+
+// ---- the registers' recordings and the void, on the same day --------------
+
+// A quick cash or voucher sale of (product, quantity, price) lines (101
+// GASEOSA, else PAN), paid exactly, with a RUC or not, as the register
+// records it.
+inline bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
+    QList<LineaVentaRapida> l;
+    for (const auto& [codigo, cantidad, precio] : lineas)
+        l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
+    VentaRapida v = VentaRapidaEnMemoria(tipo, l);
+    Pago pago;
+    pago.nEfectivoSoles = v.iTotalVenta;
+    GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
+    return GrabarComoFormulario(g);
+}
+
+// The full register's grid f holding one product, sold at its price.
+inline void UnProductoFull(FilasVentaFull& f, const QString& codigo, const QString& descripcion,
+                           const QString& cantidad, const QString& precio) {
+    f.Dimensionar(1);
+    f.Fijar(0, FilasVentaFull::ColCodigo, codigo);
+    f.Fijar(0, FilasVentaFull::ColDescripcion, descripcion);
+    f.Fijar(0, FilasVentaFull::ColCantidad, cantidad);
+    f.Fijar(0, FilasVentaFull::ColPrecio, precio);
+    f.Fijar(0, FilasVentaFull::ColSigno, "-");
+    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
+    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
+}
+
+// A full-register cash sale of four GASEOSA on card 00000012 (premises 1).
+inline bool VentaFullConTarjeta() {
+    FilasVentaFull f;
+    UnProductoFull(f, "000101", "GASEOSA", "4", "5.00");
+    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
+    p.txtTarjeta = "12";
+    p.txtLocal = "1";
+    p.nIdClienteLocal = 1;
+    GrabacionVentaFull g(p);
+    return GrabarComoFormulario(g);
+}
+
+// The void of a stored quick sale, as the void screen runs it once
+// authorised.
+inline bool Anular(qint64 nCodigo) {
+    DocumentoCargado c;
+    if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, nCodigo, c) !=
+        ConsultaDocumentos::Carga::Cargado)
+        return false;
+    Recordset rs;
+    objDBAdmin.EjecutarConsulta(
+        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}),
+        rs);
+    DatosAnulacion d;
+    d.nCodigo = nCodigo;
+    d.tipo = c.tipo;
+    d.dFechaOper = c.dFechaOper;
+    d.aLineas = c.aLineas;
+    d.sSerie = ValidaNulo(rs["cDocSerie"]);
+    d.sNumero = ValidaNulo(rs["cDocCodigo"]);
+    DocumentoAnular doc;
+    doc.nCodigo = nCodigo;
+    doc.tipo = c.tipo;
+    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
+    doc.cDocSerie = d.sSerie;
+    doc.cDocCodigo = d.sNumero;
+    doc.aLineas = c.aLineas;
+    if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
+    AnulacionDocumento a(doc);
+    a.Autorizar = [](QString& s) {
+        s = "super";
+        return true;
+    };
+    return AnularComoFormulario(a);
 }
 
 }  // namespace ventafutura

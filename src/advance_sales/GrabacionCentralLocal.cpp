@@ -371,12 +371,8 @@ Desenlace& AvisarPendiente(Desenlace& d, const QString& sDescripcion, const QStr
 void RegistrarEnvio(const QString& sTipo, EnvioCentral envio) { Envios().insert(sTipo, std::move(envio)); }
 
 Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo) {
-    const QString aviso = todo.Aviso();
-    if (aviso.isEmpty() || objDBAdmin.Detenida()) return d;
-    for (const Desenlace::Aviso& a : std::as_const(d.avisos))
-        if (a.sTexto.contains(aviso)) return d;
-    d.avisos.prepend(Desenlace::Aviso{Icono::Informacion, aviso, QString()});
-    return d;
+    if (objDBAdmin.Detenida()) return d;
+    return d.ConFallo(todo.Aviso());
 }
 
 Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
@@ -385,19 +381,19 @@ Conexion* Central(const QString& sNoGrabado, Desenlace& motivo) {
     // the head office (told in it, not again on its own).
     if (!central) {
         const QString causa = ReclamarCaida(BaseConexion::Central);
-        motivo = Desenlace::No().Avisar(Icono::Informacion, sNoGrabado.isEmpty() ? causa
-                                                            : causa.isEmpty()    ? sNoGrabado
-                                                                                 : sNoGrabado + "\n" + causa);
+        motivo = Desenlace::No().Rechazar(Icono::Informacion, sNoGrabado.isEmpty() ? causa
+                                                              : causa.isEmpty()    ? sNoGrabado
+                                                                                   : sNoGrabado + "\n" + causa);
     }
     return central;
 }
 
-Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos) {
-    return Desenlace::No().Avisar(Icono::Informacion,
-                                  sTexto + (avisos.Aviso().isEmpty() ? QString() : " " + avisos.Aviso()));
-}
-
 namespace {
+
+// A document not stored, as it is named (DocumentoCentral::sClase).
+QString NoGrabadoDocumento(const DocumentoCentral& doc) {
+    return QString::fromUtf8("No se grabó el documento ") + (doc.sClase.isEmpty() ? doc.sDescripcion : doc.sClase);
+}
 
 Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLocal& parteLocal, QString* sClave,
                           QJsonObject* pContenido) {
@@ -409,25 +405,22 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
     {
         TransaccionLocal t;
         if (!t.Abierta())
-            return Desenlace::No().Avisar(Icono::Informacion, "No se grabó el documento. " + objDBAdmin.UltimoAviso());
+            return Desenlace::No().NoGrabado(QString::fromUtf8("No se grabó el documento."), objDBAdmin.UltimoAviso());
         Recordset rs;
         if (!objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("SELECT MAX(nCodigo) AS maximo FROM GrabacionCentral"),
                                          rs))
             return Desenlace::No();
         qint64 nCentral = 0;
         if (!MaximoCentral(central, nCentral))
-            return Desenlace::No().Avisar(Icono::Informacion,
-                                          QString::fromUtf8("No se grabó el documento: no se pudo consultar la "
-                                                            "central. Vuelva a intentarlo."));
+            return Desenlace::No().Rechazar(Icono::Informacion,
+                                            QString::fromUtf8("No se grabó el documento: no se pudo consultar la "
+                                                              "central. Vuelva a intentarlo."));
         // The local code is kept at the head office beside the document:
         // within the one bound of the station's numbers.
         if (!TopeNumeracion::Siguiente(std::max<qint64>(rs["maximo"].toLongLong(), nCentral), &doc.nCodigo))
-            return Desenlace::No().Avisar(Icono::Informacion, TopeNumeracion::MotivoOperacion());
+            return Desenlace::No().Rechazar(Icono::Informacion, TopeNumeracion::MotivoOperacion());
         Desenlace motivo = Desenlace::No();
-        if (!parteLocal(doc, deshacer, motivo)) {
-            motivo.fin = Desenlace::Fin::NoGrabado;
-            return motivo;
-        }
+        if (!parteLocal(doc, deshacer, motivo)) return motivo.NoGrabado(QString::fromUtf8("No se grabó el documento."));
         if (!objDBAdmin.EjecutarSentencia(
                 cnnLocal,
                 Sentencia(
@@ -437,12 +430,10 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
                     {doc.nCodigo, sCaja, sTipo, Json(doc.contenido), doc.sTicket, doc.nImpresora, doc.sDescripcion,
                      FechaBD(Ahora()), GuardarSentencias(deshacer), ListaOperaciones(doc.operaciones)}),
                 true))
-            return Desenlace::No().Avisar(Icono::Informacion, "No se grabó el documento " + doc.sDescripcion + ".");
+            return Desenlace::No().NoGrabado(NoGrabadoDocumento(doc) + ".");
         deshacer << Sentencia("DELETE FROM GrabacionCentral WHERE nCodigo = ?", {doc.nCodigo});
         t.Nombrar(NombreDocumento(doc.nCodigo, doc.sDescripcion));
-        if (!t.Confirmar())
-            return Desenlace::No().Avisar(
-                Icono::Informacion, "No se grabó el documento " + doc.sDescripcion + ". " + objDBAdmin.UltimoAviso());
+        if (!t.Confirmar()) return Desenlace::No().NoGrabado(NoGrabadoDocumento(doc) + ".", objDBAdmin.UltimoAviso());
     }
 
     // 2. The head office. One failure, one message: the database object's
@@ -486,9 +477,9 @@ Desenlace GrabarTresPasos(const QString& sTipo, Conexion& central, const ParteLo
         if (!enCentral) {
             const AvisosBDRetenidos avisos(true);
             if (!Deshacer(deshacer)) return AvisarPendiente(d, doc.sDescripcion, avisos.Aviso());
-            return Desenlace::No().Avisar(
+            return Desenlace::No().Rechazar(
                 Icono::Informacion,
-                "No se grabó el documento " + doc.sDescripcion + ": " +
+                NoGrabadoDocumento(doc) + ": " +
                     (!rechazo.isEmpty()       ? rechazo
                      : !espera.isEmpty()      ? espera
                      : avisoCentral.isEmpty() ? QString::fromUtf8("la central no lo pudo guardar.")
@@ -528,6 +519,8 @@ Desenlace Grabar(const QString& sTipo, Conexion& central, const ParteLocal& part
     };
     Desenlace d = GrabarTresPasos(sTipo, central, conAvisos, sClave, pContenido);
     d.avisos = parte.avisos + d.avisos;
+    // Stored nowhere: what was true only of the stored document goes.
+    if (d.fin == Desenlace::Fin::NoGrabado) d.NoGrabado(QString());
     return ConFalloRetenido(std::move(d), todo);
 }
 

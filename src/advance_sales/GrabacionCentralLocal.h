@@ -50,6 +50,10 @@ struct DocumentoCentral {
     QString sTicket;        // printed once the document is stored
     int nImpresora = 1;
     QString sDescripcion;  // "FADE 005-000007", for the messages
+    // Its kind ("FADE"), by which it is named while it is stored nowhere: the
+    // number it took is on no paper, and may be another's by then. Empty:
+    // named by its description (a void names the document it voids).
+    QString sClase;
     // The advance-sale operations (cOperCode) the station's part writes or
     // changes, and those its completion changes: the upload keeps them
     // until the document is finished or refused.
@@ -140,13 +144,10 @@ using Resultado = Desenlace::Fin;
 // only while the number taken is still its last).
 using ParteLocal = std::function<bool(DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo)>;
 
-// "<sTexto> <the database's failure held>" as the notice of a recording that
-// stored nothing: for `return NoGrabado(...)` inside a ParteLocal or before.
-Desenlace NoGrabado(const QString& sTexto, const AvisosBDRetenidos& avisos);
-
-// The database's failure `todo` held over a whole recording, told first
-// unless one of the recording's notices tells it already (one failure, one
-// message); a station stopped has told why itself.
+// The database's failure `todo` held over a whole recording
+// (Desenlace::ConFallo: in the one notice of what was not stored, else
+// first, unless a notice tells it already); a station stopped has told why
+// itself.
 Desenlace ConFalloRetenido(Desenlace d, const AvisosBDRetenidos& todo);
 
 // The head office's connection a recording keeps; null when it cannot be

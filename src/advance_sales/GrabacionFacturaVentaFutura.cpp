@@ -124,11 +124,8 @@ bool GrabacionFacturaVentaFutura::DecidirDetraccion(Desenlace& d) {
     const AvisosBDRetenidos avisos;
     QString sMotivo;
     auto noLeido = [&] {
-        d.Avisar(Icono::Informacion, sMotivo);
-        d.avisos << GrabacionCentralLocal::NoGrabado(
-                        QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."),
-                        avisos)
-                        .avisos;
+        d.NoGrabado(QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento."),
+                    sMotivo.isEmpty() ? avisos.Aviso() : sMotivo);
         return false;
     };
     bDetraccion = false;
@@ -203,11 +200,9 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& parte) {
         ContadorAnterior anterior;
         QString sLog;
-        // What the numbering tells (a number corrected, why it stopped) is
-        // the recording's, told after its paper.
-        const auto numerado = NumerarFacturaVentaFutura(tipoDoc, central, sLog, &anterior, &parte);
+        const auto numerado = NumerarFacturaVentaFutura(tipoDoc, central, sLog, parte, &anterior);
         if (!numerado) {
-            parte.Avisar(Icono::Informacion, "No se grabó el documento.");
+            parte.NoGrabado("No se grabó el documento.");
             return false;
         }
         documento = *numerado;
@@ -288,6 +283,7 @@ Desenlace GrabacionFacturaVentaFutura::GrabarDocumento() {
         doc.sTicket = sTexto;
         doc.nImpresora = 1;
         doc.sDescripcion = PasosVentaFutura::Descripcion(sTipoDocTexto, documento);
+        doc.sClase = sTipoDocTexto;
         return true;
     };
 

@@ -284,17 +284,21 @@ Desenlace GrabacionLiquidacion::Recorrer() {
     // What was consumed (the listing) and what the customer paid: the
     // invoice's valid payments on account and the cash taken now.
     QList<OperacionLiquidada> liquidadas;
-    for (qint64 codigo : operaciones) {
-        OperacionLiquidada op;
-        op.nOperCode = codigo;
-        if (!LeerLineasOperacion(codigo, op.lineas)) return Desenlace::No().Avisar(Icono::Informacion, sNoGrabado);
-        liquidadas << op;
-    }
     double nPagado = 0;
-    if (!ProcedimientosCentral::PagadoDocumento(central, nCodVta, nPagado))
-        return Desenlace::No().Avisar(Icono::Informacion,
-                                      QString::fromUtf8("No se pudo leer lo pagado del documento en la central. No "
-                                                        "se grabó la liquidación."));
+    {
+        // One failure, one message: the database object's is told in it.
+        const AvisosBDRetenidos avisos;
+        for (qint64 codigo : operaciones) {
+            OperacionLiquidada op;
+            op.nOperCode = codigo;
+            if (!LeerLineasOperacion(codigo, op.lineas)) return Desenlace::No().NoGrabado(sNoGrabado, avisos.Aviso());
+            liquidadas << op;
+        }
+        if (!ProcedimientosCentral::PagadoDocumento(central, nCodVta, nPagado))
+            return Desenlace::No().NoGrabado(
+                QString::fromUtf8("No se pudo leer lo pagado del documento en la central. No se grabó la liquidación."),
+                avisos.Aviso());
+    }
     // The figures the head office holds now, not those the tab read, as the
     // paper prints them: the change follows them.
     const CifrasLiquidacion cifras =
@@ -310,20 +314,20 @@ Desenlace GrabacionLiquidacion::Recorrer() {
     const QDateTime ahora = Ahora();
     const QString sFechaOper = FechaBD(ahora);
     auto parteLocal = [&](DocumentoCentral& doc, QList<Sentencia>& deshacer, Desenlace& motivo) {
-        // The database's failure first (held by the recording), then this.
+        // One failure, one message: the database object's is told in it.
+        const AvisosBDRetenidos avisos;
         auto noGrabado = [&] {
-            motivo.Avisar(Icono::Informacion, sNoGrabado);
+            motivo.NoGrabado(sNoGrabado, avisos.Aviso());
             return false;
         };
         if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
-            if (tope.isEmpty()) return noGrabado();
-            motivo.Avisar(Icono::Informacion, tope);
-            return false;
+            motivo.Rechazar(Icono::Informacion, tope);
+            return noGrabado();
         }
 
         ContadorAnterior anterior;
         QString sLog;
-        const auto numerado = NumerarLiquidacion(nOperCode, sLog, &anterior, &motivo);
+        const auto numerado = NumerarLiquidacion(nOperCode, sLog, motivo, &anterior);
         if (!numerado) return noGrabado();
         documento = *numerado;
         deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, TipoDocumento::LiquidacionPagos, true);
@@ -383,10 +387,10 @@ Desenlace GrabacionLiquidacion::Recorrer() {
                     true, &filas))
                 return noGrabado();
             if (filas == 0) {
-                motivo.Avisar(Icono::Informacion,
-                              QString::fromUtf8("La operación ") + QString::number(codigo) +
-                                  QString::fromUtf8(" ya no está vigente para el documento. No se grabó la "
-                                                    "liquidación."));
+                motivo.Rechazar(Icono::Informacion,
+                                QString::fromUtf8("La operación ") + QString::number(codigo) +
+                                    QString::fromUtf8(" ya no está vigente para el documento. No se grabó la "
+                                                      "liquidación."));
                 return false;
             }
             deshacer << Sentencia("UPDATE OperacionParalela SET cEstado = '1' WHERE cOperCode = ?", {codigo});
@@ -407,6 +411,7 @@ Desenlace GrabacionLiquidacion::Recorrer() {
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
         doc.sDescripcion = PasosVentaFutura::Descripcion("LIQPAD", documento);
+        doc.sClase = "LIQPAD";
         // Its own operation and the notes it liquidates.
         doc.operaciones = QList<qint64>{nOperCode} + operaciones;
         return true;

@@ -63,17 +63,16 @@ Desenlace GrabacionNotaConsumo::Grabar() {
         Conexion* central = CentralMantenida(true);
         // One notice: what was not stored, and why (the outage told in it).
         if (!central)
-            return d.Avisar(Icono::Informacion,
-                            QString::fromUtf8("No se pudo leer lo ya consumido del documento en la central. ") +
-                                kNoGrabada + "\n" + ReclamarCaida(BaseConexion::Central));
+            return d.Rechazar(Icono::Informacion,
+                              QString::fromUtf8("No se pudo leer lo ya consumido del documento en la central. ") +
+                                  kNoGrabada + "\n" + ReclamarCaida(BaseConexion::Central));
         bool ok = false;
         nMontoConsumido = ObtenerMontoConsumido(m_p.NC_cCodVta, &ok, central);
         if (!ok)
-            return d.Avisar(Icono::Informacion, avisos.Aviso())
-                .Avisar(
-                    Icono::Informacion,
-                    QString::fromUtf8("No se pudo leer lo ya consumido del documento en la caja y en la central. ") +
-                        kNoGrabada);
+            return d.NoGrabado(
+                QString::fromUtf8("No se pudo leer lo ya consumido del documento en la caja y en la central. ") +
+                    kNoGrabada,
+                avisos.Aviso());
     }
     nMontoPorConsumir = m_p.NC_TotVta - nMontoConsumido;
     if (nMontoPorConsumir < importes.nVenta)
@@ -81,12 +80,9 @@ Desenlace GrabacionNotaConsumo::Grabar() {
                                                 Dinero::Texto(nMontoPorConsumir, Formato::kDosDecimales) + " Soles.");
 
     {
+        // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
-        QString motivo;
-        if (!Escribir(nCodVta, &motivo, d)) {
-            if (!motivo.isEmpty()) return d.Avisar(Icono::Informacion, motivo);
-            return d.Avisar(Icono::Informacion, avisos.Aviso()).Avisar(Icono::Informacion, kNoGrabada);
-        }
+        if (!Escribir(nCodVta, d)) return d.NoGrabado(kNoGrabada, avisos.Aviso());
     }
 
     // Stored: the drawer, then the paper.
@@ -96,28 +92,25 @@ Desenlace GrabacionNotaConsumo::Grabar() {
     d.fin = Desenlace::Fin::Grabado;
     return d;
 }
-bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, QString* sMotivo, Desenlace& numeracion) {
+bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, Desenlace& avisos) {
     TransaccionLocal t;
     if (!t.Abierta()) return false;
 
-    if (!TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, sMotivo)) return false;
+    if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
+        avisos.Rechazar(Icono::Informacion, tope);
+        return false;
+    }
 
     // The number: the counter checked against the stored notes, and checked
     // once more before anything is written or printed, so paper and rows
     // carry the same number.
     sLog.clear();
-    Desenlace revision;
-    // A number at its bound: its reason is the recording's.
-    auto rechazada = [&] {
-        if (!revision.avisos.isEmpty()) *sMotivo = revision.avisos.last().sTexto;
-        return false;
-    };
-    const auto numerado = NumerarNotaConsumo(sLog, false, nullptr, &revision);
-    if (!numerado) return rechazada();
+    const auto numerado = NumerarNotaConsumo(sLog, avisos, false);
+    if (!numerado) return false;
     documento = *numerado;
     qint64 nMaximo = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, documento.sSerie, nMaximo)) return false;
-    if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog, &revision)) return rechazada();
+    if (!VerificarNumeracion(documento, nMaximo, "Error_Full2", sLog, avisos)) return false;
 
     const QDateTime ahora = Ahora();
     const QString sTarjeta =

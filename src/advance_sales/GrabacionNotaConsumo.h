@@ -67,12 +67,10 @@ public:
     Dolares nTotalDolares;               // its total at the station's rate
 
 private:
-    // The local transaction. False when it stopped: *sMotivo, when set,
-    // says why (the operation codes or the number at their bound); else the
-    // database object's failure is held by the caller. What the numbering
-    // tells when it goes on (a number corrected) goes to `numeracion`, told
-    // after the paper.
-    bool Escribir(qint64 nCodVta, QString* sMotivo, Desenlace& numeracion);
+    // The local transaction. False when it stopped: `avisos` then holds why,
+    // when a step said it (the bound of the numbers); a database's failure
+    // is held by the caller.
+    bool Escribir(qint64 nCodVta, Desenlace& avisos);
 
     PantallaNotaConsumo m_p;
 };

@@ -360,13 +360,12 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         auto noGrabado = [&] {
-            motivo.avisos += GrabacionCentralLocal::NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos).avisos;
+            motivo.NoGrabado(QString::fromUtf8("No se grabó el pago."), avisos.Aviso());
             return false;
         };
         if (QString tope; !TopeNumeracion::SiguienteCodigoOperacion(true, &nOperCode, &tope)) {
-            if (tope.isEmpty()) return noGrabado();
-            motivo.Avisar(Icono::Informacion, tope);
-            return false;
+            motivo.Rechazar(Icono::Informacion, tope);
+            return noGrabado();
         }
 
         // A PADV that repeats the operation recorded just before it (same
@@ -383,9 +382,9 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
             bool repite = false;
             if (!RepitePagoAnterior(nOperCode, nuevo, &repite)) return noGrabado();
             if (repite) {
-                motivo.Avisar(Icono::Informacion, "El pago repite la operación " + QString::number(nOperCode - 1) +
-                                                      " grabada en este mismo minuto con el mismo monto. No se grabó "
-                                                      "el pago.");
+                motivo.Rechazar(Icono::Informacion, "El pago repite la operación " + QString::number(nOperCode - 1) +
+                                                        " grabada en este mismo minuto con el mismo monto. No se "
+                                                        "grabó el pago.");
                 return false;
             }
         }
@@ -394,7 +393,7 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         QString sLog;
         // PADE or PADV: each its own document.
         const TipoDocumento tipoDoc = DocumentoDe(tipo, false).value();
-        const auto numerado = NumerarPagoAdelantado(tipoDoc, central, sLog, &anterior, &motivo);
+        const auto numerado = NumerarPagoAdelantado(tipoDoc, central, sLog, motivo, &anterior);
         if (!numerado) return noGrabado();
         documento = *numerado;
         deshacer << PasosVentaFutura::DeshacerNumeracion(documento, anterior, tipoDoc);
@@ -456,6 +455,7 @@ Desenlace GrabacionPagoAdelantado::Recorrer() {
         doc.sTicket = sTexto;
         doc.nImpresora = 2;
         doc.sDescripcion = PasosVentaFutura::Descripcion(EtiquetaOperacion(tipo), documento);
+        doc.sClase = EtiquetaOperacion(tipo);
         // Its operation takes the head office's number when it is finished.
         doc.operaciones = {nOperCode};
         return true;

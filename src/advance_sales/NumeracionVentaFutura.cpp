@@ -60,19 +60,14 @@ ContadorAnterior& Anterior(ContadorAnterior* anterior, ContadorAnterior& propio)
     return anterior ? *anterior : propio;
 }
 
-// What a check found, told in a box or added to the recording's notices.
-bool Avisar(const RevisionNumero& r, Desenlace* avisos) {
-    return avisos ? AvisarRevision(r, *avisos) : AvisarRevision(r);
-}
-
 }  // namespace
 
-bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace* avisos) {
-    return Avisar(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo), avisos);
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace& avisos) {
+    return AvisarRevision(CorregirNumeroDocumento(doc, nMaximo, sLog, sPrefijo), avisos);
 }
 
 std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion& central, QString& sLog,
-                                                   ContadorAnterior* anterior, Desenlace* avisos) {
+                                                   Desenlace& avisos, ContadorAnterior* anterior) {
     ContadorAnterior propio;
     ContadorAnterior& a = Anterior(anterior, propio);
     const QString serieCaja = ("00" + sCaja.right(2)).right(3);
@@ -92,8 +87,8 @@ std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion&
     return doc;
 }
 
-std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, ContadorAnterior* anterior,
-                                            Desenlace* avisos) {
+std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bool bEscribir,
+                                            ContadorAnterior* anterior) {
     ContadorAnterior propio;
     auto doc = LeerContador(TipoDocumento::NotaConsumo, "NC1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
@@ -104,8 +99,8 @@ std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir, Conta
     return doc;
 }
 
-std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog,
-                                               ContadorAnterior* anterior, Desenlace* avisos) {
+std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog, Desenlace& avisos,
+                                               ContadorAnterior* anterior) {
     ContadorAnterior propio;
     auto doc = LeerContador(tipo, tipo == TipoDocumento::PagoEfectivo ? "PA1" : "PV1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;
@@ -123,7 +118,7 @@ std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& cen
     qint64 serie = 0;
     if (!MaximoPagoCentral(central, doc->sSerie, &serie)) return std::nullopt;
     if (serie >= doc->nNumero && !TopeNumeracion::Siguiente(serie, &doc->nNumero)) {
-        Avisar(RevisionNumero{false, {}, TopeNumeracion::MotivoDocumento(doc->sSerie)}, avisos);
+        avisos.Rechazar(Icono::Informacion, TopeNumeracion::MotivoDocumento(doc->sSerie));
         return std::nullopt;
     }
     if (!EscribirContador(tipo, *doc)) return std::nullopt;
@@ -142,8 +137,8 @@ bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo
     return true;
 }
 
-std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior,
-                                            Desenlace* avisos) {
+std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, Desenlace& avisos,
+                                            ContadorAnterior* anterior) {
     ContadorAnterior propio;
     auto doc = LeerContador(TipoDocumento::LiquidacionPagos, "LQ1", Anterior(anterior, propio));
     if (!doc) return std::nullopt;

@@ -37,38 +37,38 @@ struct ContadorAnterior {
 };
 
 // Each numbering gives the document it numbered (type, series and number),
-// none when a statement failed (the database object told it) or a check
-// stopped the recording; *anterior, when given, gets the counter row as it
-// was. What the check tells the cashier (a number corrected, why it
-// stopped) goes to *avisos when given, else it is told in a box.
+// none when a statement failed (the database object's failure, held by the
+// recording) or a check stopped the recording; *anterior, when given, gets
+// the counter row as it was. What the check tells the cashier (a number
+// corrected, why it stopped) goes to the recording's outcome `avisos`,
+// which its form shows: nothing here opens a box.
 
 // The next future-sale factura or boleta, checked against
 // the till's own invoices in the head office's Venta01 on `central`
 // (MaximoFacturasCentral) and the local Operacion.
 std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion& central, QString& sLog,
-                                                   ContadorAnterior* anterior = nullptr, Desenlace* avisos = nullptr);
+                                                   Desenlace& avisos, ContadorAnterior* anterior = nullptr);
 // The same for a consumption note (series NC1), checked against the
 // local OperacionParalela. bEscribir false: the row is created when missing
 // but not advanced (the note's recording advances it with its own update).
-std::optional<Documento> NumerarNotaConsumo(QString& sLog, bool bEscribir = true, ContadorAnterior* anterior = nullptr,
-                                            Desenlace* avisos = nullptr);
+std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bool bEscribir = true,
+                                            ContadorAnterior* anterior = nullptr);
 
 // The check itself: the document keeps its number, or takes the stored
 // maximum plus one after the correction was logged
 // (<sPrefijo><type><old number>.log) and told.
-bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog,
-                         Desenlace* avisos = nullptr);
+bool VerificarNumeracion(Documento& doc, qint64 nMaximo, const QString& sPrefijo, QString& sLog, Desenlace& avisos);
 // A payment on account: PADE (series PA1) or PADV (PV1), checked
 // against the local OperacionParalela (a disagreement is corrected and
 // told), then moved past the head office's Pagos of the series, which every
 // till numbers in, without a word.
-std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog,
-                                               ContadorAnterior* anterior = nullptr, Desenlace* avisos = nullptr);
+std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog, Desenlace& avisos,
+                                               ContadorAnterior* anterior = nullptr);
 // The highest payment number of a series at the head office, whichever
 // till took it (0 when none). False when the query failed.
 bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo);
 // A liquidation (series LQ1), checked against the local
 // OperacionParalela; the row also keeps the liquidation's operation code and
 // the cashier.
-std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, ContadorAnterior* anterior = nullptr,
-                                            Desenlace* avisos = nullptr);
+std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, Desenlace& avisos,
+                                            ContadorAnterior* anterior = nullptr);

@@ -33,7 +33,7 @@ namespace PasosVentaFutura {
 // percentage (*bAcceso false), or authorised (*bAcceso true, *sSupervisor
 // the supervisor's name). False when it was not given: `sRechazo` is added
 // to `d`. (The refusal with the database's failure and the head office's
-// connection are GrabacionCentralLocal::NoGrabado and ::Central.)
+// connection are Desenlace::NoGrabado and GrabacionCentralLocal::Central.)
 bool AutorizarPorcentaje(bool bConPorcentaje, const std::function<bool(QString&)>& Autorizar, const QString& sRechazo,
                          bool* bAcceso, QString* sSupervisor, Desenlace& d);
 

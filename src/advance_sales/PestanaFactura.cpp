@@ -271,7 +271,9 @@ bool PestanaFactura::ValidarFactura() {
 }
 
 bool PestanaFactura::RucAceptable() const {
-    if (ValidarRUC(txtRUC->text())) return true;
+    const QString motivo = MotivoRucVenta(txtRUC->text());
+    if (motivo.isEmpty()) return true;
+    MsgBox(motivo, Icono::Ninguno);
     if (txtRUC->isVisible()) txtRUC->setFocus();
     return false;
 }

@@ -149,7 +149,7 @@ void frmCajaFacturacionPagos::CargarReglaPuntos() {
     bAcceso = false;
     txtsupervisor->clear();
     bVoucherAceptado = false;
-    ::CargarReglaPuntos();
+    if (QString motivo; !::CargarReglaPuntos(motivo) && !motivo.isEmpty()) MsgBox(motivo, Icono::Informacion);
 }
 
 void frmCajaFacturacionPagos::cmdSalir_Click() { reject(); }

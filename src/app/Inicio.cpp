@@ -592,7 +592,9 @@ void LeerIGV() {
     }
 }
 
-void SincronizarPuntosInicio() { SincronizarPuntos(); }
+void SincronizarPuntosInicio() {
+    if (const QString aviso = SincronizarPuntos(); !aviso.isEmpty()) MsgBox(aviso, Icono::Informacion);
+}
 
 bool RepararEstadoCierre(QString* error) {
     int estado = 6;  // unreadable, missing or Null: treated as finished

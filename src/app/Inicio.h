@@ -37,7 +37,8 @@ void ActualizarEsquemaCentral();
 // nIGV from the head office's parameter 'IGV', stored in the configuration.
 // Unchanged when the head office cannot be reached.
 void LeerIGV();
-// Sends the loyalty data recorded while the customer database was unreachable.
+// Sends the loyalty data recorded while the customer database was
+// unreachable; what stays owed told in one box.
 void SincronizarPuntosInicio();
 // A finished (6) or unset closing state becomes 0; 1 to 5 (a closing under
 // way) stay. False, with the description in *error, when the state could not

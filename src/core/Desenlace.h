@@ -24,6 +24,11 @@ struct Desenlace {
         Icono icono = Icono::Informacion;
         QString sTexto;
         QString sTitulo;  // empty: the program's title
+        enum class Clase {
+            Nota,     // told however the recording ends
+            Motivo,   // why nothing was stored, saying so: the failure's one notice
+            SiGraba,  // true only of what is stored (a number corrected for it): dropped when nothing is
+        } clase = Clase::Nota;
     };
 
     Fin fin = Fin::NoGrabado;
@@ -33,6 +38,28 @@ struct Desenlace {
     // Adds a notice; returns *this so a refusal reads as one line:
     //   return Desenlace::No().Avisar(Icono::Exclamacion, "...");
     Desenlace& Avisar(Icono icono, const QString& sTexto, const QString& sTitulo = QString());
+    // A notice true only once the recording is stored (the number it takes,
+    // corrected): told before the others when it is, dropped when nothing is.
+    Desenlace& AvisarSiGraba(Icono icono, const QString& sTexto);
+
+    // One failure, one notice. A recording that stores nothing tells it in
+    // one notice, which says what was not stored and why, and nothing after
+    // it asks for a retry that cannot succeed:
+    //  - Rechazar: the reason in words that say so themselves (the bound of
+    //    the numbers, the head office's refusal, a repeated payment);
+    //  - NoGrabado: what was not stored (`sQue`: "No se grabó el pago.") and
+    //    why, when known (`sCausa`: the database's failure held, in the
+    //    cashier's words). A reason told already takes the cause into its
+    //    own notice, unless it tells it already, and `sQue` adds nothing.
+    // Both end the outcome as not stored and drop what was only true of a
+    // stored document (AvisarSiGraba); every layer of a recording may call
+    // them, the innermost reason standing.
+    Desenlace& Rechazar(Icono icono, const QString& sMotivo);
+    Desenlace& NoGrabado(const QString& sQue, const QString& sCausa = QString(), Icono icono = Icono::Informacion);
+    // The failure the database object held over a recording (empty:
+    // none): when nothing was stored, told in the failure's one notice
+    // (NoGrabado); otherwise first, on its own, unless a notice tells it.
+    Desenlace& ConFallo(const QString& sFallo);
     // The notices' texts joined by blank lines (tests, logs).
     QString Texto() const;
 

@@ -11,6 +11,9 @@ const char* const kTurnoNumeracionTomado =
     "otra caja tiene tomado el turno de numeración en la central y aún no lo libera. Vuelva a intentarlo en "
     "unos segundos.";
 
+const char* const kCentralOcupada =
+    "la central está ocupada por otro programa que no la libera. Vuelva a intentarlo en unos segundos.";
+
 const char* const kColaNumeracionLarga =
     "la central está ocupada con los documentos de otras cajas y el turno de numeración de esta caja no llegó a "
     "tiempo. Vuelva a intentarlo en unos segundos.";
@@ -195,10 +198,14 @@ bool PasoNumeracion::EsperaAgotada() const { return m_agotada || EsperaDeOtraCaj
 
 QString PasoNumeracion::TextoEspera() const {
     if (!EsperaAgotada()) return QString();
-    // On SQLite the file's lock is every series' turn: its wait says how it
-    // ended (core/EsperaCentral.h).
-    const bool cola = m_central.motor() == Motor::PostgreSQL
-                          ? m_agotada && m_colaLarga
-                          : EsperaCentral::UltimoFin(m_central.db()) == EsperaCentral::Fin::ColaLarga;
-    return QString::fromUtf8(cola ? kColaNumeracionLarga : kTurnoNumeracionTomado);
+    if (m_central.motor() == Motor::PostgreSQL)
+        return QString::fromUtf8(m_agotada && m_colaLarga ? kColaNumeracionLarga : kTurnoNumeracionTomado);
+    // On SQLite the file's lock is every series' turn, and whoever holds it
+    // is no till's turn the station can name: its wait says how it ended
+    // (core/EsperaCentral.h), a queue of tills that went on, or a writer
+    // that made no progress (another program, a till stopped inside a
+    // write), told as the file busy.
+    return QString::fromUtf8(EsperaCentral::UltimoFin(m_central.db()) == EsperaCentral::Fin::ColaLarga
+                                 ? kColaNumeracionLarga
+                                 : kCentralOcupada);
 }

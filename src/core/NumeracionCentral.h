@@ -45,6 +45,10 @@ bool MaximosFacturasCentral(Conexion& cnn, const QString& sCaja, QList<MaximoSer
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").
 extern const char* const kTurnoNumeracionTomado;
+// The same on an embedded head office (a SQLite file), whose write lock is
+// held with no progress by a writer the station cannot name (another
+// program, or a till stopped inside a write): the file busy, no till named.
+extern const char* const kCentralOcupada;
 // What the cashier is told when the till queued its whole wait behind other
 // tills that took their turns one after another (the head office busy, no
 // till holding a turn).
@@ -90,7 +94,8 @@ public:
     // Why the wait ran out, in the cashier's words (after "No se grabó el
     // documento ...: "): kColaNumeracionLarga when the turn passed from till
     // to till all along (the whole bound waited behind live tills), else
-    // kTurnoNumeracionTomado; empty when it did not run out.
+    // kTurnoNumeracionTomado (kCentralOcupada on SQLite, whose holder is
+    // none of the turns); empty when it did not run out.
     QString TextoEspera() const;
 
 private:

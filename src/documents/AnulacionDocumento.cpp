@@ -102,12 +102,12 @@ Desenlace AnulacionDocumento::Anular() {
         // One failure, one message: the database object's is told in it.
         const AvisosBDRetenidos avisos;
         m_sMotivo.clear();
+        // One failure, one notice: its reason, or what was not stored and why.
         auto noGrabada = [&avisos, this] {
-            if (!m_sMotivo.isEmpty()) return Desenlace::No().Avisar(Icono::Ninguno, m_sMotivo);
-            return Desenlace::No().Avisar(Icono::Exclamacion,
-                                          avisos.Aviso().isEmpty()
-                                              ? kNoGrabada
-                                              : QString::fromUtf8("La anulación no se grabó. ") + avisos.Aviso());
+            if (!m_sMotivo.isEmpty()) return Desenlace::No().Rechazar(Icono::Ninguno, m_sMotivo);
+            if (avisos.Aviso().isEmpty()) return Desenlace::No().NoGrabado(kNoGrabada, {}, Icono::Exclamacion);
+            return Desenlace::No().NoGrabado(QString::fromUtf8("La anulación no se grabó."), avisos.Aviso(),
+                                             Icono::Exclamacion);
         };
         TransaccionLocal t;
         if (!t.Abierta()) return noGrabada();

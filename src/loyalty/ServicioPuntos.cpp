@@ -653,6 +653,10 @@ bool EncolarPuntos(qlonglong nCliente, const QString& sTarjeta, const Documento&
 }
 
 ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia) {
+    // Its failures are told in its own words (sAviso), with what stays owed:
+    // the database object's are held here alone, never told a second time
+    // by the recording around it.
+    const AvisosBDRetenidos propios(true);
     ResultadoPuntos r;
     Pendientes p;
     if (!LeerPendientes(p)) {
@@ -752,11 +756,6 @@ QString AvisoEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente) {
     return partes.join("\n");
 }
 
-void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente) {
-    const QString aviso = AvisoEntregaPuntos(r, bSinCliente);
-    if (!aviso.isEmpty()) MsgBox(aviso, Icono::Informacion);
-}
-
 QString EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
     if (bModoFueraLinea) return QString();  // stays queued; the recording told the cashier
     // The rows left owed for want of a customer are told by the
@@ -764,7 +763,7 @@ QString EntregarPuntosTrasGrabar(qlonglong nFilaPropia) {
     return AvisoEntregaPuntos(EntregarPuntosPendientes(nFilaPropia), false);
 }
 
-void SincronizarPuntos() {
+QString SincronizarPuntos() {
     ConectarBDCliente(false);
     // A customer database made by an earlier version of the station gets
     // this version's schema (its delivery keys) first.
@@ -772,15 +771,15 @@ void SincronizarPuntos() {
     if (bConectadoCliente && !Esquema::AplicarSiFalta(cnnCliente, Esquema::kCliente, Esquema::kMarcaCentral, &error))
         RegistrarError("No se pudo actualizar el esquema de la Base de Datos Cliente: " + error);
     if (!bConectadoCliente) {
-        if (CaidaYaAvisada(BaseConexion::Clientes)) return;
+        if (CaidaYaAvisada(BaseConexion::Clientes)) return QString();
         Pendientes p;
         AvisarCaida(BaseConexion::Clientes, QString::fromUtf8(kSinConexion) +
                                                 (LeerPendientes(p) && p.Total() > 0 ? "\n" + Quedan(p) : QString()));
-        return;
+        return QString();
     }
     const ResultadoPuntos r = EntregarPuntosPendientes();
     if (bConectadoCliente) SoltarBDCliente();
-    AvisarEntregaPuntos(r, true);
+    return AvisoEntregaPuntos(r, true);
 }
 
 int PremisaVenta(const QString& sEscrita, int nElegida) {

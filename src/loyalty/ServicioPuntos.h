@@ -154,8 +154,6 @@ ResultadoPuntos EntregarPuntosPendientes(qlonglong nFilaPropia = 0);
 // away is told only while that outage was not (the outage's keeper,
 // core/BaseDatos.h), and counts as told afterwards.
 QString AvisoEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
-// The same, told in one message.
-void AvisarEntregaPuntos(const ResultadoPuntos& r, bool bSinCliente);
 
 // After a recording's commit: delivers its row and whatever else is owed
 // while the customer database is in use (not offline). Returns what the
@@ -166,8 +164,9 @@ QString EntregarPuntosTrasGrabar(qlonglong nFilaPropia);
 
 // The start-up's delivery: the customer database tried (the offline notice
 // when it does not answer, with what stays owed), then everything owed
-// delivered, and the cashier told once when something stays owed.
-void SincronizarPuntos();
+// delivered. Returns what the start-up tells in one box when something
+// stays owed (AvisoEntregaPuntos; empty: nothing).
+QString SincronizarPuntos();
 
 // The one premises of a register's sale, the one that decides its
 // customer for the rows, the points and the ticket: the number in the

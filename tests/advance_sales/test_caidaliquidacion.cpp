@@ -19,6 +19,7 @@
 #include "advance_sales/GrabacionLiquidacion.h"
 #include "advance_sales/RegistroVentaFutura.h"
 #include "advance_sales/frmCajaFacturacionPagos.h"
+#include "app/Inicio.h"
 #include "core/Globales.h"
 #include "core/NativoSqlite.h"
 #include "core/ProcedimientosCentral.h"
@@ -69,9 +70,9 @@ private slots:
         // After the tab's question, told once, naming both documents.
         if (yaLiquidada)
             QCOMPARE(e.mensajes.Textos().mid(1),
-                     QStringList{QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001: el documento FADE "
+                     QStringList{QString::fromUtf8("No se grabó el documento LIQPAD: el documento FADE "
                                                    "005-000003 ya fue liquidado o anulado en la central.")});
-        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001")));
+        QVERIFY(e.mensajes.Ultimo().startsWith(QString::fromUtf8("No se grabó el documento LIQPAD")));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela WHERE cOperTipo = 24").toInt(), 0);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cEstado FROM OperacionParalela WHERE cOperCode IN (41, 42)"),
                  (QStringList{"1", "1"}));
@@ -190,8 +191,8 @@ private slots:
         if (entre) e.Ejecutar(cnnLocal, "DROP TRIGGER corte");
         ServidorPrueba::Cortar(sConnectStringCliente, false);
         e.mensajes.Limpiar();
-        SincronizarPuntos();
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
+        SincronizarPuntosInicio();
         QCOMPARE(PuntosCentrales(), 1);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Acumulacion_Punto WHERE cSincroFlag = 0").toInt(), 0);
     }

@@ -388,8 +388,12 @@ private slots:
         Factura f(0, 0);
         f.Linea(2, "BUS ESCOLAR", 2, 700);
         GrabacionFacturaVentaFutura g2(f.p);
+        e.mensajes.Limpiar();
         QVERIFY(!GrabarFactura(g2));
-        QVERIFY(e.mensajes.Textos().contains("No se pudo leer la detracción en la central. No se grabó el documento."));
+        // One box: what was not stored, and why.
+        QCOMPARE(e.mensajes.Textos(),
+                 QStringList{QString::fromUtf8("No se pudo leer la detracción en la central. No se grabó el documento. "
+                                               "El parámetro DETRP de la central no tiene un valor válido.")});
         // A quantity that rounds to 0.
         Factura cero(1, 0);
         cero.Linea(1, "GASEOSA", 0.4, 5);
@@ -606,7 +610,7 @@ private slots:
         QCOMPARE(Estado(e), antes);
         // One message: what was not stored and why, in Spanish.
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString("No se grabó el documento FADE 005-000001: la central no lo pudo guardar. ") +
+                 QStringList{QString("No se grabó el documento FADE: la central no lo pudo guardar. ") +
                              (motor == Motor::SQLite
                                   ? AvisoEscritura(e, "central")
                                   : QString::fromUtf8("No se pudo grabar en la base de datos central: un dato es "
@@ -739,7 +743,7 @@ private slots:
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(Estado(e), antes);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se grabó el documento BADE 005-000001: otra caja tiene tomado el turno de "
+                 QStringList{"No se grabó el documento BADE: otra caja tiene tomado el turno de "
                              "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
         QVERIFY(Leer(Puerto(e)).isEmpty());
         objDBAdmin.CerrarBD(otra);

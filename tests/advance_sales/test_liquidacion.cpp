@@ -57,7 +57,7 @@ private slots:
                 << QStringList{noGrabada + QString::fromUtf8("\nNo se pudo conectar a la BD de Logistica en …")};
             QTest::newRow(n + "central rechaza")
                 << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
-                << QStringList{QString::fromUtf8("No se grabó el documento LIQPAD LQ1-000001: el documento FADE 7 ya "
+                << QStringList{QString::fromUtf8("No se grabó el documento LIQPAD: el documento FADE 7 ya "
                                                  "fue liquidado o anulado en la central.")};
             QTest::newRow(n + "nota anulada")
                 << int(m) << "nota anulada" << int(Desenlace::Fin::NoGrabado)
@@ -299,7 +299,7 @@ private slots:
         e.mensajes.Limpiar();
         QVERIFY(!g.Grabar());
         Mostrar(g.desenlace);
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento "
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó el documento PADE: el documento "
                                                         "005-000003 ya no está vigente en la central."));
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 1);
     }

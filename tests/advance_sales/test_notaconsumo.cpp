@@ -368,7 +368,9 @@ private slots:
         n.Linea(3, "CUMPLEANOS", "1", 128).Linea(1, "GASEOSA", "2", 5).Linea(4, "CARAMELO", "3", 0.01);
         GrabacionNotaConsumo g(n.p);
         QVERIFY(!GrabarNota(g));
-        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se grabó la nota de consumo."));
+        // One box: what was not stored, and why.
+        QCOMPARE(e.mensajes.Textos(), QStringList{QString::fromUtf8("No se grabó la nota de consumo. ") +
+                                                  AvisoEscritura(e, "local (VelqaPos.db)")});
         QCOMPARE(Estado(e), antes);
         QVERIFY(Leer(Alterna(e)).isEmpty());
         QVERIFY(e.impresion.colas.value("LPT1").isEmpty());

@@ -10,6 +10,7 @@
 #include "advance_sales/NumeracionVentaFutura.h"
 #include "core/Globales.h"
 #include "registers/quick/Numeracion.h"
+#include "ui/Avisos.h"
 
 namespace {
 
@@ -57,7 +58,11 @@ private slots:
                        "VALUES (1, 21, '11', 'NC1', ?)",
                        {maximo});
         QString sLog;
-        const auto n = NumerarNotaConsumo(sLog);
+        Desenlace avisos = Desenlace::Si();
+        const auto n = NumerarNotaConsumo(sLog, avisos);
+        // Nothing told from inside: the recording's form shows its outcome.
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        Mostrar(avisos);
         QVERIFY(n);
         QVERIFY(n->tipo == TipoDocumento::NotaConsumo);
         QCOMPARE(n->sSerie, QString("NC1"));
@@ -86,7 +91,8 @@ private slots:
         QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
         QString sLog;
         ContadorAnterior anterior;
-        const auto primera = NumerarFacturaVentaFutura(TipoDocumento::Factura, central, sLog, &anterior);
+        Desenlace avisos = Desenlace::Si();
+        const auto primera = NumerarFacturaVentaFutura(TipoDocumento::Factura, central, sLog, avisos, &anterior);
         QVERIFY(primera);
         QCOMPARE(primera->Texto(), QString("005-000001"));
         QVERIFY(primera->tipo == TipoDocumento::Factura);
@@ -96,7 +102,7 @@ private slots:
         e.Ejecutar(central,
                    "INSERT INTO Venta01 (cCodVta, TipoDoc, cSerieDoc, NroDoc, cCodCaja) VALUES (7, '01', '009', "
                    "'000040', '09')");
-        const auto segunda = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog, &anterior);
+        const auto segunda = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog, avisos, &anterior);
         QVERIFY(segunda);
         QCOMPARE(segunda->nNumero, 2);
         QVERIFY(!anterior.bFilaNueva);
@@ -111,8 +117,10 @@ private slots:
             cnnLocal,
             "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo, cCajaCodi) VALUES (1, '01', '005', "
             "15, '05')");
-        const auto tercera = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog);
+        const auto tercera = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog, avisos);
         QVERIFY(tercera);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        Mostrar(avisos);
         QCOMPARE(tercera->nNumero, 16);
         QCOMPARE(e.mensajes.Ultimo(), QString("Ocurrio un error en la numeración, se asignará el 16 al documento "));
         QVERIFY(!LeerLog(e, "Error_Full_10213.log").isEmpty());

@@ -257,7 +257,7 @@ private slots:
         e.mensajes.Limpiar();
         w.cmdBoton[3]->click();
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se grabó el documento PADE PA1-000001: el saldo del documento 005-000001 en la "
+                 QStringList{"No se grabó el documento PADE: el saldo del documento 005-000001 en la "
                              "central es S/. 50.00 (otra caja registró un pago). El monto a pagar no debe ser "
                              "mayor que el saldo."});
         NadaGrabado(e, 1);
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(!g.Grabar());
         Mostrar(g.desenlace);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000002: el documento 005-000001 ya "
+                 QStringList{QString::fromUtf8("No se grabó el documento PADE: el documento 005-000001 ya "
                                                "no está vigente en la central.")});
         QCOMPARE(Central(e, "SELECT COUNT(*) FROM Pagos").toInt(), 2);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 1);
@@ -437,7 +437,7 @@ private slots:
         e.mensajes.Limpiar();
         w.cmdBoton[3]->click();
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se grabó el documento PADE PA1-000001: el saldo del documento 005-000002 en la "
+                 QStringList{"No se grabó el documento PADE: el saldo del documento 005-000002 en la "
                              "central es S/. " +
                              FormatoNumero(aSoles(debe) / 100.0, Formato::kMiles) +
                              " (otra caja registró un pago). El monto a pagar no debe ser mayor que el saldo."});

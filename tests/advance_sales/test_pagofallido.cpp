@@ -125,7 +125,7 @@ private slots:
                                                << QStringList{QString::fromUtf8("No se grabó el pago.\n") + caida};
             QTest::newRow(n + "central rechaza")
                 << int(m) << "central rechaza" << int(Desenlace::Fin::NoGrabado)
-                << QStringList{QString::fromUtf8("No se grabó el documento PADE PA1-000001: el documento 005-000001 "
+                << QStringList{QString::fromUtf8("No se grabó el documento PADE: el documento 005-000001 "
                                                  "ya no está vigente en la central.")};
             QTest::newRow(n + "grabado") << int(m) << "grabado" << int(Desenlace::Fin::Grabado) << QStringList();
         }
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM OperacionParalela").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = '12'").toInt(), 0);
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);
-        QVERIFY(e.mensajes.Ultimo().startsWith("No se grabó el documento PADE PA1-000001"));
+        QVERIFY(e.mensajes.Ultimo().startsWith("No se grabó el documento PADE"));
         QVERIFY(Leer(Alterna(e)).isEmpty());
     }
 
@@ -529,7 +529,7 @@ private slots:
         QVERIFY2(reloj.elapsed() < PlazoHolgado(5000), qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(g.resultado(), GrabacionCentralLocal::Resultado::NoGrabado);
         QCOMPARE(e.mensajes.Textos(),
-                 QStringList{"No se grabó el documento PADE PA1-000001: otra caja tiene tomado el turno de "
+                 QStringList{"No se grabó el documento PADE: otra caja tiene tomado el turno de "
                              "numeración en la central y aún no lo libera. Vuelva a intentarlo en unos segundos."});
         NadaGrabado(e);
         QVERIFY(!ServidorCaido(BaseConexion::Central));  // not an outage

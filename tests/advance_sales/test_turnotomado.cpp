@@ -286,7 +286,9 @@ private slots:
         // frozen till's when it committed.
         QStringList pagos;
         if (congeladaGrabo) pagos << "09|PA1-000001";
-        const QString turno = QString::fromUtf8(kTurnoNumeracionTomado);
+        // On SQLite the frozen till is a writer holding the file, told as the
+        // file busy, naming no till.
+        const QString turno = QString::fromUtf8(m == Motor::SQLite ? kCentralOcupada : kTurnoNumeracionTomado);
         int conEspera = 0;  // tills that met the turn held
         for (const Caja& c : cajas) {
             const QString quien = c.caja + " (" + c.tipo + ")";
@@ -305,7 +307,7 @@ private slots:
                     continue;
                 }
                 ++esperas;
-                // One box, the turn's, naming the document.
+                // One box, the turn's (the file's), naming the document's kind.
                 QCOMPARE(i.mensajes.size(), 1);
                 QVERIFY2(i.mensajes[0].startsWith(QString::fromUtf8("No se grabó el documento ")) &&
                              i.mensajes[0].endsWith(": " + turno),

@@ -57,6 +57,7 @@
 #include "Prueba.h"
 #include "RespondedorCierre.h"
 #include "VentaFullPrueba.h"
+#include "VentaFuturaPrueba.h"
 #include "advance_sales/GrabacionFacturaVentaFutura.h"
 #include "advance_sales/GrabacionPagoAdelantado.h"
 #include "advance_sales/GrillaVentaFutura.h"
@@ -335,32 +336,8 @@ bool FacturaCuenta() {
     return GrabarComoFormulario(g);
 }
 
-bool AnularVenta() {
-    DocumentoCargado c;
-    if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, 5, c) != ConsultaDocumentos::Carga::Cargado)
-        return false;
-    DatosAnulacion d;
-    d.nCodigo = 5;
-    d.tipo = c.tipo;
-    d.dFechaOper = c.dFechaOper;
-    d.aLineas = c.aLineas;
-    d.sSerie = "B01";
-    d.sNumero = "130";
-    DocumentoAnular doc;
-    doc.nCodigo = 5;
-    doc.tipo = c.tipo;
-    doc.tipoDoc = TipoDocumento::Boleta;
-    doc.cDocSerie = "B01";
-    doc.cDocCodigo = "130";
-    doc.aLineas = c.aLineas;
-    if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
-    AnulacionDocumento a(doc);
-    a.Autorizar = [](QString& s) {
-        s = "super";
-        return true;
-    };
-    return AnularComoFormulario(a);
-}
+// The void of boleta B01-000130 (operation 5), as the void screen runs it.
+bool AnularVenta() { return ventafutura::Anular(5); }
 
 // "Reporte Z" from the main window, its windows answered; run again, it
 // resumes an interrupted closing.

@@ -4,6 +4,7 @@
 
 #include "CorteLuz.h"
 #include "Documentos.h"
+#include "app/Inicio.h"
 #include "core/FinPrograma.h"
 #include "core/Formato.h"
 #include "core/Grabacion.h"
@@ -524,7 +525,7 @@ private slots:
                                                "grabación: revise la última operación que hizo antes de "
                                                "continuar.")});
         QCOMPARE(LineasImpresas(Leer(puerto)).count(kTitulo), 2);
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 1"), 1);
         QVERIFY(objDBAdmin.AbrirBD(cli, sConnectStringCliente));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);
@@ -889,7 +890,7 @@ private slots:
         // The next start-up's delivery takes it (so would the next
         // synchronisation, or the void screen opened again).
         sConnectStringCliente = cadena;
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         QCOMPARE(Contar(e, "SELECT COUNT(*) FROM Extorno_Punto WHERE cSincroFlag = 1"), 2);
         QVERIFY(objDBAdmin.AbrirBD(cli, cadena));
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 7").toInt(), 7);

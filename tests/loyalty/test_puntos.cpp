@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Prueba.h"
+#include "app/Inicio.h"
 #include "core/Formato.h"
 #include "core/Globales.h"
 #include "loyalty/ServicioPuntos.h"
@@ -347,7 +348,7 @@ private slots:
 
         // Next start-up: upload, twice.
         sConnectStringCliente = f.cadena;
-        for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
+        for (int vez = 0; vez < 2; ++vez) SincronizarPuntosInicio();
         QVERIFY(!bConectadoCliente);
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);  // the two offline notices only
@@ -421,7 +422,7 @@ private slots:
         };
         // The start-up's delivery: the customer database's return (its
         // outage was told), then one message for both cards.
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);
         QCOMPARE(f.e.mensajes.mostrados[0].texto, QString::fromUtf8(kVueltaClientes));
@@ -447,7 +448,7 @@ private slots:
         EntregarPuntosTrasGrabar(0);
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 1);
         QVERIFY(f.e.mensajes.Ultimo().startsWith(
@@ -459,7 +460,7 @@ private slots:
         f.e.Ejecutar(f.cliente,
                      "INSERT INTO Tarjeta (cClieCode, nTarjNumb, cTarjActi, IdLocal) VALUES (1, '00000099', 1, 1)");
         f.e.mensajes.Limpiar();
-        for (int vez = 0; vez < 2; ++vez) SincronizarPuntos();
+        for (int vez = 0; vez < 2; ++vez) SincronizarPuntosInicio();
         MostrarAvisosDebidos();
         QVERIFY(f.e.mensajes.mostrados.isEmpty());
         QCOMPARE(filas(), (QStringList{"10:1:1:1", "11:1:1:2", "12:2:-:1", "13:1:1:3"}));
@@ -530,7 +531,7 @@ private slots:
         // database's return (its outage was told), then one message for the
         // cashier, in Spanish, saying the points are there and only their
         // note waits; the statement in the error log only.
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         MostrarAvisosDebidos();
         QCOMPARE(f.e.mensajes.mostrados.size(), 2);
         QCOMPARE(f.e.mensajes.mostrados[0].texto, QString::fromUtf8(kVueltaClientes));
@@ -542,8 +543,8 @@ private slots:
         QCOMPARE(f.Central("SELECT COUNT(*) FROM Acumulacion_Punto").toInt(), 1);
         QCOMPARE(f.Central("SELECT nPuntCant FROM Cliente WHERE cClieCode = 1").toInt(), 102);
         f.e.Ejecutar(cnnLocal, "DROP TRIGGER falla_marca");
-        SincronizarPuntos();  // the start-up's upload, twice
-        SincronizarPuntos();
+        SincronizarPuntosInicio();  // the start-up's upload, twice
+        SincronizarPuntosInicio();
         QCOMPARE(f.e.Columna(f.cliente,
                              "SELECT cDocCodigo || ':' || nPuntCant || ':' || cCajaCodi FROM "
                              "Acumulacion_Punto ORDER BY cDocCodigo"),

@@ -98,76 +98,11 @@ inline void ResumenesEnFormaAnterior(EstacionPrueba& e) {
 // The station's in-memory values (also set in a crash test's child).
 inline void Valores(EstacionPrueba& e) { ventafutura::Valores(e, kNoche); }
 
-// A quick sale of (product, quantity, price) lines.
-inline bool VentaRapidaDe(int tipo, const QString& ruc, const QList<std::tuple<int, int, double>>& lineas) {
-    QList<LineaVentaRapida> l;
-    for (const auto& [codigo, cantidad, precio] : lineas)
-        l.append({codigo, codigo == 101 ? "GASEOSA" : "PAN", cantidad, precio});
-    VentaRapida v = VentaRapidaEnMemoria(tipo, l);
-    Pago pago;
-    pago.nEfectivoSoles = v.iTotalVenta;
-    GrabacionVentaRapida g(v, PantallaVentaRapida{ruc, "1", "", "", ""}, pago);
-    return GrabarComoFormulario(g);
-}
-
-// The full register's grid f holding one product, sold at its price.
-inline void UnProductoFull(FilasVentaFull& f, const QString& codigo, const QString& descripcion,
-                           const QString& cantidad, const QString& precio) {
-    f.Dimensionar(1);
-    f.Fijar(0, FilasVentaFull::ColCodigo, codigo);
-    f.Fijar(0, FilasVentaFull::ColDescripcion, descripcion);
-    f.Fijar(0, FilasVentaFull::ColCantidad, cantidad);
-    f.Fijar(0, FilasVentaFull::ColPrecio, precio);
-    f.Fijar(0, FilasVentaFull::ColSigno, "-");
-    f.Fijar(0, FilasVentaFull::ColPorcentaje, "0.00");
-    f.Fijar(0, FilasVentaFull::ColServicio, "NO");
-}
-
-// A full-register cash sale on a loyalty card.
-inline bool VentaFullConTarjeta() {
-    FilasVentaFull f;
-    UnProductoFull(f, "000101", "GASEOSA", "4", "5.00");
-    PantallaVentaFull p = Medicion::PantallaConTotales(f, TipoOperacion::Efectivo);
-    p.txtTarjeta = "12";
-    p.txtLocal = "1";
-    p.nIdClienteLocal = 1;
-    GrabacionVentaFull g(p);
-    return GrabarComoFormulario(g);
-}
-
-// The void of a stored quick sale, as the void screen runs it once
-// authorised.
-inline bool Anular(qint64 nCodigo) {
-    DocumentoCargado c;
-    if (ConsultaDocumentos::Cargar(PantallaDocumento::Anulacion, false, nCodigo, c) !=
-        ConsultaDocumentos::Carga::Cargado)
-        return false;
-    Recordset rs;
-    objDBAdmin.EjecutarConsulta(
-        cnnLocal, Sentencia("SELECT cDocTipo, cDocSerie, cDocCodigo FROM Operacion WHERE cOperCode = ?", {nCodigo}),
-        rs);
-    DatosAnulacion d;
-    d.nCodigo = nCodigo;
-    d.tipo = c.tipo;
-    d.dFechaOper = c.dFechaOper;
-    d.aLineas = c.aLineas;
-    d.sSerie = ValidaNulo(rs["cDocSerie"]);
-    d.sNumero = ValidaNulo(rs["cDocCodigo"]);
-    DocumentoAnular doc;
-    doc.nCodigo = nCodigo;
-    doc.tipo = c.tipo;
-    doc.tipoDoc = TipoDocumentoDe(rs["cDocTipo"]);
-    doc.cDocSerie = d.sSerie;
-    doc.cDocCodigo = d.sNumero;
-    doc.aLineas = c.aLineas;
-    if (!ArmarTicketAnulacion(d, doc.ticket)) return false;
-    AnulacionDocumento a(doc);
-    a.Autorizar = [](QString& s) {
-        s = "super";
-        return true;
-    };
-    return AnularComoFormulario(a);
-}
+// The day's sales, full-register sale and void: the advance-sale tests'.
+using ventafutura::Anular;
+using ventafutura::UnProductoFull;
+using ventafutura::VentaFullConTarjeta;
+using ventafutura::VentaRapidaDe;
 
 // An advance-sale invoice: the head office writes it first.
 inline bool FacturaVentaFutura() { return ventafutura::Factura(kNoche.date()); }
@@ -298,7 +233,7 @@ struct Dia {
         QVERIFY(VentaFullConTarjeta());
         QVERIFY(Anular(nAnulada));
         int nRetiro = 0;
-        QVERIFY(RegistrarRetiro(5, kNoche, nRetiro));
+        QVERIFY(RegistrarRetiro(5, kNoche, nRetiro).fin == Desenlace::Fin::Grabado);
         // Refused, stored nowhere.
         QVERIFY(!FacturaVentaFutura());
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM GrabacionCentral").toInt(), 0);

@@ -163,7 +163,7 @@ Desenlace GrabacionVentaFull::Grabar() {
         return Desenlace::No().Avisar(Icono::Ninguno, m);
     // A database that failed has told its own message.
     if (QString motivo; !SiguienteCodigoOperacion(tipo, nCodigo, &motivo))
-        return Desenlace::No().Avisar(Icono::Informacion, motivo);
+        return Desenlace::No().Rechazar(Icono::Informacion, motivo);
     if (!(tipo == T::Tarjeta || m_p.bVoucher)) {
         rsPagoTarjeta.reset();
         pago.tarjetas.clear();
@@ -251,18 +251,19 @@ Desenlace GrabacionVentaFull::Grabar() {
     const AvisosBDRetenidos avisos;
     TransaccionLocal transaccion;
     Desenlace d = Desenlace::No();
+    // One failure, one notice: a reason told already stands.
     auto fallo = [&avisos, &d]() -> Desenlace {
-        d.fin = Desenlace::Fin::NoGrabado;
-        return d.Avisar(Icono::Exclamacion,
-                        QString::fromUtf8("La operación no se grabó. ") +
-                            (avisos.Aviso().isEmpty() ? QString::fromUtf8("Vuelva a intentarlo.") : avisos.Aviso()));
+        if (avisos.Aviso().isEmpty())
+            return d.NoGrabado(QString::fromUtf8("La operación no se grabó. Vuelva a intentarlo."), {},
+                               Icono::Exclamacion);
+        return d.NoGrabado(QString::fromUtf8("La operación no se grabó."), avisos.Aviso(), Icono::Exclamacion);
     };
     if (!transaccion.Abierta()) return fallo();
 
     QString sMotivoNumero;
     const auto tomado = TomarNumeroDocumento(tipoDoc, bRuc, &sMotivoNumero);
     if (!tomado) {
-        d.Avisar(Icono::Informacion, sMotivoNumero);
+        d.Rechazar(Icono::Informacion, sMotivoNumero);
         return fallo();
     }
     documento = *tomado;

@@ -245,7 +245,7 @@ void frmCajaRegistradoraFull::Inicio() {
     m_adelanto->Reiniciar();
     m_cabecera->LimpiarRUC();
     m_cliente->LimpiarLocal();
-    CargarReglaPuntos();
+    if (QString motivo; !CargarReglaPuntos(motivo) && !motivo.isEmpty()) MsgBox(motivo, Icono::Informacion);
 }
 
 void frmCajaRegistradoraFull::CargarProductosNC(int nOperCode) {

@@ -20,17 +20,17 @@ bool EnteroRegla(const QVariant& valor, double* n) {
     return true;
 }
 
-// Takes the rule of the first row; the message of a row that cannot be read.
-bool TomarRegla(Recordset& rs) {
+// Takes the rule of the first row; sMotivo, why a row cannot be taken.
+bool TomarRegla(Recordset& rs, QString& sMotivo) {
     if (rs.RecordCount() == 0) {
-        MsgBox(QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos"), Icono::Informacion);
+        sMotivo = QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos");
         return false;
     }
     rs.MoveFirst();
     double impoMaxi = 0, puntImpo = 0, puntCant = 0;
     if (!EnteroRegla(rs["nImpoMaxi"], &impoMaxi) || !EnteroRegla(rs["nPuntImpo"], &puntImpo) ||
         !EnteroRegla(rs["nPuntCant"], &puntCant)) {
-        MsgBox(QString::fromUtf8("Uso no válido de Null"), Icono::Informacion);
+        sMotivo = QString::fromUtf8("Uso no válido de Null");
         return false;
     }
     nImpoMaxi = impoMaxi;
@@ -111,24 +111,19 @@ bool LeerLocales(QVector<QPair<int, QString>>* locales) {
     return ok;
 }
 
-bool CargarReglaPuntos() {
+bool CargarReglaPuntos(QString& sMotivo) {
+    sMotivo.clear();
     ConectarBDCliente(true);
     Recordset rs;
     if (bConectadoCliente && cnnCliente.Abierta()) {
         if (!objDBAdmin.EjecutarConsulta(cnnCliente, "SELECT * FROM Regla_Punto", rs)) return false;
-        if (!TomarRegla(rs)) return false;
+        if (!TomarRegla(rs, sMotivo)) return false;
         SoltarBDCliente();
         GuardarCopiaReglaPuntos();
         return true;
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT * FROM Regla_Punto", rs)) return false;
-    return TomarRegla(rs);
+    return TomarRegla(rs, sMotivo);
 }
 
-bool ValidarRUC(const QString& sRUC) {
-    if (sRUC.trimmed().isEmpty()) return true;
-    const QString motivo = MotivoRucInvalido(sRUC);
-    if (motivo.isEmpty()) return true;
-    MsgBox(motivo, Icono::Ninguno);
-    return false;
-}
+QString MotivoRucVenta(const QString& sRUC) { return sRUC.trimmed().isEmpty() ? QString() : MotivoRucInvalido(sRUC); }

@@ -1,8 +1,9 @@
 #pragma once
 // The quick register's look-ups in the customer database: the loyalty card,
 // the customer of a premises, the list of premises, the points rule (kept in
-// its local copy) and the RUC check. Plain functions; the register's window
-// puts their answers into its boxes.
+// its local copy) and the RUC check. Plain functions that open no box: the
+// register's window puts their answers into its boxes and tells their
+// reasons.
 
 #include <QPair>
 #include <QString>
@@ -43,9 +44,10 @@ bool LeerLocales(QVector<QPair<int, QString>>* locales);
 // Loads the points rule into nImpoMaxi, nPuntImpo and nPuntCant: from the
 // customer database when it can be reached (and then into the local copy,
 // table Regla_Punto), else from the local copy. The values stay as they were
-// when no rule can be read. False then.
-bool CargarReglaPuntos();
+// when no rule can be read. False then: sMotivo says why when the rule is
+// missing or incomplete (empty: a database's failure, the database object's).
+bool CargarReglaPuntos(QString& sMotivo);
 
-// An empty RUC passes (a boleta), and so does a valid one (MotivoRucInvalido);
-// any other is refused with the message that tells why.
-bool ValidarRUC(const QString& sRUC);
+// Why a RUC is refused before a sale, in the cashier's words; empty when it
+// passes: an empty RUC (a boleta), or a valid one (MotivoRucInvalido).
+QString MotivoRucVenta(const QString& sRUC);

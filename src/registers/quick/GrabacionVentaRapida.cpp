@@ -35,11 +35,12 @@ const QString kPlantillaPago =
     "VALUES"
     "($, '$', '$', '$', $, $, $, $, '$', $, '$', '$', $, $, $, '$', '$', '$', $, '$')";
 
-// The sale was not stored; `motivo`, when given, says why and what to do.
+// The sale was not stored; `motivo`, when given, says why and what to do
+// (a reason told already stands: one failure, one notice).
 Desenlace& AvisarVentaNoGrabada(Desenlace& d, const QString& motivo = QString()) {
-    d.fin = Desenlace::Fin::NoGrabado;
-    return d.Avisar(Icono::Exclamacion, QStringLiteral("La venta no se grabó. ") +
-                                            (motivo.isEmpty() ? QStringLiteral("Vuelva a intentarlo.") : motivo));
+    if (motivo.isEmpty())
+        return d.NoGrabado(QStringLiteral("La venta no se grabó. Vuelva a intentarlo."), {}, Icono::Exclamacion);
+    return d.NoGrabado(QStringLiteral("La venta no se grabó."), motivo, Icono::Exclamacion);
 }
 
 // The text of a ticket printed once more: the same lines with the next
@@ -79,7 +80,7 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
         documento = *tomado;
         return true;
     }
-    d.Avisar(Icono::Informacion, sMotivo);
+    d.Rechazar(Icono::Informacion, sMotivo);
     // A database held by another program: told once, the sale stops.
     if (!bLecturaFallida || objDBAdmin.UltimoFalloOcupada()) return false;
     // The numbering row could not be read: series and last number from the
@@ -90,9 +91,9 @@ bool GrabacionVentaRapida::TomarNumero(Desenlace& d) {
     documento = Documento{tipoDoc, Parametro(factura ? "SerieFAC" : "SerieBOL"),
                           TopeNumeracion::SiguienteOTope(ultimo.toLongLong(&ok))};
     if (!ok) {
-        d.Avisar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en la "
-                                                       "configuración (") +
-                                         (factura ? "cOpeF" : "cOpeB") + "). La venta no se grabó.");
+        d.Rechazar(Icono::Informacion, QString::fromUtf8("No se pudo leer la numeración de documentos ni su valor en "
+                                                         "la configuración (") +
+                                           (factura ? "cOpeF" : "cOpeB") + "). La venta no se grabó.");
         return false;
     }
     return true;
@@ -211,10 +212,8 @@ Desenlace GrabacionVentaRapida::Grabar() {
         }
     }
 
-    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo, &motivo)) {
-        d.Avisar(Icono::Informacion, motivo);
-        return d;
-    }
+    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Efectivo, nCodigo, &motivo))
+        return d.Rechazar(Icono::Informacion, motivo);
     QDateTime ahora = Ahora();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     const QString sFecha = FechaBD(ahora);

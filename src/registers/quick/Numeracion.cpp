@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "core/ArchivosPropios.h"
@@ -11,8 +12,8 @@
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
+#include "core/RegistroErrores.h"
 #include "core/TopeNumeracion.h"
-#include "ui/Avisos.h"
 
 namespace {
 
@@ -145,16 +146,9 @@ bool MaximoDocumentoLocal(TipoDocumento tipo, const QString& sSerie, qint64& nMa
 }
 
 bool AvisarRevision(const RevisionNumero& r, Desenlace& d) {
-    d.Avisar(Icono::Ninguno, r.sAviso);
-    if (!r.bBien) d.Avisar(Icono::Informacion, r.sMotivo);
+    d.AvisarSiGraba(Icono::Ninguno, r.sAviso);
+    if (!r.bBien) d.Rechazar(Icono::Informacion, r.sMotivo);
     return r.bBien;
-}
-
-bool AvisarRevision(const RevisionNumero& r) {
-    Desenlace d;
-    const bool bien = AvisarRevision(r, d);
-    Mostrar(d);
-    return bien;
 }
 
 RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& sLog, const QString& sPrefijoLog,
@@ -173,7 +167,7 @@ RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& 
     QString causa;
     if (!CrearCarpetaTrabajo(&causa)) {
         r.bBien = false;
-        r.sMotivo = causa;
+        r.sMotivo = causa + QString::fromUtf8(" El documento no se grabó.");
         return r;
     }
     const QString archivo = RutaEn(
@@ -181,9 +175,12 @@ RevisionNumero CorregirNumeroDocumento(Documento& doc, qint64 nMaximo, QString& 
     sLog += "Nuevo Codigo " + QString::number(nuevo) + '\r' + FormatoFecha(Ahora(), "dd/mm/yyyy hh:nn:ss");
     const QByteArray linea = (sLog + "\r\n").toUtf8();
     if (!ArchivosPropios::Escribir(archivo, linea, ArchivosPropios::Modo::Reemplazar, &causa)) {
+        // The path goes to the error log; the cashier is told the file's name.
+        RegistrarError("No se pudo escribir " + archivo + ": " + causa);
         r.bBien = false;
-        r.sMotivo = QString::fromUtf8("No se pudo escribir el archivo ") + QDir::toNativeSeparators(archivo) + " (" +
-                    causa + ").";
+        r.sMotivo = QString::fromUtf8("No se pudo escribir el archivo ") + QFileInfo(archivo).fileName() +
+                    QString::fromUtf8(" de la carpeta de trabajo (") + causa +
+                    QString::fromUtf8("): el documento no se grabó.");
         return r;
     }
     doc.nNumero = nuevo;

@@ -9,9 +9,9 @@
 // code (RegistrarDocumento).
 //
 // Every function returning bool returns false when the recording must stop:
-// the cashier has already been told (the database object's message). The
-// check of a number tells nothing itself: it returns what the recording
-// tells (RevisionNumero).
+// a database's failure is the database object's (held by the recording, or
+// owed). Nothing here opens a box: the check of a number returns what the
+// recording tells (RevisionNumero), and the recording's form shows it.
 
 #include <QString>
 #include <optional>
@@ -33,11 +33,10 @@ struct RevisionNumero {
     QString sMotivo;
     explicit operator bool() const { return bBien; }
 };
-// Tells the cashier what a check found (the correction, then the reason
-// it stops); true when the recording may go on.
-bool AvisarRevision(const RevisionNumero& r);
-// The same notices, in the same order, added to a recording's outcome (told
-// by its form once the recording is over).
+// What a check found, added to a recording's outcome (told by its form once
+// the recording is over): the correction, told only if the document is
+// stored, and the reason it stops (Desenlace::Rechazar: the failure's one
+// notice). True when the recording may go on.
 bool AvisarRevision(const RevisionNumero& r, Desenlace& d);
 
 // Next operation code: highest cOperCode plus one (1 on an empty table), of

@@ -1,5 +1,6 @@
 #include "registers/quick/RetiroCaja.h"
 
+#include "core/BaseDatos.h"
 #include "core/EfectivoCaja.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
@@ -33,10 +34,11 @@ QString MensajeSinSaldo(double nSaldo) {
            FormatoNumero(nSaldo, Formato::kMiles) + ".";
 }
 
-bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
-    auto noGrabado = [] {
-        MsgBox(QString::fromUtf8("No se grabó el retiro. ") + objDBAdmin.UltimoAviso(), Icono::Informacion);
-        return false;
+Desenlace RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
+    // One failure, one notice: the database object's is told in it.
+    const AvisosBDRetenidos avisos;
+    auto noGrabado = [&avisos](Desenlace d = Desenlace::No()) {
+        return d.NoGrabado(QString::fromUtf8("No se grabó el retiro."), avisos.Aviso());
     };
     // The drawer read and the row written in one transaction: what it holds
     // cannot change in between.
@@ -44,14 +46,12 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
     if (!tx.Abierta()) return noGrabado();
     double nSaldo = 0;
     switch (ComprobarSaldoRetiro(nMonto, &nSaldo)) {
-    case SaldoRetiro::Fallo: return false;
-    case SaldoRetiro::NoAlcanza: MsgBox(MensajeSinSaldo(nSaldo), Icono::Critico); return false;
+    case SaldoRetiro::Fallo: return noGrabado();
+    case SaldoRetiro::NoAlcanza: return Desenlace::No().Rechazar(Icono::Critico, MensajeSinSaldo(nSaldo));
     case SaldoRetiro::Alcanza: break;
     }
-    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Retiro, nCodigo, &motivo)) {
-        if (!motivo.isEmpty()) MsgBox(motivo, Icono::Informacion);
-        return false;
-    }
+    if (QString motivo; !SiguienteCodigoOperacion(TipoOperacion::Retiro, nCodigo, &motivo))
+        return noGrabado(Desenlace::No().Rechazar(Icono::Informacion, motivo));
     // The moment to the minute, as the withdrawal is shown.
     QDateTime momento = dFecha;
     momento.setTime(QTime(dFecha.time().hour(), dFecha.time().minute()));
@@ -61,9 +61,8 @@ bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo) {
         "VALUES"
         "($, '$', $, $, '$', $, '$', '$', '', '')",
         {nCodigo, sUsuario, 1, nMonto, FechaBD(momento), Valor(TipoOperacion::Retiro), sCaja, sTurno});
-    if (s.sql.isEmpty()) return false;
-    if (!objDBAdmin.EjecutarSentencia(cnnLocal, s, true)) return false;
-    return tx.Confirmar() || noGrabado();
+    if (s.sql.isEmpty() || !objDBAdmin.EjecutarSentencia(cnnLocal, s, true) || !tx.Confirmar()) return noGrabado();
+    return Desenlace::Si();
 }
 
 QStringList TextoRetiro(const QStringList& aCabecera, double nMonto, const QDateTime& dFecha,

@@ -1,10 +1,13 @@
 #pragma once
 // Cash withdrawals during the shift: the cash on hand, the type-5 row of
-// Operacion and the withdrawal slip. frmPago is the screen over these.
+// Operacion and the withdrawal slip. frmPago is the screen over these: what
+// happens here is returned, never told in a box.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include "core/Desenlace.h"
 
 // How a withdrawal of an amount stands against the cash the drawer holds in
 // soles: the opening, the cash taken in less the change given, the cash of
@@ -13,7 +16,7 @@
 enum class SaldoRetiro {
     Alcanza,    // the drawer holds the amount (above 0)
     NoAlcanza,  // it does not: the withdrawal is refused
-    Fallo,      // a query failed (already told)
+    Fallo,      // a query failed (the database object's failure)
 };
 // Compared in cents; *nSaldo gets the drawer's soles.
 SaldoRetiro ComprobarSaldoRetiro(double nMonto, double* nSaldo);
@@ -25,9 +28,10 @@ QString MensajeSinSaldo(double nSaldo);
 // Stores the withdrawal as one row of Operacion of type 5 (user, till and
 // shift of the session, the moment given) and returns its operation code,
 // in one local transaction with the check of the drawer: a withdrawal never
-// takes it below zero. False when the drawer does not hold the amount, or
-// the code or the insert failed; nothing is stored and the cashier is told.
-bool RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo);
+// takes it below zero. NoGrabado when the drawer does not hold the amount,
+// or the code or the insert failed: nothing is stored, and its one notice
+// says why (frmPago shows it).
+Desenlace RegistrarRetiro(double nMonto, const QDateTime& dFecha, int& nCodigo);
 
 // The slip as the printer object receives it: the header lines centred, the
 // date, "PAGO" with the amount, and the user, time and operation code.

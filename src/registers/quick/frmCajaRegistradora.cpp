@@ -309,7 +309,7 @@ void frmCajaRegistradora::Form_Load() {
     iTipoVenta = VentaConVuelto;
     DeshabilitarControl(txtCantidad, false);
     CargarLocales();
-    CargarReglaPuntos();
+    if (QString motivo; !CargarReglaPuntos(motivo) && !motivo.isEmpty()) MsgBox(motivo, Icono::Informacion);
     ListaProductosBusqueda::Local().Precargar(cnnLocal);  // the search dialog's list, in the background
 }
 
@@ -595,7 +595,11 @@ void frmCajaRegistradora::BuscarClienteLocal(int IdLocal) {
     txtCliente->setText(nombre);
 }
 
-bool frmCajaRegistradora::ValidarRUC() { return ::ValidarRUC(txtRUC->text()); }
+bool frmCajaRegistradora::ValidarRUC() {
+    const QString motivo = MotivoRucVenta(txtRUC->text());
+    if (!motivo.isEmpty()) MsgBox(motivo, Icono::Ninguno);
+    return motivo.isEmpty();
+}
 
 bool frmCajaRegistradora::ValidarCantidad() {
     int n = 0;

@@ -15,6 +15,7 @@
 #include "core/Impresoras.h"
 #include "core/Puntero.h"
 #include "registers/quick/RetiroCaja.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 
 namespace {
@@ -126,7 +127,10 @@ void frmPago::cmdAceptar_Click() {
     const QDateTime dAhora = Ahora();
     {
         CursorEspera espera;
-        if (!RegistrarRetiro(nMonto, dAhora, nCodigo)) return;
+        if (const Desenlace d = RegistrarRetiro(nMonto, dAhora, nCodigo); d.fin != Desenlace::Fin::Grabado) {
+            Mostrar(d);
+            return;
+        }
         CargarCabeceraImpresion();
         QStringList aLineas = aCabeceraImpresion;  // its last entry is always empty
         if (!aLineas.isEmpty()) aLineas.removeLast();

@@ -11,6 +11,7 @@
 #include "PapelPrueba.h"
 #include "Prueba.h"
 #include "VentaFullPrueba.h"
+#include "app/Inicio.h"
 #include "core/FinPrograma.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
@@ -622,7 +623,7 @@ private slots:
         QCOMPARE(e.mensajes.mostrados.size(), caida ? 1 : 0);
 
         sConnectStringCliente = cadena;
-        SincronizarPuntos();
+        SincronizarPuntosInicio();
         QCOMPARE(e.Valor(cli, "SELECT nPuntCant FROM Cliente WHERE cClieCode = 12").toInt(), 125);
         QCOMPARE(
             e.Valor(cli, "SELECT cClieCode || '/' || IdLocal || '/' || nPuntCant FROM Acumulacion_Punto").toString(),

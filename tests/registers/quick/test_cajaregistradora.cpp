@@ -966,16 +966,19 @@ private slots:
         EstacionPrueba e;
         QVERIFY(e.CrearCentrales(m));
         nPuntImpo = 7;
-        QVERIFY(!CargarReglaPuntos());
+        QString motivo;
+        QVERIFY(!CargarReglaPuntos(motivo));
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Textos(),
-                 QStringList{QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos")});
+        // The reason returned, for the register's window to tell.
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        QCOMPARE(motivo, QString::fromUtf8("Reglas en relación a los puntos no han sido establecidos"));
         QCOMPARE(nPuntImpo, 7.0);
         // Offline: the customer database does not answer (told), and the
         // local copy (0, 0, 0) is read.
         e.mensajes.Limpiar();
         ServidorPrueba::Cortar(sConnectStringCliente, true);
-        QVERIFY(CargarReglaPuntos());
+        QVERIFY(CargarReglaPuntos(motivo));
+        QVERIFY(motivo.isEmpty());
         QCOMPARE(nPuntImpo, 0.0);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(),
@@ -1018,9 +1021,7 @@ private slots:
         QFETCH(QString, ruc);
         QFETCH(QString, mensaje);
         EstacionPrueba e;
-        QCOMPARE(ValidarRUC(ruc), mensaje.isEmpty());
-        MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.Textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(MotivoRucVenta(ruc), mensaje);
     }
 
 private:

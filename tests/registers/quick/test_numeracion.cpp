@@ -40,6 +40,16 @@ void PrepararCaja() {
     sUsuario = "cajero";
 }
 
+// What a check found, told as a recording's form tells it once the
+// recording is over: the correction of a stored document, or why it was
+// not stored (the correction then dropped). True when it may go on.
+bool AvisarRevision(const RevisionNumero& r) {
+    Desenlace d = Desenlace::Si();
+    const bool bien = AvisarRevision(r, d);
+    Mostrar(d);
+    return bien;
+}
+
 }  // namespace
 
 class TestNumeracion : public QObject {
@@ -461,9 +471,11 @@ private slots:
         QVERIFY(!AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
         QCOMPARE(doc.nNumero, 5);
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QCOMPARE(e.mensajes.Ultimo(),
-                 "No se pudo escribir el archivo " + e.carpetaTrabajo() +
-                     "/Error_Full_1025.log (es una carpeta).");  // in Spanish, never the system's words
+        // In Spanish, never the system's words; its path in the error log.
+        QCOMPARE(e.mensajes.Ultimo(), QString::fromUtf8("No se pudo escribir el archivo Error_Full_1025.log de la "
+                                                        "carpeta de trabajo (es una carpeta): el documento no se "
+                                                        "grabó."));
+        QVERIFY(LogErrores(e).contains(e.carpetaTrabajo() + "/Error_Full_1025.log"));
 
         // A local table that cannot be read.
         e.Ejecutar(cnnLocal, "DROP TABLE Config_Documento");

@@ -10,6 +10,7 @@
 #include "app/RegistroPantallas.h"
 #include "core/Entorno.h"
 #include "core/Globales.h"
+#include "core/TopeNumeracion.h"
 #include "registers/quick/RetiroCaja.h"
 #include "registers/quick/frmPago.h"
 #include "ui/Avisos.h"
@@ -233,13 +234,24 @@ private slots:
         Sesion();
         Cobro(e, 1, 300, 20);
         int nCodigo = 0;
-        QVERIFY(!RegistrarRetiro(280.01, Ahora(), nCodigo));
+        const Desenlace d = RegistrarRetiro(280.01, Ahora(), nCodigo);
+        QVERIFY(d.fin == Desenlace::Fin::NoGrabado);
+        // Nothing told from inside: the form shows the outcome.
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        Mostrar(d);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.Textos(), QStringList{SinSaldo("280.00")});
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 0);
-        QVERIFY(RegistrarRetiro(280, Ahora(), nCodigo));
+        // The operation codes at their bound: one notice, the reason, no retry.
+        Retiro(e, TopeNumeracion::kMayor, 0);
+        e.mensajes.Limpiar();
+        Mostrar(RegistrarRetiro(10, Ahora(), nCodigo));
+        QCOMPARE(e.mensajes.Textos(), QStringList{TopeNumeracion::MotivoOperacion()});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cOperTipo = 5").toInt(), 1);
+        e.Ejecutar(cnnLocal, "DELETE FROM Operacion WHERE cOperTipo = 5");
+        QVERIFY(RegistrarRetiro(280, Ahora(), nCodigo).fin == Desenlace::Fin::Grabado);
         QCOMPARE(e.Valor(cnnLocal, "SELECT nProdPrecUnit FROM Operacion WHERE cOperTipo = 5").toDouble(), 280.0);
-        QVERIFY(!RegistrarRetiro(0.01, Ahora(), nCodigo));
+        QVERIFY(RegistrarRetiro(0.01, Ahora(), nCodigo).fin == Desenlace::Fin::NoGrabado);
     }
 
     // What is no amount from a cent to the one bound (9,999,999.99) is told
