@@ -164,6 +164,5 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, Desenlace& avisos) {
     nombre.sPapel = sTexto;
     t.Nombrar(nombre);
     if (!t.Confirmar()) return false;
-    numeracion.avisos << revision.avisos;
     return true;
 }
