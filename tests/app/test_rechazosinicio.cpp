@@ -18,6 +18,7 @@
 #include "CorteLuz.h"
 #include "InicioPrueba.h"
 #include "Prueba.h"
+#include "RespondedorCierre.h"
 #include "app/Inicio.h"
 #include "app/frmPassword.h"
 #include "core/ArchivosPropios.h"
@@ -150,7 +151,11 @@ private slots:
             auto reponer = qScopeGuard([] { CorteLuz::Reponer(); });
             QCOMPARE(Main(*qApp), 1);
             QVERIFY(CorteLuz::Fallados() > 0);
-            QCOMPARE(e.mensajes.Textos(), QStringList{kDiscoLleno});
+            // The first write of the file is now the note of its till: told
+            // once, as a full disk.
+            QCOMPARE(e.mensajes.Textos().size(), 1);
+            QVERIFY2(e.mensajes.Textos()[0].contains(QString::fromUtf8("el disco de la caja está lleno")),
+                     qPrintable(e.mensajes.Textos()[0]));
             return;
         }
         const QString estacion = e.carpeta() + "/llena";
@@ -274,7 +279,8 @@ private slots:
 
     // An embedded head office edited by hand holding a text or a fraction
     // among a series' numbers of this till: the start-up names the series
-    // and does not start; nothing of the numbering is written.
+    // and does not start, after a supervisor let it go on with a file older
+    // than the head office; nothing of the numbering is written.
     void numerosNoEnteros_data() {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QVariant>("numero");
@@ -312,8 +318,24 @@ private slots:
                             "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cDocSerie, cDocCodigo, cDocTipo) "
                             "VALUES (4, 4, '01', '001', ?, '02')",
                             {numero});
-        QCOMPARE(Main(*qApp), 1);
-        QCOMPARE(e.mensajes.Textos(),
+        // Where the file lacks what the head office holds of the till, a
+        // supervisor lets it go on, and the recovery still refuses.
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        e.Ejecutar(cnnLocal, "INSERT INTO Usuario (sUserDesc, sUserPass, cPerfCode, cUserActi) VALUES (?, ?, '1', 1)",
+                   {"super", ClaveGuardada("s1")});
+        objDBAdmin.CerrarBD(cnnLocal);
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        {
+            RespondedorCierre supervisor;
+            QCOMPARE(Main(*qApp), 1);
+        }
+        // What the supervisor was asked, where the head office's rows show
+        // the file older; then the refusal, alone.
+        const QStringList dichos = e.mensajes.Textos();
+        QVERIFY(!dichos.isEmpty());
+        for (const QString& d : dichos.mid(0, dichos.size() - 1))
+            QVERIFY2(d.contains(QString::fromUtf8("anterior al último trabajo de la caja 01")), qPrintable(d));
+        QCOMPARE(dichos.mid(dichos.size() - 1),
                  QStringList{"La central tiene en la serie " + serie +
                              QString::fromUtf8(" de esta caja números de documento que no son números enteros (un "
                                                "texto o una fracción): la caja no puede saber cuál fue el último "

@@ -11,6 +11,7 @@
 
 #include "Caida.h"
 #include "ComoFormulario.h"
+#include "GrabacionRapida.h"
 #include "Prueba.h"
 #include "app/Inicio.h"
 #include "core/CorrelativosImpresion.h"
@@ -21,30 +22,13 @@ namespace {
 
 const QString kFuera = QStringLiteral("fuera");
 
-// What the sale needs in memory: till 03, shift 1, the main printer writing
-// print files to a port, the points rule of 10 soles per point.
-void Valores() {
-    sCaja = "03";
-    sTurno = "1";
-    sAlmacen = "01";
-    sUsuario = "cajero";
-    sPorcServ = "10";
-    nIGV = 0.18;
-    nTipoCambio = 3.0;
-    nPuntImpo = 10;
-    nPuntCant = 1;
-    sImpresora = "TICKETERA";
-    nFlagCortaPapel = 1;
-    sNroSerieImpresora1 = "MQ0001";
-}
-
 QString Puerto(const EstacionPrueba& e) { return QDir(e.carpetaTrabajo()).filePath("puerto.bin"); }
 
 // A station on an engine with the numbering row at 122 and the card 1234 of
 // the customer 5 (type 1, 10 points) at premises 1.
 bool Preparar(EstacionPrueba& e, Motor motor) {
     if (!e.CrearCentrales(motor)) return false;
-    Valores();
+    grabacion_rapida::PonerValores();
     Conexion cli;
     if (!objDBAdmin.AbrirBD(cli, sConnectStringCliente)) return false;
     e.Ejecutar(cli, "INSERT INTO Regla_Punto (nImpoMaxi, nPuntImpo, nPuntCant) VALUES (0, 10, 1)");
@@ -98,7 +82,7 @@ private slots:
     void ventaHija() {
         CAIDA_SOLO_EN_HIJA();
         Caida::EstacionHija e;
-        Valores();
+        grabacion_rapida::PonerValores();
         if (Caida::Parametro(kFuera) == "1") {
             const QString ausente = ServidorPrueba::CadenaSinServidor(
                 sConnectStringCliente.contains("QPSQL") ? Motor::PostgreSQL : Motor::SQLite, e.carpeta());
