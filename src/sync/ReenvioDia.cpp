@@ -652,6 +652,9 @@ void Reenvio::MensajeFin() {
                       QString::fromUtf8(
                           " con tarjeta de cliente: la base de datos de clientes no respondió. En la central quedan "
                           "como estaban; vuelva a reenviar el día cuando responda.");
+        // Its outage told here, in the re-send's words: the keeper's start
+        // is owed no more.
+        if (ServidorCaido(BaseConexion::Clientes)) CaidaAvisada(BaseConexion::Clientes);
     }
     if (r.lineasRechazadas || r.operacionesRechazadas) {
         incompleto = true;
