@@ -80,11 +80,9 @@ bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta)
     return true;
 }
 
-bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo, QString* sTarjetaGrabada) {
-    if (!cnn.Abierta()) {
-        MsgBox(QString::fromUtf8(kSinConexion), Icono::Informacion);
-        return false;
-    }
+Desenlace GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo,
+                          QString* sTarjetaGrabada) {
+    if (!cnn.Abierta()) return Desenlace::No().Rechazar(Icono::Informacion, QString::fromUtf8(kSinConexion));
     // Stored as typed, or not at all (the screen refuses them first).
     const QString sTextos = RevisarTextosCajas({{d.sTarjeta, "Nro. Tarjeta"},
                                                 {d.sApellidos, "Apellidos"},
@@ -95,19 +93,17 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                                                 {d.sDistDesc, "Distrito"},
                                                 {d.sTelefono, QString::fromUtf8("Teléfonos")},
                                                 {d.sEMail, "E-Mail"}});
-    if (!sTextos.isEmpty()) {
-        MsgBox(QString::fromUtf8("No se grabó el cliente. ") + sTextos, Icono::Informacion);
-        return false;
-    }
+    if (!sTextos.isEmpty())
+        return Desenlace::No().Rechazar(Icono::Informacion, QString::fromUtf8("No se grabó el cliente. ") + sTextos);
     // One failure, one message: the database object's is held and told in
     // the customer's.
     const AvisosBDRetenidos avisos;
     auto noGrabado = [&avisos] {
-        MsgBox(QString::fromUtf8("No se grabó el cliente. ") + avisos.Aviso(), Icono::Informacion);
-        return false;
+        return Desenlace::No().NoGrabado(QString::fromUtf8("No se grabó el cliente."), avisos.Aviso());
     };
     TransaccionLocal t(cnn);
     if (!t.Abierta()) return noGrabado();
+    Desenlace hecho = Desenlace::Si();
     const QString apellidos = d.sApellidos.trimmed();
     const QString nombres = d.sNombres.trimmed();
     const QVariantList lugar{d.cDepaCode,
@@ -127,19 +123,17 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                           {Dialecto::PatronContiene(apellidos + " " + nombres)}),
                 rs))
             return noGrabado();
-        if (rs["existe"].toInt() > 0) {
-            MsgBox("El Cliente ya existe", Icono::Ninguno);
-            return false;
-        }
+        if (rs["existe"].toInt() > 0) return Desenlace::No().Rechazar(Icono::Ninguno, "El Cliente ya existe");
         qlonglong nCodigo = 0;
         if (!SiguienteCodigoCliente(cnn, d.IdLocal, nCodigo)) return noGrabado();
         sCodigo = QString::number(nCodigo);
         const QString tarjeta = TarjetaDeCodigo(sCodigo);
+        // Told once the customer is stored: a save that fails assigns no number.
         if (tarjeta != d.sTarjeta.trimmed())
-            MsgBox(QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
-                                     " Se asignará el número ") +
-                       tarjeta,
-                   Icono::Informacion);
+            hecho.AvisarSiGraba(Icono::Informacion,
+                                QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
+                                                  " Se asignará el número ") +
+                                    tarjeta);
 
         const QDateTime ahora = Ahora();
         QVariantList valores{sCodigo.toLongLong(), apellidos, nombres, d.sDireccion.trimmed()};
@@ -157,10 +151,10 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
             // key refuses ours, and the cashier saves again.
             t.Deshacer();
             if (!CodigoTomado(cnn, sCodigo, d.IdLocal)) return noGrabado();
-            MsgBox(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
-                       QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."),
-                   Icono::Informacion);
-            return false;
+            return Desenlace::No().Rechazar(
+                Icono::Informacion,
+                QString::fromUtf8("Otra caja acaba de registrar un cliente con el código ") + sCodigo +
+                    QString::fromUtf8(". No se grabó nada; vuelva a aceptar para asignarle un nuevo código."));
         }
         if (!objDBAdmin.EjecutarSentencia(
                 cnn,
@@ -192,12 +186,11 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                 true, &filas))
             return noGrabado();
         // A customer no longer there (removed meanwhile) saves nothing: said so.
-        if (filas == 0) {
-            MsgBox(QString::fromUtf8("No se grabó el cliente: el cliente ") + sCodigo +
-                       QString::fromUtf8(" ya no está en la base de datos de clientes. Búsquelo de nuevo."),
-                   Icono::Informacion);
-            return false;
-        }
+        if (filas == 0)
+            return Desenlace::No().Rechazar(
+                Icono::Informacion,
+                QString::fromUtf8("No se grabó el cliente: el cliente ") + sCodigo +
+                    QString::fromUtf8(" ya no está en la base de datos de clientes. Búsquelo de nuevo."));
     } else if (iEditar == 2) {
         for (const char* tabla : {"Tarjeta", "Cliente"})
             if (!objDBAdmin.EjecutarSentencia(
@@ -209,5 +202,5 @@ bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString&
                 return noGrabado();
     }
     if (!t.Confirmar()) return noGrabado();
-    return true;
+    return hecho;
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "core/BaseDatos.h"
+#include "core/Desenlace.h"
 
 // What the customer screen holds for one customer.
 struct DatosCliente {
@@ -55,8 +56,9 @@ bool TarjetaPropuesta(Conexion& cnn, const QVariant& IdLocal, QString& sTarjeta)
 
 // Saves the customer for the mode (0 new, 1 edit, 2 delete) in one
 // transaction. Mode 0 refuses a name already registered, assigns sCodigo and
-// the card number (told when it differs from the typed one) and writes the
+// the card number (a notice when it differs from the typed one) and writes the
 // customer and its card with its validity; modes 1 and 2 use sCodigo.
-// Every failure is told and leaves nothing written.
-bool GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo,
-                     QString* sTarjetaGrabada = nullptr);
+// Every failure leaves nothing written; the outcome holds what the cashier
+// is told (the form shows it).
+Desenlace GrabarClienteBD(Conexion& cnn, int iEditar, const DatosCliente& d, QString& sCodigo,
+                          QString* sTarjetaGrabada = nullptr);

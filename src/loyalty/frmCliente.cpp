@@ -27,6 +27,7 @@
 #include "loyalty/EstadisticaCliente.h"
 #include "loyalty/TarjetasCliente.h"
 #include "search/frmBusquedaArticulos.h"
+#include "ui/Avisos.h"
 #include "ui/Controles.h"
 
 namespace {
@@ -409,10 +410,11 @@ bool frmCliente::GrabarCliente() {
     if (!cnnCliente.Abierta()) ConectarBDCliente(false);
     QString codigo = sCodigo;
     QString tarjeta;
-    const bool bien = GrabarClienteBD(cnnCliente, iEditar, Datos(), codigo, &tarjeta);
+    const Desenlace hecho = GrabarClienteBD(cnnCliente, iEditar, Datos(), codigo, &tarjeta);
     sCodigo = codigo;
-    if (bien && iEditar == 0) txtTarjeta->setText(tarjeta);
-    return bien;
+    if (hecho.Grabado() && iEditar == 0) txtTarjeta->setText(tarjeta);
+    Mostrar(hecho);
+    return hecho.Grabado();
 }
 
 void frmCliente::cmdEstandar_Click(int Index) {

@@ -8,15 +8,21 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <memory>
 #include <tuple>
 
 #include "Clientes.h"
@@ -428,9 +434,11 @@ private slots:
             d.sApellidos = caso.apellidos;
             d.sNombres = caso.nombres;
             QString codigo;
-            const bool grabado = GrabarClienteBD(c.cli, 0, d, codigo);
+            const Desenlace hecho = GrabarClienteBD(c.cli, 0, d, codigo);
+            const bool grabado = hecho.Grabado();
             QCOMPARE(grabado, !caso.existe);
-            MostrarAvisosDebidos();
+            QVERIFY(c.e.mensajes.mostrados.isEmpty());  // told by the form, not by the save
+            Mostrar(hecho);
             QCOMPARE(c.e.mensajes.Textos(), caso.existe ? QStringList{"El Cliente ya existe"} : QStringList{});
             if (grabado) c.e.Ejecutar(c.cli, "DELETE FROM Cliente WHERE cClieCode = 11");
             c.e.Ejecutar(c.cli, "DELETE FROM Tarjeta");
@@ -448,8 +456,9 @@ private slots:
         d.sDireccion = QString("AV. LIMA") + QChar(0) + " 123";
         c.e.mensajes.Limpiar();
         QString codigo;
-        QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
-        MostrarAvisosDebidos();
+        const Desenlace conControl = GrabarClienteBD(c.cli, 0, d, codigo);
+        QVERIFY(!conControl.Grabado());
+        Mostrar(conControl);
         QCOMPARE(c.e.mensajes.Textos(),
                  QStringList{QString::fromUtf8("No se grabó el cliente. Dirección") + sinControl});
         QCOMPARE(c.Cuenta("Cliente"), 2);
@@ -523,8 +532,10 @@ private slots:
         QString codigo = "56";
         if (caso == "consulta") {
             c.e.Ejecutar(c.cli, "ALTER TABLE Cliente RENAME COLUMN sClieName TO sClieNombre");
-            QVERIFY(!GrabarClienteBD(c.cli, 0, d, codigo));
-            MostrarAvisosDebidos();
+            const Desenlace hecho = GrabarClienteBD(c.cli, 0, d, codigo);
+            QVERIFY(!hecho.Grabado());
+            QVERIFY(c.e.mensajes.mostrados.isEmpty());
+            Mostrar(hecho);
             QCOMPARE(c.e.mensajes.mostrados.size(), 1);
             QVERIFY2(c.e.mensajes.Ultimo().startsWith(
                          QString::fromUtf8("No se grabó el cliente. No se pudo leer la base de datos de clientes")),
@@ -532,8 +543,9 @@ private slots:
             QCOMPARE(c.Cuenta("Cliente"), 1);
         } else {
             c.e.Ejecutar(c.cli, "DELETE FROM Cliente");
-            QVERIFY(!GrabarClienteBD(c.cli, 1, d, codigo));
-            MostrarAvisosDebidos();
+            const Desenlace hecho = GrabarClienteBD(c.cli, 1, d, codigo);
+            QVERIFY(!hecho.Grabado());
+            Mostrar(hecho);
             QCOMPARE(c.e.mensajes.Textos(),
                      QStringList{QString::fromUtf8("No se grabó el cliente: el cliente 56 ya no está en la base de "
                                                    "datos de clientes. Búsquelo de nuevo.")});
@@ -598,42 +610,63 @@ private slots:
         QCOMPARE(c.Valor("SELECT sClieAddr FROM Cliente WHERE sClieApel = 'LARGA'").toString(), direccion.left(200));
     }
 
-    // Two stations take the same code: the key refuses the second, which
-    // writes nothing and is told to save again.
+    // Two stations take the same code: the other one inserts it first and
+    // commits once this one's insert waits on it; the key refuses this one,
+    // which writes nothing and is told to save again (the card number it
+    // would have taken is not told). Saved again, it takes the next code.
     void codigoTomadoPorOtraCaja() {
         SALTAR_SI_SIN_SERVIDOR(Motor::PostgreSQL);
         Clientes c;
         QVERIFY(c.Preparar(Motor::PostgreSQL));
         c.Cliente(56, 1, "RIOS", "LUIS");
-        struct OtraCaja : MensajesGrabados {
-            Clientes* c = nullptr;
-            Respuesta Mensaje(const QString& texto, Icono icono, Botones botones, const QString& titulo,
-                              int defecto) override {
-                if (texto.contains("Se asignará")) c->Cliente(57, 1, "OTRA", "CAJA");
-                return MensajesGrabados::Mensaje(texto, icono, botones, titulo, defecto);
+        std::atomic<int> insertado{0};  // 1 inserted, -1 failed
+        std::atomic<bool> esperada{false};
+        const QString cadena = sConnectStringCliente;
+        std::unique_ptr<QThread> otra(QThread::create([&insertado, &esperada, cadena] {
+            {
+                QSqlDatabase db = ConexionDirecta(cadena, "otra-caja");
+                QSqlQuery q(db);
+                if (!db.open() || !q.exec("BEGIN") ||
+                    !q.exec("INSERT INTO Cliente (cClieCode, IdLocal, sClieApel, sClieName, sClieAddr, cDepaCode, "
+                            "cProvCode, cDistCode, iTipo, nPuntCant, nTickCant, sCodigoOriginal) VALUES (57, 1, "
+                            "'OTRA', 'CAJA', 'AV. SOL 1', 150, 10, 2, 1, 0, 0, 0)")) {
+                    insertado = -1;
+                } else {
+                    insertado = 1;
+                    // Up to a minute for this station's insert to wait on ours.
+                    QElapsedTimer reloj;
+                    reloj.start();
+                    while (!esperada && reloj.elapsed() < 60000) {
+                        if (q.exec("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pg_backend_pid() = ANY "
+                                   "(pg_blocking_pids(pid))") &&
+                            q.next() && q.value(0).toInt() > 0)
+                            esperada = true;
+                        else QThread::msleep(20);
+                    }
+                    q.exec("COMMIT");
+                }
             }
-        } otra;
-        otra.c = &c;
-        Entorno::UsarMensajes(&otra);
-        DatosCliente d;
-        d.sTarjeta = "1";
-        d.sApellidos = "PAZ";
-        d.sNombres = "EVA";
-        d.cDepaCode = 150;
-        d.cProvCode = 10;
-        d.cDistCode = 2;
-        d.IdLocal = 1;
+            QSqlDatabase::removeDatabase("otra-caja");
+        }));
+        otra->start();
+        QTRY_VERIFY_WITH_TIMEOUT(insertado != 0, 30000);
+        QCOMPARE(insertado.load(), 1);
+        DatosCliente d = DatosDe("1", "PAZ", "EVA");
         QString codigo;
         ConectarBDCliente(false);
-        QVERIFY(!GrabarClienteBD(cnnCliente, 0, d, codigo));
-        Entorno::UsarMensajes(&c.e.mensajes);
-        QVERIFY(
-            otra.Ultimo().startsWith(QString::fromUtf8("Otra caja acaba de registrar un cliente con el código 57.")));
+        const Desenlace tomado = GrabarClienteBD(cnnCliente, 0, d, codigo);
+        QVERIFY(otra->wait(70000));
+        QVERIFY(esperada);
+        QVERIFY(!tomado.Grabado());
+        QCOMPARE(tomado.Texto(), QString::fromUtf8("Otra caja acaba de registrar un cliente con el código 57. No se "
+                                                   "grabó nada; vuelva a aceptar para asignarle un nuevo código."));
         QCOMPARE(c.Cuenta("Tarjeta"), 0);
         QCOMPARE(c.Valor("SELECT sClieApel FROM Cliente WHERE cClieCode = 57").toString(), QString("OTRA"));
-        // Saved again, it takes the next code.
-        QVERIFY(GrabarClienteBD(cnnCliente, 0, d, codigo));
+        const Desenlace grabado = GrabarClienteBD(cnnCliente, 0, d, codigo);
+        QVERIFY(grabado.Grabado());
         QCOMPARE(codigo, QString("58"));
+        QCOMPARE(grabado.Texto(), QString::fromUtf8("Nro. de Tarjeta ya se encuentra registrado en la Base de datos\n"
+                                                    " Se asignará el número 00000058"));
     }
 
     // A customer chosen in the search opens in edit mode with its data;
