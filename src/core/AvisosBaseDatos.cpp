@@ -93,7 +93,9 @@ void clsDBAdmin::Avisar(bool mostrar) {
     // No step holds it: owed to the cashier, shown by the window that made
     // the call once its step is over.
     if (m_retenidos.isEmpty()) {
-        if (!bYaAvisada) AvisosDebidos::Deber(Icono::Informacion, m_ultimoAviso);
+        if (bYaAvisada) return;
+        if (e) DeberPerdida(*e, m_ultimoAviso);
+        else AvisosDebidos::Deber(Icono::Informacion, m_ultimoAviso);
         return;
     }
     for (AvisosBDRetenidos* r : Retenedores())

@@ -29,6 +29,11 @@ EstadoServidor* Estado(BaseConexion base);
 // connection lost under a statement): the outage under way, or the one
 // that follows, counts as told.
 void CaidaContada(EstadoServidor& e);
+// A connection lost under a statement no step holds: its notice owed as
+// the start of the outage it begins, so a step that tells that outage in
+// its own words (ReclamarCaida, AvisarCaida) takes it back or rewords it,
+// and the cashier reads it once.
+void DeberPerdida(EstadoServidor& e, const QString& sTexto);
 
 // What the cashier calls a connection's database ("la base de datos
 // central"), and the day's error log (Err_yyyymmdd.log) a notice names.

@@ -150,6 +150,10 @@ void BaseDatosInterno::CaidaContada(EstadoServidor& e) {
     else e.bPerdidaAvisada = true;
 }
 
+void BaseDatosInterno::DeberPerdida(EstadoServidor& e, const QString& sTexto) {
+    AvisosDebidos::Deber(ClaveInicio(e), Icono::Informacion, sTexto);
+}
+
 bool ServidorCaido(BaseConexion base, QDateTime* desde) {
     const EstadoServidor* e = Estado(base);
     if (desde) *desde = e && e->bCaido ? e->desde : QDateTime();
