@@ -70,7 +70,7 @@ std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion&
                                                    Desenlace& avisos, ContadorAnterior* anterior) {
     ContadorAnterior propio;
     ContadorAnterior& a = Anterior(anterior, propio);
-    const QString serieCaja = ("00" + sCaja.right(2)).right(3);
+    const QString serieCaja = SerieInicial(tipo, sCaja);
     auto doc = LeerContador(tipo, serieCaja, a);
     if (!doc) return std::nullopt;
 
@@ -90,7 +90,8 @@ std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion&
 std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bool bEscribir,
                                             ContadorAnterior* anterior) {
     ContadorAnterior propio;
-    auto doc = LeerContador(TipoDocumento::NotaConsumo, "NC1", Anterior(anterior, propio));
+    auto doc = LeerContador(TipoDocumento::NotaConsumo, SerieInicial(TipoDocumento::NotaConsumo, sCaja),
+                            Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, doc->sSerie, m)) return std::nullopt;
@@ -102,7 +103,7 @@ std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bo
 std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& central, QString& sLog, Desenlace& avisos,
                                                ContadorAnterior* anterior) {
     ContadorAnterior propio;
-    auto doc = LeerContador(tipo, tipo == TipoDocumento::PagoEfectivo ? "PA1" : "PV1", Anterior(anterior, propio));
+    auto doc = LeerContador(tipo, SerieInicial(tipo, sCaja), Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     // The station's own payments: a counter that disagrees with what it
     // issued is a numbering error, corrected, logged and told.
@@ -140,7 +141,8 @@ bool MaximoPagoCentral(Conexion& central, const QString& sSerie, qint64* nMaximo
 std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, Desenlace& avisos,
                                             ContadorAnterior* anterior) {
     ContadorAnterior propio;
-    auto doc = LeerContador(TipoDocumento::LiquidacionPagos, "LQ1", Anterior(anterior, propio));
+    auto doc = LeerContador(TipoDocumento::LiquidacionPagos, SerieInicial(TipoDocumento::LiquidacionPagos, sCaja),
+                            Anterior(anterior, propio));
     if (!doc) return std::nullopt;
     qint64 m = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::LiquidacionPagos, doc->sSerie, m)) return std::nullopt;

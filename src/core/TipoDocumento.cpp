@@ -59,3 +59,16 @@ std::optional<TipoDocumento> DocumentoDe(TipoOperacion t, bool bRuc) {
     }
     return std::nullopt;  // a value that names no kind
 }
+
+QString SerieInicial(TipoDocumento t, const QString& sCaja) {
+    switch (t) {
+    case TipoDocumento::Factura:
+    case TipoDocumento::Boleta: return (QStringLiteral("00") + sCaja.trimmed().right(2)).right(3);
+    case TipoDocumento::OrdenConsumo: return QStringLiteral("OC1");
+    case TipoDocumento::NotaConsumo: return QStringLiteral("NC1");
+    case TipoDocumento::PagoEfectivo: return QStringLiteral("PA1");
+    case TipoDocumento::PagoOtraForma: return QStringLiteral("PV1");
+    case TipoDocumento::LiquidacionPagos: break;
+    }
+    return QStringLiteral("LQ1");
+}

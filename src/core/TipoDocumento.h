@@ -79,6 +79,13 @@ constexpr TipoDocumento FilaNumeracion(TipoDocumento t) {
     return t == TipoDocumento::Factura ? TipoDocumento::Boleta : t;
 }
 
+// The series a till prints on the first document of a numbering row it
+// does not have yet (or that holds no number issued yet): facturas and
+// boletas the till's own, "0" and the last two characters of its code
+// ("005" for till 05, "007" for till 7); O/C, N/C, PADE, PADV and LIQPAD
+// their fixed series (OC1, NC1, PA1, PV1, LQ1).
+QString SerieInicial(TipoDocumento t, const QString& sCaja);
+
 // The two documents of a sale: factura and boleta. Every type named: a new
 // one does not build until it says which it is.
 constexpr bool EsDocumentoVenta(TipoDocumento t) {

@@ -18,18 +18,7 @@
 namespace {
 
 // Series printed on the first document of a row that does not exist yet.
-QString SeriePrimerUso(TipoDocumento reglas) {
-    switch (reglas) {
-    case TipoDocumento::Factura: return ("000" + sCaja.right(2)).right(3);
-    case TipoDocumento::Boleta: return ("00" + sCaja.right(2)).right(3);
-    case TipoDocumento::OrdenConsumo: return QStringLiteral("OC1");
-    case TipoDocumento::NotaConsumo: return QStringLiteral("NC1");
-    case TipoDocumento::PagoEfectivo: return QStringLiteral("PA1");
-    case TipoDocumento::PagoOtraForma: return QStringLiteral("PV1");
-    case TipoDocumento::LiquidacionPagos: break;
-    }
-    return QStringLiteral("LQ1");
-}
+QString SeriePrimerUso(TipoDocumento reglas) { return SerieInicial(reglas, sCaja); }
 
 // Series written into a numbering row created on first use (the sale's
 // own series replaces the boletas' B01 when its number is recorded).
