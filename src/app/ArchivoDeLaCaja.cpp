@@ -1,16 +1,25 @@
 #include "app/ArchivoDeLaCaja.h"
 
+#include <QMap>
+#include <algorithm>
+
+#include "advance_sales/NumeracionVentaFutura.h"
 #include "app/DiarioDudoso.h"
 #include "core/ArchivoIni.h"
 #include "core/BaseDatos.h"
+#include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/IdentidadCaja.h"
+#include "core/LecturaDiario.h"
 #include "core/RegistroErrores.h"
 #include "core/TestigoCentral.h"
+#include "core/TipoDocumento.h"
 #include "core/cfgAdmin.h"
+#include "masters/RecuperacionNumeracion.h"
+#include "registers/quick/Numeracion.h"
 #include "sync/Sincronizacion.h"
 
 namespace ArchivoDeLaCaja {
@@ -32,7 +41,7 @@ QString MensajeAjena(const QString& ajena, const QString& donde, const QString& 
                "de la sección PARAMETROS) dice %3. Ponga en la carpeta la base de datos de la caja %3, o la copia "
                "más reciente que tenga de ella, y devuelva esta a la caja %1. No cambie la clave Caja para que "
                "coincidan: la caja emitiría los números de la caja %1 y enviaría sus ventas a la central como de "
-               "la caja %3.")
+               "la caja %1.")
         .arg(ajena, donde, caja);
 }
 
@@ -56,6 +65,58 @@ void QuitarAnterior(const QString& anterior) {
     if (!ArchivoIni::Escribir(Configuracion(), kSeccion, kAnterior, QString(), &causa))
         RegistrarError(
             QString::fromUtf8("No se pudo quitar la clave CajaAnterior=%1 de TXK.cfg: %2").arg(anterior, causa));
+}
+
+// "a, b y c".
+QString Enumerar(QStringList l) {
+    const QString ultima = l.isEmpty() ? QString() : l.takeLast();
+    return l.isEmpty() ? ultima : l.join(", ") + " y " + ultima;
+}
+
+// The number each numbering row issues first once the start-up goes on
+// with the file (its numbering recovered from the head office), as its
+// numbering decides it: past the row, past what the file stored of the
+// row's series (MaximoDocumentoLocal), past what the head office holds of
+// it for this till (the recovery's reading), and a payment on account past
+// the payments of its series at the head office, which every till numbers
+// in. Every row the station numbers, made or not: a row the file lacks
+// starts at the first number of its series (SerieInicial), unless the head
+// office holds it. "Boleta y Factura desde 005-000008", "N/C desde
+// NC1-000001". False with the reason in *error.
+bool Siguientes(Conexion& central, QStringList* siguientes, QString* error) {
+    const AvisosBDRetenidos unSoloAviso;
+    QMap<QString, NumeracionRecuperada> filas;
+    if (!LeerNumeracionRecuperada(&filas, error)) return false;
+    using T = TipoDocumento;
+    for (T tipo : {T::Factura, T::Boleta, T::OrdenConsumo, T::NotaConsumo, T::PagoEfectivo, T::PagoOtraForma,
+                   T::LiquidacionPagos}) {
+        if (FilaNumeracion(tipo) != tipo) continue;  // numbered in another's row
+        const auto fila = filas.constFind(Codigo(tipo));
+        const bool recuperada = fila != filas.constEnd() && !fila->sSerie.isEmpty();
+        const QString serie = recuperada ? fila->sSerie : SerieInicial(tipo, sCaja);
+        qint64 mayor = recuperada ? std::max(fila->nNumero, fila->nCentral) : 0;
+        qint64 local = 0;
+        if (!MaximoDocumentoLocal(tipo, serie, local)) {
+            if (error)
+                *error =
+                    QString::fromUtf8("No se pudo leer la numeración de documentos de la caja. ") + unSoloAviso.Aviso();
+            return false;
+        }
+        mayor = std::max(mayor, local);
+        if (tipo == T::PagoEfectivo || tipo == T::PagoOtraForma) {
+            qint64 pagos = 0;
+            if (!MaximoPagoCentral(central, serie, &pagos)) {
+                if (error)
+                    *error = QString::fromUtf8("No se pudo leer la numeración de documentos de la central. ") +
+                             unSoloAviso.Aviso();
+                return false;
+            }
+            mayor = std::max(mayor, pagos);
+        }
+        const QString que = tipo == T::Boleta ? QString::fromUtf8("Boleta y Factura") : LecturaDiario::Nombre(tipo);
+        *siguientes << que + " desde " + Documento{tipo, serie, mayor + 1}.Texto();
+    }
+    return true;
 }
 
 QString Lineas(const QStringList& l, qint64 total) {
@@ -169,10 +230,11 @@ bool RevisarAntiguedad(QString* mensaje) {
                                ? QString::fromUtf8("Su última operación es del %1. ")
                                      .arg(FormatoFecha(l.dUltimaArchivo, QStringLiteral("dd/mm/yyyy hh:nn")))
                                : QString();
-    const QString siguientes =
-        l.siguientes.isEmpty()
-            ? QString::fromUtf8("los primeros de cada serie")
-            : l.siguientes.join(", ") + QString::fromUtf8("; y los primeros de las series que aún no numera");
+    QStringList siguientes;
+    if (!Siguientes(*central, &siguientes, &error)) {
+        *mensaje = error;
+        return false;
+    }
     const QString pregunta =
         QString::fromUtf8(
             "La base de datos de la caja (VelqaPos.db) es anterior al último trabajo de la caja %1: la central "
@@ -183,16 +245,16 @@ bool RevisarAntiguedad(QString* mensaje) {
         QString::fromUtf8(
             "Es una copia anterior puesta en su lugar, o una base de datos que no es la última de esta caja.\n\n"
             "Lo que se imprimió después de esa copia y aún no llegó a la central no está en ninguna base de datos: "
-            "sus números pueden estar ya en papel, y la caja los volvería a emitir. Los números que siguen en esta "
-            "base de datos son: %1. Los que tiene la central no se repiten.\n\n"
+            "sus números pueden estar ya en papel, y la caja los volvería a emitir. Con esta base de datos, la caja "
+            "emitirá desde ahora estos números, que pueden estar ya en papel: %1. Los que tiene la central no se "
+            "repiten.\n\n"
             "Qué hacer: si existe la base de datos más reciente de esta caja (la que estaba en la carpeta de la caja "
             "antes de reponer esta), responda No y pida al encargado de sistemas que la ponga en su lugar. Si esta es "
             "la más reciente que hay, reúna los comprobantes impresos desde esa fecha que la central no tiene, para "
             "anularlos o registrarlos de nuevo, y responda Sí.\n\n"
-            "¿Seguir con esta base de datos?\nSí: la caja sigue con ella; los números que siguen en ella se emiten "
-            "aunque ya estén en papel.\nNo: la caja no se inicia y no se modifica nada.\n\nLo debe autorizar un "
-            "supervisor.")
-            .arg(siguientes);
+            "¿Seguir con esta base de datos?\nSí: la caja sigue con ella y emite esos números aunque ya estén en "
+            "papel.\nNo: la caja no se inicia y no se modifica nada.\n\nLo debe autorizar un supervisor.")
+            .arg(Enumerar(siguientes));
     const DiarioDudoso::Decision decision =
         DiarioDudoso::PreguntarAlSupervisor(pregunta, Botones::SiNo, [](Respuesta respuesta) {
             return respuesta == Respuesta::Si

@@ -23,6 +23,7 @@
 #include "app/frmPassword.h"
 #include "core/ArchivoIni.h"
 #include "core/ArchivosPropios.h"
+#include "core/AvisosDebidos.h"
 #include "core/CorrelativosImpresion.h"
 #include "core/DiarioPropio.h"
 #include "core/Entorno.h"
@@ -30,6 +31,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
+#include "core/Grabacion.h"
 #include "core/Impresoras.h"
 #include "core/LecturaDiario.h"
 #include "core/NativoSqlite.h"
@@ -257,6 +259,37 @@ QString MensajeBaseLocal(const QString& problema) {
 void RechazarInicio(const QString& mensaje, const QString& ruta, Icono icono = Icono::Critico) {
     RegistrarError(mensaje + (ruta.isEmpty() ? QString() : " [" + QDir::toNativeSeparators(ruta) + "]"));
     MsgBox(mensaje, icono);
+}
+
+// A write of the start-up met the station's disk full since `desde`
+// (clsDBAdmin::DiscosLlenos), whichever step ran it and whoever told it:
+// the start-up stops there, told once, as a full disk, before the sign-in
+// and before anything is asked of a supervisor that could not be stored.
+// What the failed writes left owed to the cashier is that same failure, and
+// goes. True when it stopped.
+bool DetenerSiDiscoLleno(int desde) {
+    if (objDBAdmin.DiscosLlenos() == desde) return false;
+    AvisosDebidos::Olvidar();
+    RechazarInicio(MensajeDiscoLleno(), sRutaBDLocal);
+    return true;
+}
+
+// The configuration read (TXK.cfg, and the table's columns first) and
+// copied into both (LeerConfiguracion's write-backs, GrabarConfiguracion)
+// in one local transaction, its failures held: the copy is stored whole or
+// not at all, and a full disk under it is one failure, which the caller
+// tells (DetenerSiDiscoLleno); another is owed once (the values read serve
+// all the same). False when the configuration is refused (*rechazo, nothing
+// stored). *sNoGuardado: what TXK.cfg refused to keep (GrabarConfiguracion).
+bool CopiarConfiguracion(Desenlace::Aviso* rechazo, QString* sNoGuardado) {
+    const int llenos = objDBAdmin.DiscosLlenos();
+    AvisosBDRetenidos retenidos;
+    TransaccionLocal copia;
+    if (!LeerConfiguracion(rechazo)) return false;
+    *sNoGuardado = GrabarConfiguracion();
+    if (copia.Abierta()) copia.Confirmar();
+    if (objDBAdmin.DiscosLlenos() == llenos) retenidos.Entregar();
+    return true;
 }
 
 // The local database file before anything opens it: a file of 0 bytes, one
@@ -693,6 +726,10 @@ bool EjecutarInicio() {
         VerificacionBase::SinCambios(sRutaBDLocal);
     objDBAdmin.MarcarVerificada(QString());
     bool lleno = false;  // a step below met a full disk
+    // From here on a full disk met by any write of the start-up stops it
+    // (DetenerSiDiscoLleno), each step looked at before the next, and
+    // before the sign-in form shows anything owed.
+    const int llenos = objDBAdmin.DiscosLlenos();
     if (!RevisarDiariosBaseLocal(&error) || !ComprobarArchivoBaseLocal(sRutaBDLocal, &error)) {
         if (!error.isEmpty()) RechazarInicio(error, sRutaBDLocal);
         return false;
@@ -730,6 +767,7 @@ bool EjecutarInicio() {
     if (!Esquema::Aplicar(cnnLocal, Esquema::kLocal, &error)) {  // an older station gains new tables
         objDBAdmin.CerrarBD(cnnLocal);
         RegistrarError("Esquema local: " + error);
+        if (DetenerSiDiscoLleno(llenos)) return false;
         RechazarInicio(QString::fromUtf8("No se pudo actualizar la base de datos de la caja (") +
                            QString::fromLatin1(kArchivoBD) +
                            QString::fromUtf8(") a esta versión del sistema. Avise al encargado de sistemas (el "
@@ -741,7 +779,7 @@ bool EjecutarInicio() {
     // The file recorded as this till's, or moved to it on purpose.
     if (QString aviso; !ArchivoDeLaCaja::CompletarCaja(caja, &error, &aviso)) {
         objDBAdmin.CerrarBD(cnnLocal);
-        RechazarInicio(error, sRutaBDLocal);
+        if (!DetenerSiDiscoLleno(llenos)) RechazarInicio(error, sRutaBDLocal);
         return false;
     } else if (!aviso.isEmpty()) {
         MsgBox(aviso, Icono::Informacion);
@@ -763,27 +801,29 @@ bool EjecutarInicio() {
     // 6. Configuration, IGV rate, pending loyalty data.
     InicializarVariables();
     const ArchivoIni::Retencion unaLectura(sArchivoConfig);  // the file is read once
-    if (Desenlace::Aviso rechazo; !LeerConfiguracion(&rechazo)) {
+    QString sNoGuardado;
+    if (Desenlace::Aviso rechazo; !CopiarConfiguracion(&rechazo, &sNoGuardado)) {
         MsgBox(rechazo.sTexto, rechazo.icono, Botones::Aceptar, rechazo.sTitulo);
         return false;
     }
+    if (DetenerSiDiscoLleno(llenos)) return false;
     if (!CarpetasCentralesPropias() || !ArchivosSoloDeLaCaja(ArchivosCentrales())) return false;
     PasosInicio::Marcar("configuracion");
     // The head office's connection, which writes nothing to the station's
     // database, is made while the mark reaches the disk.
     ActualizarEsquemaCentral();
     PasosInicio::Marcar("esquema_central");
-    if (!DiarioPropio::Esperar()) {
+    if (bool bLleno = false; !DiarioPropio::Esperar(&bLleno)) {
         objDBAdmin.CerrarBD(cnnLocal);
-        RechazarInicio(MensajeMarca(QString::fromUtf8("no se pudo escribir su marca (") +
-                                    QFileInfo(DiarioPropio::RutaMarca(sRutaBDLocal)).fileName() + ")"),
+        RechazarInicio(bLleno ? MensajeDiscoLleno()
+                              : MensajeMarca(QString::fromUtf8("no se pudo escribir su marca (") +
+                                             QFileInfo(DiarioPropio::RutaMarca(sRutaBDLocal)).fileName() + ")"),
                        DiarioPropio::RutaMarca(sRutaBDLocal));
         return false;
     }
     PasosInicio::Marcar("marca_guardada");
     // What the configuration file refused to keep is told once.
-    if (const QString sNoGuardado = GrabarConfiguracion(); !sNoGuardado.isEmpty())
-        MsgBox(sNoGuardado, Icono::Exclamacion);
+    if (!sNoGuardado.isEmpty()) MsgBox(sNoGuardado, Icono::Exclamacion);
     PasosInicio::Marcar("configuracion_grabada");
     Atender();
     // The numbering recovery below needs the head office: without it the
@@ -797,6 +837,7 @@ bool EjecutarInicio() {
     // A file older than what the head office holds of the till goes on only
     // by a supervisor's decision, before anything is numbered or delivered.
     if (!ArchivoDeLaCaja::RevisarAntiguedad(&error)) {
+        if (DetenerSiDiscoLleno(llenos)) return false;
         if (!error.isEmpty())
             MsgBox(
                 objDBAdmin.UltimoFalloEn(cnnLogistica) ? error + " " + QString::fromUtf8(kNoIniciaSinCentral) : error,
@@ -805,8 +846,13 @@ bool EjecutarInicio() {
     }
     PasosInicio::Marcar("antiguedad");
     LeerIGV();
+    if (DetenerSiDiscoLleno(llenos)) return false;
     PasosInicio::Marcar("igv");
-    SincronizarPuntosInicio();
+    // What stays owed to the customer database is told once the start-up
+    // knows its own writes went through.
+    const QString avisoPuntos = SincronizarPuntos();
+    if (DetenerSiDiscoLleno(llenos)) return false;
+    if (!avisoPuntos.isEmpty()) MsgBox(avisoPuntos, Icono::Informacion);
     PasosInicio::Marcar("puntos");
     Atender();
 
@@ -816,12 +862,14 @@ bool EjecutarInicio() {
     if (!DiarioDudoso::ReservarApartados(&error) || !RepararEstadoCierre(&error) ||
         !ReconciliarNumeracionOperacion(&error) || !ReconciliarNumeracionParalela(&error) ||
         !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
+        if (DetenerSiDiscoLleno(llenos)) return false;
         // The head office lost on the way: the till does not start either.
         const bool central = ServidorCaido(BaseConexion::Central) || objDBAdmin.UltimoFalloEn(cnnLogistica) ||
                              objDBAdmin.UltimaConexionPerdida() == BaseConexion::Central;
         MsgBox(central ? error + " " + QString::fromUtf8(kNoIniciaSinCentral) : error, Icono::Informacion);
         return false;
     }
+    if (DetenerSiDiscoLleno(llenos)) return false;
     PasosInicio::Marcar("cierre_numeracion");
     LeerImpresoras();
 
@@ -831,17 +879,21 @@ bool EjecutarInicio() {
     // A recording the disk left unknown when the station stopped: stored or
     // not, now that the file is open again; its paper when stored.
     GrabacionIncierta::AvisarAlIniciar();
+    if (DetenerSiDiscoLleno(llenos)) return false;
     // Advance-sale documents left half way by the previous run.
     PasosInicio::Marcar("impresoras");
     Atender();
     CompletarPendientesVentaFutura();
+    if (DetenerSiDiscoLleno(llenos)) return false;
     PasosInicio::Marcar("pendientes");
     Atender();
 
     // 10. Synchronisation with master data, beside the sign-in form, which
     // takes the cashier's input meanwhile: nobody signs in before the
     // masters came down.
-    Mostrar(SincronizarInicio());
+    const Desenlace sincronizacion = SincronizarInicio();
+    if (DetenerSiDiscoLleno(llenos)) return false;
+    Mostrar(sincronizacion);
     PasosInicio::Marcar("sincronizacion");
     // The search dialog's product list, read in the background.
     ListaProductosBusqueda::Local().Precargar(cnnLocal);

@@ -883,6 +883,7 @@ QString clsDBAdmin::Anotar(const Conexion& Cnn, const QSqlError& error, const QS
     m_ultimoAviso = TextoAviso(Cnn, error, escritura);
     m_ultimaCausa = CausaEnPalabras(Cnn, error);
     m_discoLleno = Cnn.Abierta() && CausaDe(Cnn, error) == Causa::DiscoLleno;
+    if (m_discoLleno && Cnn.motor() == Motor::SQLite) ++m_nDiscosLlenos;
     const QString codigo = error.nativeErrorCode().trimmed();
     m_reintentable = Cnn.Abierta() && Cnn.motor() == Motor::PostgreSQL && (codigo == "40001" || codigo == "40P01");
     m_ocupada = CausaDe(Cnn, error) == Causa::Ocupada;

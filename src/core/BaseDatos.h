@@ -174,6 +174,11 @@ public:
     QString UltimaCausa() const { return m_ultimaCausa; }
     // The last failure was a full disk (the station's, or a server's).
     bool UltimoFalloDiscoLleno() const { return m_discoLleno; }
+    // How many failures so far were the station's own disk full (a write of
+    // a SQLite file: its database or an embedded central one): a step that
+    // stops on a full disk met by anything it ran, whoever told it, compares
+    // it before and after.
+    int DiscosLlenos() const { return m_nDiscosLlenos; }
     // The last failure was the server refusing a transaction only because
     // another one ran at the same moment (PostgreSQL's serialization failure
     // or deadlock): the whole transaction may simply be run again.
@@ -277,6 +282,7 @@ private:
     QString m_ultimoAviso;
     QString m_ultimaCausa;
     bool m_discoLleno = false;
+    int m_nDiscosLlenos = 0;
     bool m_reintentable = false;
     bool m_ocupada = false;
     QString m_conexionFallo;

@@ -208,9 +208,9 @@ public:
         return m_contenido.corridas;
     }
 
-    bool Esperar() {
+    bool Esperar(bool* bDiscoLleno = nullptr) {
         std::lock_guard<std::recursive_mutex> l(m_m);
-        return EsperarHilo();
+        return EsperarHilo(bDiscoLleno);
     }
 
     static Guardian& Unico() {
@@ -227,9 +227,11 @@ private:
         c.actual = Identidad();
     }
 
-    bool EsperarHilo() {
+    // *bDiscoLleno (when given): the write failed on a full disk.
+    bool EsperarHilo(bool* bDiscoLleno = nullptr) {
         if (m_hilo.joinable()) m_hilo.join();
         std::lock_guard<std::mutex> l(m_mHilo);
+        if (bDiscoLleno) *bDiscoLleno = !m_hiloBien && m_hiloError == ArchivosPropios::TextoError(ENOSPC);
         if (!m_hiloBien && !m_hiloError.isEmpty()) {
             RegistrarError("No se pudo escribir la marca de la base de datos local: " + m_hiloError);
             m_hiloError.clear();
@@ -427,7 +429,7 @@ void Vigilar(const QString& rutaBase) { Guardian::Unico().Vigilar(rutaBase); }
 
 void Aceptar(const QString& rutaBase, const Identidad& identidad) { Guardian::Unico().Aceptar(rutaBase, identidad); }
 
-bool Esperar() { return Guardian::Unico().Esperar(); }
+bool Esperar(bool* bDiscoLleno) { return Guardian::Unico().Esperar(bDiscoLleno); }
 
 bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa, bool* bDiscoLleno) {
     if (bDiscoLleno) *bDiscoLleno = false;

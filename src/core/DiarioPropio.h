@@ -82,8 +82,8 @@ void Aceptar(const QString& rutaBase, const MarcaBase::Identidad& identidad);
 bool Marcar(Conexion& cnn, const QString& rutaBase, QString* causa = nullptr, bool* bDiscoLleno = nullptr);
 
 // Waits for a write of the mark left to the background; false (logged) when
-// it failed.
-bool Esperar();
+// it failed, *bDiscoLleno telling when the disk was full.
+bool Esperar(bool* bDiscoLleno = nullptr);
 
 // The small file beside the database that holds the mark.
 QString RutaMarca(const QString& rutaBase);

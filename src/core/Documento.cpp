@@ -7,7 +7,9 @@ QString Documento::Texto(int nDigitos) const { return TextoDocumento(sSerie, nNu
 
 QString Documento::NumeroTexto() const { return NumeroDocumentoTexto(nNumero); }
 
-qint64 Documento::LeerNumero(const QVariant& numero) {
+qint64 Documento::LeerNumero(const QVariant& numero) { return LeerEntero(numero).value_or(0); }
+
+std::optional<qint64> Documento::LeerEntero(const QVariant& numero) {
     if (numero.isNull()) return 0;
     bool ok = false;
     const QString t = numero.toString().trimmed();
@@ -15,7 +17,8 @@ qint64 Documento::LeerNumero(const QVariant& numero) {
     if (ok) return n;
     // A number column read back as a real ("123.0").
     const double d = t.toDouble(&ok);
-    return ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15 ? qint64(d) : 0;
+    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return qint64(d);
+    return std::nullopt;
 }
 
 Documento Documento::DeFila(const QVariant& serie, const QVariant& numero, std::optional<TipoDocumento> tipo) {

@@ -42,6 +42,10 @@ struct Documento {
     // A stored number: a number column or a text of digits; 0 when empty or
     // not a whole number.
     static qint64 LeerNumero(const QVariant& numero);
+    // The same, told apart: 0 for Null, none for what is no whole number (a
+    // text that is not one, "" included, or a fraction), which a head office
+    // edited by hand may hold where SQLite lets a column hold any value.
+    static std::optional<qint64> LeerEntero(const QVariant& numero);
 
     bool operator==(const Documento& o) const { return tipo == o.tipo && sSerie == o.sSerie && nNumero == o.nNumero; }
     bool operator!=(const Documento& o) const { return !(*this == o); }

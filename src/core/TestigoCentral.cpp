@@ -3,14 +3,17 @@
 #include <QDate>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "core/BaseDatos.h"
+#include "core/Dialecto.h"
 #include "core/Dinero.h"
 #include "core/Documento.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/LecturaDiario.h"
+#include "core/RegistroErrores.h"
 #include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
 
@@ -68,6 +71,63 @@ void Agregar(Lectura* l, Faltantes f) {
     l->nFaltantes += f.n;
 }
 
+// The keys the head office keeps of a till's work, each kind in its table
+// and column, with the column that names the till; in the order of Claves
+// (the advance-sale documents' four together). `que` names the work in the
+// cashier's words.
+struct ClaveCentral {
+    const char* tabla;
+    const char* columna;
+    const char* caja;
+    const char* que;
+};
+const ClaveCentral kClaves[] = {
+    {"Operacion", "cOperIdCaja", "cCajaCodi", "sus ventas"},
+    {"OperacionParalela", "cOperCode", "cCajaCodi", "sus operaciones de venta futura"},
+    {"Venta01", "cCodOperLocal", "cCodCaja", "sus facturas de venta futura"},
+    {"Venta01", "cCodLiquidacionLocal", "cCajaLiquidacion", "sus liquidaciones"},
+    {"Pagos", "cCodOperLocal", "cCodCaja", "sus pagos a cuenta"},
+    {"AnulacionCtaCte", "cCodOperLocal", "cCodCaja", "sus anulaciones de venta futura"},
+    {"CabeceraZ", "IdZ", "Caja", "sus cierres de caja"},
+};
+
+// The start-up refused: keys of the till at the head office that are no
+// whole number, each kind named to the cashier with its table and column
+// for the technician; how many, in the error log.
+bool Ilegibles(Conexion& central, const QString& caja, const QList<const ClaveCentral*>& claves, QString* error) {
+    QStringList que, donde;
+    for (const ClaveCentral* k : claves) {
+        Recordset rs;
+        const QString cuantas =
+            objDBAdmin.EjecutarConsulta(
+                central,
+                Sentencia(
+                    QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND ").arg(QString::fromLatin1(k->tabla), k->caja) +
+                        Dialecto::NoEsEntero(central, k->columna),
+                    {caja}),
+                rs, false)
+                ? QString::number(Documento::LeerNumero(rs[0]))
+                : QString::fromUtf8("algunas");
+        RegistrarError(QString::fromUtf8("Testigo de la central: claves de la caja %1 que no son números enteros en la "
+                                         "columna %2 de la tabla %3: %4")
+                           .arg(caja, k->columna, k->tabla, cuantas));
+        que << QString::fromUtf8(k->que);
+        donde << QString::fromUtf8("columna %1 de la tabla %2").arg(k->columna, k->tabla);
+    }
+    auto lista = [](QStringList l) {
+        const QString ultima = l.takeLast();
+        return l.isEmpty() ? ultima : l.join(", ") + " y " + ultima;
+    };
+    if (error)
+        *error = QString::fromUtf8(
+                     "La central tiene entre las claves de %1 de esta caja valores que no son números enteros (un "
+                     "texto o una fracción): la caja no puede saber si su base de datos es anterior a lo que la "
+                     "central tiene de ella, y no se inició. Avise al encargado de sistemas para que los corrija en "
+                     "la central (%2; el detalle quedó en el archivo Err_%3.log).")
+                     .arg(lista(que), lista(donde), Ahora().toString("yyyyMMdd"));
+    return false;
+}
+
 }  // namespace
 
 bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, QString* error) {
@@ -105,22 +165,32 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
         a.nIdZ = std::max(a.nIdZ, rs["nIdZ"].toLongLong());
     }
 
-    // The head office's highest keys of the till, each by an index.
-    if (!objDBAdmin.EjecutarConsulta(
-            central,
-            Sentencia("SELECT (SELECT MAX(cOperIdCaja) FROM Operacion WHERE cCajaCodi = ?) AS nOperID, (SELECT "
-                      "MAX(cOperCode) FROM OperacionParalela WHERE cCajaCodi = ?) AS nParalela, (SELECT "
-                      "MAX(cCodOperLocal) FROM Venta01 WHERE cCodCaja = ?) AS nFacturas, (SELECT "
-                      "MAX(cCodLiquidacionLocal) FROM Venta01 WHERE cCajaLiquidacion = ?) AS nLiquidaciones, "
-                      "(SELECT MAX(cCodOperLocal) FROM Pagos WHERE cCodCaja = ?) AS nPagos, (SELECT "
-                      "MAX(cCodOperLocal) FROM AnulacionCtaCte WHERE cCodCaja = ?) AS nAnulaciones, (SELECT "
-                      "MAX(IdZ) FROM CabeceraZ WHERE Caja = ?) AS nIdZ",
-                      {caja, caja, caja, caja, caja, caja, caja}),
-            rs, false))
+    // The head office's highest keys of the till, each by an index. A key
+    // that is no whole number (a text, a fraction: an embedded head office
+    // edited by hand) can hide the till's work only as the highest: a text
+    // sorts above every number, so wherever one is the highest reads as no
+    // number, and a fraction below the highest hides nothing the highest
+    // does not show. Such a highest says nothing of how far the till got:
+    // the start-up stops, naming where it is, rather than take the file as
+    // new. Below a highest that is a number, the keys past the file's that
+    // the queries below compare are numbers too.
+    QStringList maximos;
+    QVariantList valores;
+    for (const ClaveCentral& k : kClaves) {
+        maximos << QString("(SELECT MAX(%1) FROM %2 WHERE %3 = ?)").arg(k.columna, k.tabla, k.caja);
+        valores << caja;
+    }
+    if (!objDBAdmin.EjecutarConsulta(central, Sentencia("SELECT " + maximos.join(", "), valores), rs, false))
         return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
-    auto n = [&](const char* campo) { return Documento::LeerNumero(rs[campo]); };
-    l->central = Claves{n("nOperID"), n("nParalela"),
-                        std::max({n("nFacturas"), n("nLiquidaciones"), n("nPagos"), n("nAnulaciones")}), n("nIdZ")};
+    qint64 maximo[std::size(kClaves)] = {};
+    QList<const ClaveCentral*> ilegibles;
+    for (size_t i = 0; i < std::size(kClaves); ++i) {
+        const std::optional<qint64> n = Documento::LeerEntero(rs[int(i)]);
+        if (n) maximo[i] = *n;
+        else ilegibles << &kClaves[i];
+    }
+    if (!ilegibles.isEmpty()) return Ilegibles(central, caja, ilegibles, error);
+    l->central = Claves{maximo[0], maximo[1], std::max({maximo[2], maximo[3], maximo[4], maximo[5]}), maximo[6]};
     if (l->bTomar) return true;
 
     const Claves& a = l->archivo;
@@ -232,23 +302,6 @@ bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, Q
             &f))
         return Fallo(error, QString::fromUtf8(kNoLeidaCentral));
     Agregar(l, std::exchange(f, Faltantes()));
-    if (!l->Anterior()) return true;
-
-    // The numbers the file would issue next, by its numbering rows.
-    if (!objDBAdmin.EjecutarConsulta(
-            local, Sentencia("SELECT cTipoDoc, cSerieDoc, nDocCodigo FROM Config_Documento ORDER BY cTipoDoc"), rs,
-            false))
-        return Fallo(error, QString::fromUtf8(kNoLeidaLocal));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const std::optional<TipoDocumento> tipo = TipoDocumentoDe(rs["cTipoDoc"]);
-        const QString serie = ValidaNulo(rs["cSerieDoc"]);
-        if (!tipo || serie.isEmpty()) continue;
-        const QString que =
-            *tipo == TipoDocumento::Boleta ? QString::fromUtf8("Boleta y Factura") : LecturaDiario::Nombre(tipo);
-        l->siguientes
-            << que + " desde " +
-                   Documento{tipo, serie, std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0) + 1}.Texto();
-    }
     return true;
 }
 

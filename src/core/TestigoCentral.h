@@ -47,16 +47,16 @@ struct Lectura {
     // The file's newest operation or advance-sale document (invalid when
     // it has none).
     QDateTime dUltimaArchivo;
-    // The numbers the file's numbering rows would issue next ("B01-000004"),
-    // with the name of what they number ("Boletas y facturas").
-    QStringList siguientes;
     bool Anterior() const { return nFaltantes > 0; }
 };
 constexpr int kNombrados = 12;
 
 // Reads the head office (`central`) and the file (`local`) for till `caja`.
-// False with the reason in *error (the head office's or the file's
-// failure, as the database object tells it).
+// False with the reason in *error: the head office's or the file's failure,
+// as the database object tells it, or a highest key of the till at the head
+// office that is no whole number (a text, a fraction: an embedded head office
+// edited by hand), which says nothing of how far the till got: named, kind
+// by kind, with its table and column (how many, in the error log).
 bool Leer(Conexion& central, Conexion& local, const QString& caja, Lectura* l, QString* error);
 
 // The file takes what the head office holds of `caja` (l.central) as held:

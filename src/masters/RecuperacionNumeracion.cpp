@@ -118,14 +118,52 @@ bool SeriesIlegibles(const QMap<QString, QString>& series, QString* error) {
                             Ahora().toString("yyyyMMdd") + ".log).");
 }
 
-bool Reconciliar(Tabla tabla, QString* error) {
-    // One failure, one message: the start-up tells the one this returns.
-    const AvisosBDRetenidos unSoloAviso;
+// The start-up refused: operation codes of this till at the head office
+// that are no whole number (an embedded head office edited by hand), past
+// which no code can be known to be new. The table named to the cashier;
+// how many, in the error log.
+bool CodigosIlegibles(Conexion& central, const QString& tablaNombre, QString* error) {
+    Recordset rs;
+    const QString cuantos =
+        objDBAdmin.EjecutarConsulta(central,
+                                    Sentencia("SELECT COUNT(*) FROM " + tablaNombre + " WHERE cCajaCodi = ? AND " +
+                                                  Dialecto::NoEsEntero(central, "cOperCode"),
+                                              {sCaja}),
+                                    rs, false)
+            ? QString::number(Documento::LeerNumero(rs[0]))
+            : QString::fromUtf8("algunos");
+    RegistrarError(QString::fromUtf8("Numeración: la central tiene en %1 de la caja %2 %3 códigos de operación "
+                                     "(cOperCode) que no son números enteros")
+                       .arg(tablaNombre, sCaja, cuantos));
+    return Fallo(error, QString::fromUtf8("La central tiene entre los códigos de operación de esta caja (columna "
+                                          "cOperCode de la tabla ") +
+                            tablaNombre +
+                            QString::fromUtf8(
+                                ") valores que no son números enteros (un texto o una fracción): la caja no puede "
+                                "saber cuál fue el último código usado y no se inició, para no repetir un código que "
+                                "la central ya tiene. Avise al encargado de sistemas para que los corrija en la "
+                                "central (el detalle quedó en el archivo Err_") +
+                            Ahora().toString("yyyyMMdd") + ".log).");
+}
+
+// What one table's recovery reads, before it writes anything: the
+// station's numbering rows, each with the head office's highest number of
+// what it counts (a row to be made among them), and the highest operation
+// codes of the table at the head office (of this till) and at the station.
+struct Lectura {
+    QMap<QString, Fila> filas;
+    qint64 nCodigoCentral = 0;
+    qint64 nCodigoLocal = 0;
+};
+
+// bAnotar: what the head office holds that no row takes is written to the
+// error log (once, by the run that writes).
+bool Leer(Tabla tabla, bool bAnotar, Lectura* l, QString* error) {
     auto falloLectura = [&] { return Fallo(error, QString::fromUtf8(kErrorLectura) + " " + objDBAdmin.UltimoAviso()); };
     auto falloLocal = [&] {
         return Fallo(error, QString::fromUtf8(kErrorLecturaLocal) + " " + objDBAdmin.UltimoAviso());
     };
-    CentralMantenida(true);
+    *l = Lectura();
 
     // What the head office holds of this till: each series with its highest
     // number (the facturas and boletas also in its advance-sale invoices,
@@ -165,17 +203,22 @@ bool Reconciliar(Tabla tabla, QString* error) {
         }
     }
     if (!noEnteras.isEmpty()) return SeriesIlegibles(noEnteras, error);
+    // The highest code, by the index of the till's codes: a code that is no
+    // whole number hides the numbers only from there (a text sorts above
+    // every number), and no code past it can be known to be new.
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
             Sentencia("SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre + " WHERE cCajaCodi = ?", {sCaja}), rs))
         return falloLectura();
-    const qint64 nCodigoCentral = Documento::LeerNumero(rs["codigo"]);
+    const std::optional<qint64> codigo = Documento::LeerEntero(rs["codigo"]);
+    if (!codigo) return CodigosIlegibles(cnnLogistica, tablaNombre, error);
+    l->nCodigoCentral = *codigo;
 
     // The station's numbering rows and its highest code.
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cTipoDoc, cSerieDoc, nDocCodigo FROM Config_Documento", rs,
                                      false))
         return falloLocal();
-    QMap<QString, Fila> filas;
+    QMap<QString, Fila>& filas = l->filas;
     for (; !rs.Eof(); rs.MoveNext()) {
         Fila f;
         f.sTipo = ValidaNulo(rs["cTipoDoc"]);
@@ -186,7 +229,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre, rs, false))
         return falloLocal();
-    const qint64 nCodigoLocal = Documento::LeerNumero(rs["codigo"]);
+    l->nCodigoLocal = Documento::LeerNumero(rs["codigo"]);
 
     // Each series counts in the station's row that carries it (the row
     // that numbers its type first); one no row carries, in the row that
@@ -203,21 +246,24 @@ bool Reconciliar(Tabla tabla, QString* error) {
             if (it->bExiste && it->sSerie == t.sSerie) f = &*it;
         if (!f) {
             if (tipo.isEmpty()) {
-                RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la caja "
-                                                 "%3, de ningún tipo que la caja numere: no se tomó en cuenta")
-                                   .arg(t.sSerie, t.sTipo, sCaja));
+                if (bAnotar)
+                    RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la "
+                                                     "caja %3, de ningún tipo que la caja numere: no se tomó en "
+                                                     "cuenta")
+                                       .arg(t.sSerie, t.sTipo, sCaja));
                 continue;
             }
             // The row of its type numbers another series: the till was
             // moved off this one on purpose, and the series in use goes on
             // from its own numbers, not from where this one ended.
             if (auto it = filas.constFind(tipo); it != filas.constEnd() && it->bExiste && !it->sSerie.isEmpty()) {
-                RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la caja %3 "
-                                                 "hasta el %4; la fila '%5' de la caja numera la serie %6: no se "
-                                                 "tomó en cuenta")
-                                   .arg(t.sSerie, t.sTipo, sCaja)
-                                   .arg(t.nNumero)
-                                   .arg(tipo, it->sSerie));
+                if (bAnotar)
+                    RegistrarError(QString::fromUtf8("Numeración: la central tiene la serie %1 (tipo '%2') de la "
+                                                     "caja %3 hasta el %4; la fila '%5' de la caja numera la serie "
+                                                     "%6: no se tomó en cuenta")
+                                       .arg(t.sSerie, t.sTipo, sCaja)
+                                       .arg(t.nNumero)
+                                       .arg(tipo, it->sSerie));
                 continue;
             }
             f = &filas[tipo];
@@ -228,6 +274,19 @@ bool Reconciliar(Tabla tabla, QString* error) {
             f->sSerieCentral = t.sSerie;
         }
     }
+    return true;
+}
+
+bool Reconciliar(Tabla tabla, QString* error) {
+    // One failure, one message: the start-up tells the one this returns.
+    const AvisosBDRetenidos unSoloAviso;
+    CentralMantenida(true);
+    Lectura l;
+    if (!Leer(tabla, true, &l, error)) return false;
+    const QMap<QString, Fila>& filas = l.filas;
+    const qint64 nCodigoCentral = l.nCodigoCentral;
+    const qint64 nCodigoLocal = l.nCodigoLocal;
+    const QString tablaNombre = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
 
     // Each row behind brought up to the head office's highest, with one
     // placeholder of a code of its own, above the station's; the last one
@@ -275,6 +334,26 @@ bool Reconciliar(Tabla tabla, QString* error) {
 bool ReconciliarNumeracionOperacion(QString* error) { return Reconciliar(Tabla::Operacion, error); }
 
 bool ReconciliarNumeracionParalela(QString* error) { return Reconciliar(Tabla::Paralela, error); }
+
+bool LeerNumeracionRecuperada(QMap<QString, NumeracionRecuperada>* filas, QString* error) {
+    const AvisosBDRetenidos unSoloAviso;
+    filas->clear();
+    CentralMantenida(true);
+    // The register series first, as the start-up runs them: a row the
+    // first run makes is the one the second finds.
+    for (Tabla tabla : {Tabla::Operacion, Tabla::Paralela}) {
+        Lectura l;
+        if (!Leer(tabla, false, &l, error)) return false;
+        for (const Fila& f : std::as_const(l.filas)) {
+            const NumeracionRecuperada r{f.sTipo, f.bExiste ? f.sSerie : f.sSerieCentral, f.bExiste, f.nNumero,
+                                         f.nCentral};
+            auto it = filas->find(f.sTipo);
+            if (it == filas->end()) filas->insert(f.sTipo, r);
+            else if (it->sSerie == r.sSerie) it->nCentral = std::max(it->nCentral, r.nCentral);
+        }
+    }
+    return true;
+}
 
 bool ReservarNumeracion(const QList<SerieReservada>& series, const QList<FilaReservada>& filas, QString* error) {
     const AvisosBDRetenidos unSoloAviso;

@@ -14,19 +14,21 @@
 // purpose: it goes on from its own series' numbers, never from where the
 // series it left ended. A series whose numbers the head office holds as
 // something else than whole numbers (a text, a fraction: a head office
-// edited by hand) has no last number to go on from: the run stops, naming
-// it, before anything is written. Each row behind the
-// head office's highest number of what it counts is brought up to it, with
-// one placeholder operation row (so the local maxima of document number and
-// operation code reach the head office's); and the operation codes of each
-// table go past the head office's highest code of this till, by a
-// placeholder of that code when no row needed one. A placeholder is never
+// edited by hand) has no last number to go on from, nor has a table whose
+// highest operation code of this till is one (a text sorts above every
+// number): the run stops, naming it, before anything is written. Each row
+// behind the head office's highest number of what it counts is brought up
+// to it, with one placeholder operation row (so the local maxima of document
+// number and operation code reach the head office's); and the operation
+// codes of each table go past the head office's highest code of this till,
+// by a placeholder of that code when no row needed one. A placeholder is never
 // delivered: the head office holds what it stands for. The series a station
 // never issued need not be told apart: any document the head office holds
 // for this till counts; one of no type the station numbers, in a series no
 // row of the station carries, cannot meet a number the station issues.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The series of the register operations (Operacion). Opens cnnLogistica and
@@ -39,6 +41,23 @@ bool ReconciliarNumeracionOperacion(QString* error = nullptr);
 // The series of the advance-sale operations (OperacionParalela); the same
 // rules.
 bool ReconciliarNumeracionParalela(QString* error = nullptr);
+
+// What the two runs above would bring the station's numbering rows to, read
+// without writing anything (the start-up asks a supervisor about an older
+// file before it runs them): every row the station has or a run would make,
+// by its type (cTipoDoc), with the series it numbers (a row to be made: the
+// series of the head office's highest document of it), its last number and
+// the head office's highest of what it counts for this till (the row is
+// brought up to it when behind). False where a run would stop, with the same
+// description in *error.
+struct NumeracionRecuperada {
+    QString sTipo;
+    QString sSerie;
+    bool bExiste = false;
+    qint64 nNumero = 0;
+    qint64 nCentral = 0;
+};
+bool LeerNumeracionRecuperada(QMap<QString, NumeracionRecuperada>* filas, QString* error = nullptr);
 
 // The numbers of a log the start-up set aside unapplied (its documents were
 // printed, or may have been): each series brought up to the highest number

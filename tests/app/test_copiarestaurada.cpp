@@ -111,6 +111,14 @@ QList<Documento> UnoDeCada(EstacionPrueba& e) {
 // "Factura 005-000001", as the supervisor's question names it.
 QString Nombre(const Documento& d) { return LecturaDiario::Nombre(d.tipo) + " " + d.Texto(); }
 
+// The question's sentence naming the numbers the till goes on with, each
+// series as given ("Boleta y Factura desde 005-000003").
+QString Siguientes(QStringList series) {
+    const QString ultima = series.takeLast();
+    return QString::fromUtf8("la caja emitirá desde ahora estos números, que pueden estar ya en papel: ") +
+           series.join(", ") + " y " + ultima + ". ";
+}
+
 // "Reporte Z" on the main window, its modal windows answered: the closing
 // delivers the period.
 void Cerrar() {
@@ -232,8 +240,14 @@ private slots:
             QVERIFY2(pregunta.contains(dicho), qPrintable(dicho + "\n" + pregunta));
 
         // Each next document past every number the head office held of its
-        // series; the factura's and the boleta's series is one.
+        // series; the factura's and the boleta's series is one. The
+        // question named, series by series, the number each then took, the
+        // first of the series the file never numbered among them.
         QCOMPARE(despues.size(), antes.size());
+        QVERIFY2(pregunta.contains(Siguientes({"Boleta y Factura desde " + despues[0].Texto(), "O/C desde OC1-000001",
+                                               "N/C desde " + despues[2].Texto(), "PADE desde " + despues[1].Texto(),
+                                               "PADV desde PV1-000001", "LIQPAD desde " + despues[3].Texto()})),
+                 qPrintable(pregunta));
         const QStringList repetidos = Repetidos(e);
         QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
         const qint64 serieCaja = std::max(mayores[0], mayores[4]);
@@ -314,16 +328,17 @@ private slots:
         const MensajeMostrado pregunta = e.mensajes.mostrados[0];
         QCOMPARE(pregunta.icono, Icono::Pregunta);
         QCOMPARE(pregunta.botones, Botones::SiNo);
-        for (const QString& dicho :
-             QStringList{QString::fromUtf8(
-                             "La base de datos de la caja (VelqaPos.db) es anterior al último trabajo de la caja "
-                             "05: la central tiene de esta caja 2 documentos u operaciones que ella no tiene:\n    "),
-                         QString::fromUtf8("Pago PA1-000001 de la ") + Nombre(factura) +
-                             QString::fromUtf8(" del 12/12/2026, S/ 4.00"),
-                         QString::fromUtf8("Liquidación de la ") + Nombre(factura),
-                         QString::fromUtf8("Su última operación es del 12/12/2026 "),
-                         QString::fromUtf8("Boleta y Factura desde ") + boleta.Texto(),
-                         QString::fromUtf8("¿Seguir con esta base de datos?")})
+        for (const QString& dicho : QStringList{
+                 QString::fromUtf8(
+                     "La base de datos de la caja (VelqaPos.db) es anterior al último trabajo de la caja "
+                     "05: la central tiene de esta caja 2 documentos u operaciones que ella no tiene:\n    "),
+                 QString::fromUtf8("Pago PA1-000001 de la ") + Nombre(factura) +
+                     QString::fromUtf8(" del 12/12/2026, S/ 4.00"),
+                 QString::fromUtf8("Liquidación de la ") + Nombre(factura),
+                 QString::fromUtf8("Su última operación es del 12/12/2026 "),
+                 Siguientes({"Boleta y Factura desde " + boleta.Texto(), "O/C desde OC1-000001", "N/C desde NC1-000001",
+                             "PADE desde PA1-000002", "PADV desde PV1-000001", "LIQPAD desde LQ1-000001"}),
+                 QString::fromUtf8("¿Seguir con esta base de datos?")})
             QVERIFY2(pregunta.texto.contains(dicho), qPrintable(dicho + "\n---\n" + pregunta.texto));
         QVERIFY2(e.mensajes.mostrados[1].texto.startsWith(QString::fromUtf8("La caja no se inició")),
                  qPrintable(e.mensajes.mostrados[1].texto));
@@ -332,13 +347,14 @@ private slots:
                      Central(e, "SELECT COUNT(*) FROM OperacionParalela").toString(),
                  central);
 
-        // "Sí", authorised: a day and a closing. The boleta printed after the
-        // copy is not anywhere: its number is issued again, by that
-        // decision; nothing the head office holds is.
+        // "Sí", authorised: a day and a closing. The boleta, the note and
+        // the liquidation printed after the copy are not anywhere: their
+        // numbers are issued again, by that decision, as the question said;
+        // nothing the head office holds is.
         e.mensajes.Limpiar();
         e.mensajes.respuestas.enqueue(Respuesta::Si);
         auto supervisor = std::make_unique<RespondedorCierre>();
-        Documento otra;
+        Documento otra, otraNota, otraLiquidacion;
         QCOMPARE(CorrerMain([&](frmPassword* f) {
                      QCOMPARE(supervisor->motivos.size(), 1);
                      supervisor.reset();
@@ -346,8 +362,14 @@ private slots:
                      QCOMPARE(e.Valor(cnnLocal, "SELECT cSupervisor FROM TestigoCentral").toString(), QString("super"));
                      otra = Documento{TipoDocumento::Boleta, factura.sSerie, Boleta()};
                      QVERIFY(ventafutura::Factura(kNoche.date(), 2, "20550123453"));
-                     QVERIFY(ventafutura::PagoEnEfectivo(UltimaFactura(e).second, kNoche.date(), "1.00",
-                                                         Soles::Centimos(1000), Dolares::Centimos(286)));
+                     const auto [nOtraVta, otraFactura] = UltimaFactura(e);
+                     QVERIFY(ventafutura::PagoEnEfectivo(otraFactura, kNoche.date(), "1.00", Soles::Centimos(1000),
+                                                         Dolares::Centimos(286)));
+                     qint64 nNota = 0;
+                     QVERIFY(ventafutura::NotaConsumo(nOtraVta, Soles::DeDecimal(10), 1, &nNota));
+                     otraNota = Operacion(nNota);
+                     QVERIFY(ventafutura::Liquidacion(otraFactura, nOtraVta, {nNota}));
+                     otraLiquidacion = UltimaOperacion(e, TipoDocumento::LiquidacionPagos);
                      Cerrar();
                      QCOMPARE(Sincronizacion::PendientesCentral(), QString());
                      QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
@@ -355,6 +377,8 @@ private slots:
                  0);
         QCOMPARE(otra, boleta);
         QCOMPARE(Central(e, "SELECT MAX(NroDocPago) FROM Pagos").toString(), QString("000002"));
+        QCOMPARE(otraNota.Texto(), QString("NC1-000001"));
+        QCOMPARE(otraLiquidacion.Texto(), QString("LQ1-000001"));
         const QStringList repetidos = Repetidos(e);
         QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
 
@@ -362,6 +386,66 @@ private slots:
         e.mensajes.Limpiar();
         QCOMPARE(CorrerMain([](frmPassword* f) { QTest::keyClick(f->txtUsuario, Qt::Key_Escape); }), 0);
         QVERIFY2(e.mensajes.mostrados.isEmpty(), qPrintable(e.mensajes.Textos().join("\n")));
+    }
+
+    // A copy whose numbering rows are behind what the head office holds:
+    // taken after a factura and a payment on it; then two boletas and a
+    // second payment, closed and delivered. The question names the numbers
+    // the till goes on with, past the head office's (not the copy's next
+    // ones, which the head office holds), the series the copy never
+    // numbered from their first; and those are the numbers then issued.
+    void copiaConNumerosEnLaCentral_data() { FilasMotores(); }
+    void copiaConNumerosEnLaCentral() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(Preparar(e, motor));
+        QCOMPARE(AperturarCaja(Soles::Centimos(10000), Dolares()).estado, ResultadoApertura::Aperturada);
+        sTurno = e.Valor(cnnLocal, "SELECT cCodiTurno FROM CONFIGURACION").toString();
+        QVERIFY(ventafutura::Factura(kNoche.date(), 2, "20550123453"));
+        const Documento factura = UltimaFactura(e).second;
+        QVERIFY(
+            ventafutura::PagoEnEfectivo(factura, kNoche.date(), "1.00", Soles::Centimos(1000), Dolares::Centimos(286)));
+        QCOMPARE(UltimaOperacion(e, TipoDocumento::PagoEfectivo).Texto(), QString("PA1-000001"));
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(!QFile::exists(Base(e) + "-wal"));
+        const QString copia = Archivo(e, "copia.db");
+        QVERIFY(QFile::copy(Base(e), copia));
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(Base(e))));
+        QCOMPARE(Boleta(), factura.nNumero + 1);
+        QCOMPARE(Boleta(), factura.nNumero + 2);
+        QVERIFY(
+            ventafutura::PagoEnEfectivo(factura, kNoche.date(), "1.00", Soles::Centimos(1000), Dolares::Centimos(286)));
+        Cerrar();
+        QCOMPARE(Sincronizacion::PendientesCentral(), QString());
+
+        objDBAdmin.CerrarBD(cnnLocal);
+        QVERIFY(QFile::remove(Base(e)));
+        QVERIFY(QFile::copy(copia, Base(e)));
+        e.reloj.ahora = kNoche.addSecs(3600);
+        e.mensajes.Limpiar();
+        e.mensajes.respuestas.enqueue(Respuesta::Si);
+        auto supervisor = std::make_unique<RespondedorCierre>();
+        Documento boleta, pago;
+        QCOMPARE(CorrerMain([&](frmPassword* f) {
+                     supervisor.reset();
+                     ventafutura::Valores(e, kNoche.addSecs(3600));
+                     boleta = Documento{TipoDocumento::Boleta, factura.sSerie, Boleta()};
+                     QVERIFY(ventafutura::PagoEnEfectivo(factura, kNoche.date(), "1.00", Soles::Centimos(1000),
+                                                         Dolares::Centimos(286)));
+                     pago = UltimaOperacion(e, TipoDocumento::PagoEfectivo);
+                     QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+                 }),
+                 0);
+        QCOMPARE(boleta, (Documento{TipoDocumento::Boleta, factura.sSerie, factura.nNumero + 3}));
+        QCOMPARE(pago.Texto(), QString("PA1-000003"));
+        const QString pregunta = e.mensajes.mostrados.value(0).texto;
+        QVERIFY2(pregunta.contains(Siguientes({"Boleta y Factura desde " + boleta.Texto(), "O/C desde OC1-000001",
+                                               "N/C desde NC1-000001", "PADE desde " + pago.Texto(),
+                                               "PADV desde PV1-000001", "LIQPAD desde LQ1-000001"})),
+                 qPrintable(pregunta));
+        const QStringList repetidos = Repetidos(e);
+        QVERIFY2(repetidos.isEmpty(), qPrintable(repetidos.join(", ")));
     }
 };
 

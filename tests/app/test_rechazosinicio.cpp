@@ -2,7 +2,8 @@
 // path (the paths go to the error log): another account's files at the
 // names of the database's logs, a full disk, a path too long, an embedded
 // central database's folder others may write in, a head office holding a
-// series' numbers as something else than whole numbers.
+// series' numbers, or the keys and codes it keeps of the till, as something
+// else than whole numbers.
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,6 +351,58 @@ private slots:
                      .toInt(),
                  0);
         QVERIFY(LogErrores(e).contains(QString::fromUtf8("en la serie ") + serie));
+    }
+
+    // The same head office holding a text or a fraction as the highest of
+    // the keys it keeps of the till's sales (Operacion.cOperIdCaja), which
+    // says how far the till got, or of its operation codes: the start-up
+    // does not take the file as new nor start the codes again from its
+    // own, it names what it cannot read, once, before any question, and
+    // writes nothing of the numbering.
+    void clavesNoEnteras_data() {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("dicho");
+        const QString clave = QString::fromUtf8(
+            "La central tiene entre las claves de sus ventas de esta caja valores que no son números enteros (un "
+            "texto o una fracción): la caja no puede saber si su base de datos es anterior a lo que la central "
+            "tiene de ella, y no se inició. Avise al encargado de sistemas para que los corrija en la central "
+            "(columna cOperIdCaja de la tabla Operacion; el detalle quedó en el archivo Err_20261212.log).");
+        const QString codigo = QString::fromUtf8(
+            "La central tiene entre los códigos de operación de esta caja (columna cOperCode de la tabla "
+            "Operacion) valores que no son números enteros (un texto o una fracción): la caja no puede saber cuál "
+            "fue el último código usado y no se inició, para no repetir un código que la central ya tiene. Avise "
+            "al encargado de sistemas para que los corrija en la central (el detalle quedó en el archivo "
+            "Err_20261212.log).");
+        QTest::newRow("clave, texto") << "cOperIdCaja" << QVariant("x") << clave;
+        QTest::newRow("clave, fraccion") << "cOperIdCaja" << QVariant("3.5") << clave;
+        QTest::newRow("codigo, texto") << "cOperCode" << QVariant("x") << codigo;
+        QTest::newRow("codigo, fraccion") << "cOperCode" << QVariant("3.5") << codigo;
+    }
+    void clavesNoEnteras() {
+        QFETCH(QString, columna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, dicho);
+        EstacionPrueba e;
+        EstacionParaArrancar(e);
+        // Three sales of till 01 the station's file does not have, and the
+        // value edited in by hand beside them.
+        const bool clave = columna == "cOperIdCaja";
+        for (int n = 1; n <= 4; ++n)
+            EjecutarCentral(e,
+                            "INSERT INTO Operacion (cOperID, cOperCode, cCajaCodi, cOperIdCaja, cDocSerie, "
+                            "cDocCodigo, cDocTipo, cProdCode) VALUES (?, ?, '01', ?, '001', ?, '02', 7)",
+                            {n, n == 4 && !clave ? valor : QVariant(n), n == 4 && clave ? valor : QVariant(n), n});
+        QCOMPARE(Main(*qApp), 1);
+        QCOMPARE(e.mensajes.Textos(), QStringList{dicho});
+        QCOMPARE(frmPassword::Existente(), nullptr);
+        QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(e.carpeta() + "/VelqaPos.db")));
+        QCOMPARE(e.Valor(cnnLocal,
+                         "SELECT (SELECT COUNT(*) FROM Operacion) + (SELECT COUNT(*) FROM Config_Documento) + "
+                         "(SELECT COUNT(*) FROM TestigoCentral)")
+                     .toInt(),
+                 0);
+        QVERIFY(LogErrores(e).contains(QString::fromUtf8("que no son números enteros")));
     }
 };
 

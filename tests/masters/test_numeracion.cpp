@@ -384,6 +384,70 @@ private slots:
         QVERIFY(!registro.contains("X01"));
     }
 
+    // The same head office holding a text or a fraction as the highest
+    // operation code of this till in a table: no code past it can be known
+    // to be new, so the run stops naming the table, writing nothing, rather
+    // than start the codes again from the station's own (a text sorts above
+    // every number). A fraction below the highest hides nothing: the codes
+    // go on past the highest.
+    void codigosNoEnteros_data() {
+        QTest::addColumn<bool>("paralela");
+        QTest::addColumn<QVariant>("codigo");
+        QTest::addColumn<bool>("detiene");
+        for (bool paralela : {false, true}) {
+            const QString t = paralela ? "OperacionParalela, " : "Operacion, ";
+            QTest::newRow(qPrintable(t + "texto")) << paralela << QVariant("x") << true;
+            QTest::newRow(qPrintable(t + "fraccion, la mayor")) << paralela << QVariant(6.5) << true;
+            QTest::newRow(qPrintable(t + "fraccion, por debajo")) << paralela << QVariant(2.5) << false;
+        }
+    }
+    void codigosNoEnteros() {
+        QFETCH(bool, paralela);
+        QFETCH(QVariant, codigo);
+        QFETCH(bool, detiene);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        Estacion();
+        {
+            CentralAbierta c(e);
+            for (int n = 1; n <= 5; ++n)
+                e.Ejecutar(c.cnn,
+                           paralela ? "INSERT INTO OperacionParalela (cOperCode, cCajaCodi, cDocSerie, cDocCodigo, "
+                                      "cDocTipo) VALUES (?, '01', 'PA1', 1, '12')"
+                                    : "INSERT INTO Operacion (cOperCode, cOperID, cCajaCodi, cDocSerie, cDocCodigo, "
+                                      "cDocTipo) VALUES (?, ?, '01', '001', 1, '02')",
+                           paralela ? QVariantList{n == 3 ? codigo : QVariant(n)}
+                                    : QVariantList{n == 3 ? codigo : QVariant(n), n});
+        }
+        Numeracion(e, paralela ? "12" : "02", paralela ? "PA1" : "001", 1);
+        QString error;
+        const bool bien = paralela ? ReconciliarNumeracionParalela(&error) : ReconciliarNumeracionOperacion(&error);
+        const QString tabla = paralela ? "OperacionParalela" : "Operacion";
+        if (!detiene) {
+            QVERIFY2(bien, qPrintable(error));
+            qint64 siguiente = 0;
+            QString motivo;
+            QVERIFY(TopeNumeracion::SiguienteCodigoOperacion(paralela, &siguiente, &motivo));
+            QCOMPARE(siguiente, 6);
+            return;
+        }
+        QVERIFY(!bien);
+        QCOMPARE(error, QString::fromUtf8("La central tiene entre los códigos de operación de esta caja (columna "
+                                          "cOperCode de la tabla ") +
+                            tabla +
+                            QString::fromUtf8(
+                                ") valores que no son números enteros (un texto o una fracción): la caja no puede "
+                                "saber cuál fue el último código usado y no se inició, para no repetir un código "
+                                "que la central ya tiene. Avise al encargado de sistemas para que los corrija en la "
+                                "central (el detalle quedó en el archivo Err_20261212.log)."));
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM " + tabla).toInt(), 0);
+        QCOMPARE(FilaNumeracion(e, paralela ? "PA1" : "001"), QString("1/1"));
+        QVERIFY(LogErrores(e).contains(QString::fromUtf8("la central tiene en ") + tabla +
+                                       QString::fromUtf8(" de la caja 01 1 códigos de operación (cOperCode) que no "
+                                                         "son números enteros")));
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
     // The head office cannot be reached: the run stops and hands back one
     // description of it (the start-up tells it); nothing is shown twice.
     void centralInaccesible() {
