@@ -45,7 +45,8 @@ void Guardar(const QString& carpeta, const QString& destino) {
         QVERIFY(QFile::copy(carpeta + "/" + a, destino + "/" + a));
 }
 void Reponer(const QString& origen, const QString& carpeta) {
-    for (const QString& a : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) QVERIFY(QFile::remove(carpeta + "/" + a));
+    for (const QString& a : QDir(carpeta).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(QFile::remove(carpeta + "/" + a));
     for (const QString& a : QDir(origen).entryList(QDir::Files | QDir::Hidden))
         QVERIFY(QFile::copy(origen + "/" + a, carpeta + "/" + a));
 }

@@ -113,8 +113,8 @@ QString Columna(Clase clase) {
     return "columna IdZ de la tabla CabeceraZ";
 }
 
-const Clase kClases[] = {Clase::Ventas,        Clase::Paralela, Clase::Facturas, Clase::Liquidaciones,
-                         Clase::Pagos,         Clase::Anulaciones, Clase::Cierres};
+const Clase kClases[] = {Clase::Ventas, Clase::Paralela,    Clase::Facturas, Clase::Liquidaciones,
+                         Clase::Pagos,  Clase::Anulaciones, Clase::Cierres};
 const char* const kNombres[] = {"ventas", "paralela", "facturas", "liquidaciones", "pagos", "anulaciones", "cierres"};
 
 // Till 01's file holding key 3 of each kind (the documents' four count on
@@ -228,8 +228,8 @@ private slots:
                                 "saber si su base de datos es anterior a lo que la central tiene de ella, y no se "
                                 "inició. Avise al encargado de sistemas para que los corrija en la central (") +
                             Columna(c) + "; el detalle quedó en el archivo Err_20261212.log).");
-        QVERIFY(LogErrores(e).contains(
-            QString::fromUtf8("claves de la caja 01 que no son números enteros en la ") + Columna(c) + ": 1"));
+        QVERIFY(LogErrores(e).contains(QString::fromUtf8("claves de la caja 01 que no son números enteros en la ") +
+                                       Columna(c) + ": 1"));
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
