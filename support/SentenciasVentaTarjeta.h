@@ -46,7 +46,7 @@ inline QStringList ResumenSentencias(const QList<clsDBAdmin::SentenciaEjecutada>
 // customer database on the engine `clientes`.
 inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) {
     QStringList r;
-    if (bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
+    if (bRapida) r << "local: SELECT nDocCodigo, cSerieDoc, observacion";
     r << "local: SELECT MAX(cOperCode) AS maximo";
     if (bRapida) r << "local: SELECT sCabeDescripcion FROM CABECERA_IMPRESION";
     // The card: customer, type, name, balance and highest points row at
@@ -55,11 +55,12 @@ inline QStringList MinimoVentaTarjeta(bool bRapida, int lineas, Motor clientes) 
     r << "clientes: SELECT t.cClieCode AS Codigo,";
     r << "local: SELECT SUM(nPuntCant) AS Puntos,";
     r << "local: BEGIN";
-    if (!bRapida) r << "local: SELECT nDocCodigo, cSerieDoc FROM";
+    if (!bRapida) r << "local: SELECT nDocCodigo, cSerieDoc, observacion";
     // The number checked once.
     r << "central: SELECT TipoDoc, cSerieDoc, (CASE"
       << "local: SELECT MAX(n) AS maximo";
-    r << "local: UPDATE Config_Documento SET cSerieDoc";
+    // The numbering row written with the sale (made on the till's first).
+    r << "local: INSERT INTO Config_Documento (cTipoDoc,";
     if (!bRapida) r << "local: SELECT sCabeDescripcion FROM CABECERA_IMPRESION";
     r << "local: SELECT idct + 1"
       << "local: UPDATE _tmp1 set idct=?";

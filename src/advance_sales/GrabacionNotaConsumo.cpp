@@ -124,14 +124,9 @@ bool GrabacionNotaConsumo::Escribir(qint64 nCodVta, Desenlace& avisos) {
     PasosVentaFutura::LlenarPie(d, ahora, bAcceso, sSupervisor, GenerarCorrelativoImpresion(2));
     sTexto = TextoTicketNotaConsumo(d);
 
-    // The numbering row: series, number, operation and user in one update.
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = ?",
-                      {documento.sSerie, documento.nNumero, nOperCode, sUsuario, Valor(TipoDocumento::NotaConsumo)}),
-            true))
-        return false;
+    // The numbering row: series, number, operation and user in one statement
+    // (the row made with the station's first note).
+    if (!RegistrarDocumento(documento, nOperCode)) return false;
 
     PasosVentaFutura::FilaOperacionParalela fila(nOperCode, TipoOperacion::NotaConsumo, FechaBD(ahora), sTarjeta,
                                                  documento);

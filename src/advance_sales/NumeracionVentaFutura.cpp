@@ -16,28 +16,29 @@
 
 namespace {
 
-// Reads the counter row, creating it when missing: the document it gives
-// next (of that type, its series and number) and what the row held. The
-// columns are named, so the connection keeps the statement prepared.
+// Reads the counter row: the document it gives next (of that type, its
+// series and number) and what the row held. A row not made yet, or one a
+// first document that was not stored left behind (FilaDejada), gives number
+// 1 in `sSerieNueva`: the recording writes the row with the document
+// (RegistrarNumeroDocumento, RegistrarDocumento), in its transaction, and
+// removes it when it puts the document back. The columns are named, so the
+// connection keeps the statement prepared.
 std::optional<Documento> LeerContador(TipoDocumento tipo, const QString& sSerieNueva, ContadorAnterior& anterior) {
     const TipoDocumento fila = FilaNumeracion(tipo);
     anterior = ContadorAnterior();
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     Sentencia("SELECT cSerieDoc, nDocCodigo, cOperCode, cUserDesc FROM "
+                                     Sentencia("SELECT cSerieDoc, nDocCodigo, cOperCode, cUserDesc, observacion FROM "
                                                "Config_Documento WHERE cTipoDoc = ?",
                                                {Valor(fila)}),
                                      rs))
         return std::nullopt;
-    if (rs.Eof()) {
+    bool dejada = false;
+    if (!rs.Eof() &&
+        !FilaDejada(fila, ValidaNulo(rs["cSerieDoc"]), rs["nDocCodigo"], ValidaNulo(rs["observacion"]), &dejada))
+        return std::nullopt;
+    if (rs.Eof() || dejada) {
         anterior.bFilaNueva = true;
-        if (!objDBAdmin.EjecutarSentencia(
-                cnnLocal,
-                Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, "
-                          "dUltAct, observacion) VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
-                          {Valor(fila), fila == TipoDocumento::Boleta ? QStringLiteral("B01") : sSerieNueva, Hoy()}),
-                true))
-            return std::nullopt;
         return Documento{tipo, sSerieNueva, 1};
     }
     anterior.sSerie = ValidaNulo(rs["cSerieDoc"]);
@@ -45,14 +46,6 @@ std::optional<Documento> LeerContador(TipoDocumento tipo, const QString& sSerieN
     anterior.nOperCode = ValidaNulo(rs["cOperCode"]).toLongLong();
     anterior.sUsuario = ValidaNulo(rs["cUserDesc"]);
     return Documento{tipo, anterior.sSerie, TopeNumeracion::SiguienteOTope(anterior.nNumero)};
-}
-
-bool EscribirContador(TipoDocumento tipo, const Documento& doc) {
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, Valor(FilaNumeracion(tipo))}),
-        true);
 }
 
 // The caller's place for the row as it was, or one of its own.
@@ -83,7 +76,7 @@ std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion&
     qint64 b = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::Factura, doc->sSerie, b)) return std::nullopt;
     if (!VerificarNumeracion(*doc, std::max(m, b), "Error_Full_1", sLog, avisos)) return std::nullopt;
-    if (!EscribirContador(tipo, *doc)) return std::nullopt;
+    if (!RegistrarNumeroDocumento(*doc)) return std::nullopt;
     return doc;
 }
 
@@ -96,7 +89,7 @@ std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bo
     qint64 m = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::NotaConsumo, doc->sSerie, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
-    if (bEscribir && !EscribirContador(TipoDocumento::NotaConsumo, *doc)) return std::nullopt;
+    if (bEscribir && !RegistrarNumeroDocumento(*doc)) return std::nullopt;
     return doc;
 }
 
@@ -122,7 +115,7 @@ std::optional<Documento> NumerarPagoAdelantado(TipoDocumento tipo, Conexion& cen
         avisos.Rechazar(Icono::Informacion, TopeNumeracion::MotivoDocumento(doc->sSerie));
         return std::nullopt;
     }
-    if (!EscribirContador(tipo, *doc)) return std::nullopt;
+    if (!RegistrarNumeroDocumento(*doc)) return std::nullopt;
     return doc;
 }
 
@@ -147,12 +140,6 @@ std::optional<Documento> NumerarLiquidacion(qint64 nOperCode, QString& sLog, Des
     qint64 m = 0;
     if (!MaximoDocumentoLocal(TipoDocumento::LiquidacionPagos, doc->sSerie, m)) return std::nullopt;
     if (!VerificarNumeracion(*doc, m, "Error_Full_1", sLog, avisos)) return std::nullopt;
-    if (!objDBAdmin.EjecutarSentencia(
-            cnnLocal,
-            Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
-                      "WHERE cTipoDoc = ?",
-                      {doc->sSerie, nOperCode, doc->nNumero, sUsuario, Valor(TipoDocumento::LiquidacionPagos)}),
-            true))
-        return std::nullopt;
+    if (!RegistrarDocumento(*doc, nOperCode)) return std::nullopt;
     return doc;
 }

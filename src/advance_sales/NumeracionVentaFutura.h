@@ -9,8 +9,8 @@
 //
 // Facturas and boletas share one counter, the boletas' row, as the registers
 // do (FilaNumeracion):
-// the first document of either kind creates that row, which the next one
-// reads; the series is the till's ("005" for till 05). The check takes the
+// the first document of either kind makes that row, in the till's series
+// ("005" for till 05), which the next one reads. The check takes the
 // highest number of both kinds of this till at the head office and locally:
 // another till's documents are in another series and never raise it.
 //
@@ -29,7 +29,7 @@ struct Desenlace;
 // The counter row as a numbering found it, so that a recording that does
 // not go through can put it back (PasosVentaFutura::DeshacerNumeracion).
 struct ContadorAnterior {
-    bool bFilaNueva = false;  // the numbering created it
+    bool bFilaNueva = false;  // the number was the row's first (the row made with it)
     QString sSerie;
     qint64 nNumero = 0;
     qint64 nOperCode = 0;
@@ -49,8 +49,8 @@ struct ContadorAnterior {
 std::optional<Documento> NumerarFacturaVentaFutura(TipoDocumento tipo, Conexion& central, QString& sLog,
                                                    Desenlace& avisos, ContadorAnterior* anterior = nullptr);
 // The same for a consumption note (series NC1), checked against the
-// local OperacionParalela. bEscribir false: the row is created when missing
-// but not advanced (the note's recording advances it with its own update).
+// local OperacionParalela. bEscribir false: the row is not written (the
+// note's recording writes it with its operation code, RegistrarDocumento).
 std::optional<Documento> NumerarNotaConsumo(QString& sLog, Desenlace& avisos, bool bEscribir = true,
                                             ContadorAnterior* anterior = nullptr);
 

@@ -858,10 +858,14 @@ bool EjecutarInicio() {
 
     // 7-8. Closing state and numbering, and what an earlier closing counted
     // (a local database put back from a copy), while the head office
-    // answers; a failure here stops the start-up.
+    // answers; a failure here stops the start-up. A boletas' series the
+    // till took by mistake is told, stopped or not.
+    QString avisoSerie;
     if (!DiarioDudoso::ReservarApartados(&error) || !RepararEstadoCierre(&error) ||
-        !ReconciliarNumeracionOperacion(&error) || !ReconciliarNumeracionParalela(&error) ||
-        !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
+        !PonerSerieDeLaCaja(&avisoSerie, &error) || !ReconciliarNumeracionOperacion(&error) ||
+        !ReconciliarNumeracionParalela(&error) || !RecuperarNumeracionZ(&error) || !CerrarContadas(&error)) {
+        // A series moved and stored is told even when a later step stops.
+        if (!avisoSerie.isEmpty()) MsgBox(avisoSerie, Icono::Informacion);
         if (DetenerSiDiscoLleno(llenos)) return false;
         // The head office lost on the way: the till does not start either.
         const bool central = ServidorCaido(BaseConexion::Central) || objDBAdmin.UltimoFalloEn(cnnLogistica) ||
@@ -869,6 +873,7 @@ bool EjecutarInicio() {
         MsgBox(central ? error + " " + QString::fromUtf8(kNoIniciaSinCentral) : error, Icono::Informacion);
         return false;
     }
+    if (!avisoSerie.isEmpty()) MsgBox(avisoSerie, Icono::Informacion);
     if (DetenerSiDiscoLleno(llenos)) return false;
     PasosInicio::Marcar("cierre_numeracion");
     LeerImpresoras();

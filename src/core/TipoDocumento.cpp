@@ -72,3 +72,9 @@ QString SerieInicial(TipoDocumento t, const QString& sCaja) {
     }
     return QStringLiteral("LQ1");
 }
+
+bool ConSerieDeCreacion(TipoDocumento fila, const QString& sSerie, const QString& sObservacion, const QString& sCaja) {
+    static const QString kSerieCreacion = QStringLiteral("B01");
+    return fila == TipoDocumento::Boleta && sSerie.trimmed() == kSerieCreacion &&
+           sObservacion.trimmed() == kPrimerRegistro && SerieInicial(TipoDocumento::Boleta, sCaja) != kSerieCreacion;
+}

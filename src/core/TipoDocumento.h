@@ -86,6 +86,19 @@ constexpr TipoDocumento FilaNumeracion(TipoDocumento t) {
 // their fixed series (OC1, NC1, PA1, PV1, LQ1).
 QString SerieInicial(TipoDocumento t, const QString& sCaja);
 
+// The note a numbering row is made with on first use (its observacion).
+inline const QString kPrimerRegistro = QStringLiteral("Primer Registro");
+
+// Whether a numbering row (of type `fila`, as stored: its series and its
+// note) still holds the series it was made with in place of the till's
+// own: the boletas' row made on first use ("Primer Registro") with "B01",
+// which the first document's own series was to replace. Earlier versions
+// made that row in a statement of its own, before the document's
+// recording: a first document that was not stored left it so, and the
+// documents after it took B01 instead of the till's series. Every other
+// row is made with its own series already.
+bool ConSerieDeCreacion(TipoDocumento fila, const QString& sSerie, const QString& sObservacion, const QString& sCaja);
+
 // The two documents of a sale: factura and boleta. Every type named: a new
 // one does not build until it says which it is.
 constexpr bool EsDocumentoVenta(TipoDocumento t) {

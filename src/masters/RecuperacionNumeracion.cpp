@@ -215,8 +215,8 @@ bool Leer(Tabla tabla, bool bAnotar, Lectura* l, QString* error) {
     l->nCodigoCentral = *codigo;
 
     // The station's numbering rows and its highest code.
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT cTipoDoc, cSerieDoc, nDocCodigo FROM Config_Documento", rs,
-                                     false))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal, "SELECT cTipoDoc, cSerieDoc, nDocCodigo, observacion FROM Config_Documento", rs, false))
         return falloLocal();
     QMap<QString, Fila>& filas = l->filas;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -225,6 +225,15 @@ bool Leer(Tabla tabla, bool bAnotar, Lectura* l, QString* error) {
         f.sSerie = ValidaNulo(rs["cSerieDoc"]);
         f.nNumero = std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0);
         f.bExiste = true;
+        // A boletas' row still on the series it was made with is read as
+        // PonerSerieDeLaCaja leaves it before the runs: the till's own
+        // series, no number in it (a reading before that step, the older
+        // file's question, names what the till will really issue).
+        if (const auto tipo = TipoDocumentoDe(f.sTipo);
+            tipo && ConSerieDeCreacion(*tipo, f.sSerie, ValidaNulo(rs["observacion"]), sCaja)) {
+            f.sSerie = SerieInicial(*tipo, sCaja);
+            f.nNumero = 0;
+        }
         filas.insert(f.sTipo, f);
     }
     if (!objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT MAX(cOperCode) AS codigo FROM " + tablaNombre, rs, false))
@@ -330,6 +339,43 @@ bool Reconciliar(Tabla tabla, QString* error) {
 }
 
 }  // namespace
+
+bool PonerSerieDeLaCaja(QString* aviso, QString* error) {
+    const AvisosBDRetenidos unSoloAviso;
+    if (aviso) aviso->clear();
+    const QVariant fila = Valor(TipoDocumento::Boleta);
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia("SELECT cSerieDoc, nDocCodigo, observacion FROM Config_Documento WHERE cTipoDoc = ?", {fila}), rs,
+            false))
+        return Fallo(error, QString::fromUtf8(kErrorLecturaLocal) + " " + objDBAdmin.UltimoAviso());
+    if (rs.Eof()) return true;
+    const QString serie = ValidaNulo(rs["cSerieDoc"]);
+    if (!ConSerieDeCreacion(TipoDocumento::Boleta, serie, ValidaNulo(rs["observacion"]), sCaja)) return true;
+    const qint64 numero = std::max<qint64>(Documento::LeerNumero(rs["nDocCodigo"]), 0);
+    const QString propia = SerieInicial(TipoDocumento::Boleta, sCaja);
+    if (!objDBAdmin.EjecutarSentencia(
+            cnnLocal,
+            Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = 0 WHERE cTipoDoc = ? AND cSerieDoc = ?",
+                      {propia, fila, rs["cSerieDoc"]}),
+            false))
+        return Fallo(error, QString::fromUtf8("No se pudo grabar la numeración de la serie ") + propia + ". " +
+                                objDBAdmin.UltimoAviso());
+    RegistrarError(QString::fromUtf8("Numeración: la fila '%1' de la caja %2 tenía la serie %3 con la que se creó, "
+                                     "no la de la caja (%4): pasó a la serie %5")
+                       .arg(Codigo(TipoDocumento::Boleta), sCaja, serie,
+                            numero > 0 ? QString::fromUtf8("emitió hasta el %1").arg(numero)
+                                       : QString::fromUtf8("sin número emitido"),
+                            propia));
+    if (numero > 0 && aviso)
+        *aviso = QString::fromUtf8(
+                     "Las boletas y facturas de esta caja se numeraban en la serie %1 (hasta el %2), "
+                     "que no es la de esta caja: desde ahora siguen en la serie %3, la de la caja %4. "
+                     "Los documentos ya emitidos en la serie %1 quedan como están.")
+                     .arg(serie, Documento{TipoDocumento::Boleta, serie, numero}.Texto(), propia, sCaja);
+    return true;
+}
 
 bool ReconciliarNumeracionOperacion(QString* error) { return Reconciliar(Tabla::Operacion, error); }
 

@@ -31,6 +31,20 @@
 #include <QMap>
 #include <QString>
 
+// Before the recovery below: the boletas' numbering row back on the till's
+// own series (SerieInicial) when it still holds the series it was made
+// with (ConSerieDeCreacion, core/TipoDocumento.h: "B01", which an earlier
+// version left when a till's first boleta was not stored, and its later
+// documents then took). The row takes the till's series with no number in
+// it: the recovery brings it up to what the head office holds of that
+// series, and the check of every number (registers/quick/Numeracion.h) past
+// what the station holds. What was issued in the old series stays as it
+// is, stored and delivered. The change goes to the error log; when the row
+// had issued numbers, *aviso says which series the till leaves and which it
+// takes (once: the next start finds the till's own). False with *error
+// when the row could not be read or written.
+bool PonerSerieDeLaCaja(QString* aviso, QString* error = nullptr);
+
 // The series of the register operations (Operacion). Opens cnnLogistica and
 // leaves it open. False when the run stopped half-way (the head office could
 // not be read or holds a series it cannot read, or a local write failed):

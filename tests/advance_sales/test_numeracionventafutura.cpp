@@ -8,6 +8,7 @@
 
 #include "Prueba.h"
 #include "advance_sales/NumeracionVentaFutura.h"
+#include "advance_sales/PasosVentaFutura.h"
 #include "core/Globales.h"
 #include "registers/quick/Numeracion.h"
 #include "ui/Avisos.h"
@@ -125,6 +126,35 @@ private slots:
         QCOMPARE(e.mensajes.Ultimo(), QString("Ocurrio un error en la numeración, se asignará el 16 al documento "));
         QVERIFY(!LeerLog(e, "Error_Full_10213.log").isEmpty());
         objDBAdmin.CerrarBD(central);
+    }
+
+    // The boletas' row a first document that was not stored left behind
+    // (B01, made on first use, no number): the invoice takes the till's
+    // series, the row is written with it, and put back (the head office
+    // refused the invoice) it is gone, not left at B01 again.
+    void filaDejada() {
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        sCaja = "05";
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, 0, 'B01', '', '2026-12-01', 'Primer Registro')");
+        Conexion central;
+        QVERIFY(objDBAdmin.AbrirBD(central, sConnectStringLogistica));
+        QString sLog;
+        ContadorAnterior anterior;
+        Desenlace avisos = Desenlace::Si();
+        const auto doc = NumerarFacturaVentaFutura(TipoDocumento::Boleta, central, sLog, avisos, &anterior);
+        objDBAdmin.CerrarBD(central);
+        QVERIFY(doc);
+        QCOMPARE(doc->Texto(), QString("005-000001"));
+        QVERIFY(anterior.bFilaNueva);
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || ':' || cSerieDoc || ':' || nDocCodigo FROM Config_Documento"),
+                 QStringList{"02:005:1"});
+        const Sentencia deshacer = PasosVentaFutura::DeshacerNumeracion(*doc, anterior, TipoDocumento::Boleta);
+        e.Ejecutar(cnnLocal, deshacer.sql, deshacer.valores);
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 };
 

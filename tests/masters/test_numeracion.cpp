@@ -175,6 +175,77 @@ private slots:
         QCOMPARE(siguiente->Texto(), QString("001-000015"));
     }
 
+    // The boletas' row still with the series B01 it was made with on first
+    // use (a first boleta that was not stored left it so, in an earlier
+    // version) takes the till's own series at the start-up, before the
+    // recovery brings it up to what the head office holds of that series;
+    // what the till issued in B01 stays as it is, and the supervisor is
+    // told once. A B01 row made otherwise is left alone.
+    void serieDeCreacion_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<QString>("observacion");
+        QTest::addColumn<int>("numero");  // the row's, in B01
+        QTest::addColumn<QString>("siguiente");
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            const QString p = m == Motor::SQLite ? "sqlite/" : "postgresql/";
+            // A till moved to till 02, whose head office holds 002 up to 7.
+            QTest::newRow(qPrintable(p + "dejada")) << int(m) << "Primer Registro" << 0 << "002-000008";
+            QTest::newRow(qPrintable(p + "con numeros en B01")) << int(m) << "Primer Registro" << 5 << "002-000008";
+            QTest::newRow(qPrintable(p + "B01 dada de otro modo")) << int(m) << "" << 5 << "B01-000006";
+        }
+    }
+    void serieDeCreacion() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        QFETCH(QString, observacion);
+        QFETCH(int, numero);
+        QFETCH(QString, siguiente);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        Estacion();
+        sCaja = "02";
+        {
+            CentralAbierta c(e);
+            c.Operacion(1, "02", "002", 7, 30);
+            for (int n = 1; n <= numero; ++n) c.Operacion(1 + n, "02", "B01", n, 30 + n);
+        }
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', ?, ?, 'B01', '', '2026-12-01', ?)",
+                   {30 + numero, numero, observacion});
+        for (int n = 1; n <= numero; ++n)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo, cCajaCodi, "
+                       "cFlagSincronizacion) VALUES (?, '02', 'B01', ?, '02', '1')",
+                       {30 + n, n});
+
+        QString aviso, error;
+        QVERIFY(PonerSerieDeLaCaja(&aviso, &error));
+        const bool movida = !observacion.isEmpty();
+        QCOMPARE(aviso,
+                 movida && numero > 0
+                     ? QString::fromUtf8("Las boletas y facturas de esta caja se numeraban en la serie B01 (hasta el "
+                                         "B01-000005), que no es la de esta caja: desde ahora siguen en la serie 002, "
+                                         "la de la caja 02. Los documentos ya emitidos en la serie B01 quedan como "
+                                         "están.")
+                     : QString());
+        QCOMPARE(LogErrores(e).contains("la fila '02' de la caja 02 tenía la serie B01"), movida);
+        QVERIFY(ReconciliarNumeracionOperacion(&error));
+        QString motivo;
+        auto doc = TomarNumeroDocumento(TipoDocumento::Boleta, false, &motivo);
+        QVERIFY(doc);
+        QString log;
+        QVERIFY(VerificarNumeroDocumento(*doc, log, true));
+        QCOMPARE(doc->Texto(), siguiente);
+        QVERIFY(log.isEmpty());
+        // What the till issued in B01 stays as it was.
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cDocSerie = 'B01'").toInt(), numero);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+        // Once: a second start finds the row on the till's series.
+        QVERIFY(PonerSerieDeLaCaja(&aviso, &error));
+        QVERIFY(aviso.isEmpty());
+    }
+
     // Advance-sale series: a row the station lacks is made, one behind is
     // brought up; each placeholder takes a code above the whole local
     // table's, is no operation and is marked delivered.

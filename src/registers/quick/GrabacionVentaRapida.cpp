@@ -185,6 +185,8 @@ Desenlace GrabacionVentaRapida::Grabar() {
     if (sRuc.isNull()) sRuc = QStringLiteral("");
     tipoDoc = sRuc.isEmpty() ? TipoDocumento::Boleta : TipoDocumento::Factura;
     Desenlace d = Desenlace::No();
+    // Read only: the numbering row (made on a till's first sale) is written
+    // with the sale, in its transaction below, or not at all.
     if (!TomarNumero(d)) return d;
 
     // The quantity box belongs to the last line.

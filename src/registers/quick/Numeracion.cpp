@@ -17,13 +17,18 @@
 
 namespace {
 
-// Series printed on the first document of a row that does not exist yet.
-QString SeriePrimerUso(TipoDocumento reglas) { return SerieInicial(reglas, sCaja); }
-
-// Series written into a numbering row created on first use (the sale's
-// own series replaces the boletas' B01 when its number is recorded).
-QString SerieFilaNueva(TipoDocumento fila) {
-    return fila == TipoDocumento::Boleta ? QStringLiteral("B01") : SeriePrimerUso(fila);
+// The numbering row made with a document's number, or that number and its
+// series written into the row there is: `actualizar`, the columns the
+// document changes in a row that is there.
+bool EscribirFila(TipoDocumento fila, const Documento& doc, qint64 nCodigo, const QString& sUsuarioFila,
+                  const QString& actualizar) {
+    return objDBAdmin.EjecutarSentencia(
+        cnnLocal,
+        Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                  "observacion) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (cTipoDoc) DO UPDATE SET " +
+                      actualizar,
+                  {Valor(fila), nCodigo, doc.nNumero, doc.sSerie, sUsuarioFila, Hoy(), kPrimerRegistro}),
+        true);
 }
 
 }  // namespace
@@ -40,7 +45,9 @@ std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QSt
     Recordset rs;
     if (bLecturaFallida) *bLecturaFallida = false;
     if (!objDBAdmin.EjecutarConsulta(
-            cnnLocal, Sentencia("SELECT nDocCodigo, cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {Valor(fila)}),
+            cnnLocal,
+            Sentencia("SELECT nDocCodigo, cSerieDoc, observacion FROM Config_Documento WHERE cTipoDoc = ?",
+                      {Valor(fila)}),
             rs)) {
         if (bLecturaFallida) *bLecturaFallida = true;
         return std::nullopt;
@@ -49,19 +56,14 @@ std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QSt
     // follows the boletas.
     const TipoDocumento reglas =
         bRuc ? TipoDocumento::Factura : (EsDocumentoAdelanto(tipo) ? tipo : TipoDocumento::Boleta);
-    if (rs.RecordCount() == 0) {
-        // The row created is the one the numbering reads and advances: a
-        // factura's first number creates the boletas' row, which the
-        // next factura or boleta then counts on.
-        if (!objDBAdmin.EjecutarSentencia(cnnLocal,
-                                          Sentencia("INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, "
-                                                    "cSerieDoc, cUserDesc, dUltAct, observacion) "
-                                                    "VALUES (?, 0, 0, ?, '', ?, 'Primer Registro')",
-                                                    {Valor(fila), SerieFilaNueva(fila), Hoy()}),
-                                          true))
-            return std::nullopt;
-        return Documento{tipo, SeriePrimerUso(reglas), 1};
-    }
+    bool dejada = false;
+    if (rs.RecordCount() > 0 &&
+        !FilaDejada(fila, ValidaNulo(rs["cSerieDoc"]), rs["nDocCodigo"], ValidaNulo(rs["observacion"]), &dejada))
+        return std::nullopt;
+    // No row yet: the recording makes it with the document, the one the
+    // numbering then reads and advances (a factura's first number makes the
+    // boletas' row, which the next factura or boleta counts on).
+    if (rs.RecordCount() == 0 || dejada) return Documento{tipo, SerieInicial(reglas, sCaja), 1};
     const QString ultimo = ValidaNulo(rs["nDocCodigo"]);
     bool ok = false;
     const qint64 n = ultimo.toLongLong(&ok);
@@ -77,6 +79,17 @@ std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QSt
         return std::nullopt;
     }
     return Documento{tipo, serie, siguiente};
+}
+
+bool FilaDejada(TipoDocumento fila, const QString& sSerie, const QVariant& nDocCodigo, const QString& sObservacion,
+                bool* bDejada) {
+    *bDejada = false;
+    const QString numero = ValidaNulo(nDocCodigo);
+    if (!ConSerieDeCreacion(fila, sSerie, sObservacion, sCaja) || !(numero.isEmpty() || numero == "0")) return true;
+    qint64 maximo = 0;
+    if (!MaximoDocumentoLocal(fila, sSerie.trimmed(), maximo)) return false;
+    *bDejada = maximo == 0;
+    return true;
 }
 
 bool MaximoVentaCentral(const QString& sSerie, qint64& nMaximo, bool bMensajeConexion) {
@@ -198,14 +211,11 @@ RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bCon
 bool RegistrarNumeroDocumento(const Documento& doc) {
     // A document without a type has no numbering row.
     if (!doc.tipo) return true;
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ? WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, Valor(FilaNumeracion(*doc.tipo))}),
-        true);
+    return EscribirFila(FilaNumeracion(*doc.tipo), doc, 0, QStringLiteral(""),
+                        QStringLiteral("cSerieDoc = excluded.cSerieDoc, nDocCodigo = excluded.nDocCodigo"));
 }
 
-bool RegistrarOperacionDocumento(TipoDocumento tipo, int nCodigo, std::optional<qint64> nNumero) {
+bool RegistrarOperacionDocumento(TipoDocumento tipo, qint64 nCodigo, std::optional<qint64> nNumero) {
     const Sentencia s = nNumero
                             ? Sentencia(
                                   "UPDATE Config_Documento SET cOperCode = ?, nDocCodigo = ?, cUserDesc = ? "
@@ -216,15 +226,12 @@ bool RegistrarOperacionDocumento(TipoDocumento tipo, int nCodigo, std::optional<
     return objDBAdmin.EjecutarSentencia(cnnLocal, s, true);
 }
 
-bool RegistrarDocumento(const Documento& doc, int nCodigo) {
+bool RegistrarDocumento(const Documento& doc, qint64 nCodigo) {
     if (!doc.tipo) return true;
     const TipoDocumento tipo = *doc.tipo;
     if (FilaNumeracion(tipo) != tipo)
         return RegistrarNumeroDocumento(doc) && RegistrarOperacionDocumento(tipo, nCodigo);
-    return objDBAdmin.EjecutarSentencia(
-        cnnLocal,
-        Sentencia("UPDATE Config_Documento SET cSerieDoc = ?, nDocCodigo = ?, cOperCode = ?, cUserDesc = ? "
-                  "WHERE cTipoDoc = ?",
-                  {doc.sSerie, doc.nNumero, nCodigo, sUsuario, Valor(tipo)}),
-        true);
+    return EscribirFila(tipo, doc, nCodigo, sUsuario,
+                        QStringLiteral("cSerieDoc = excluded.cSerieDoc, nDocCodigo = excluded.nDocCodigo, "
+                                       "cOperCode = excluded.cOperCode, cUserDesc = excluded.cUserDesc"));
 }

@@ -14,6 +14,7 @@
 // recording tells (RevisionNumero), and the recording's form shows it.
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "core/BaseDatos.h"
@@ -46,9 +47,12 @@ bool AvisarRevision(const RevisionNumero& r, Desenlace& d);
 bool SiguienteCodigoOperacion(TipoOperacion tipo, int& nCodigo, QString* sMotivo);
 
 // The next document of a type (its type, series and number) from
-// Config_Documento; creates the numbering row on first use (number 1; a
-// factura's is the boletas' row). bRuc: the sale carries a RUC
-// (factura rules). None when the recording must stop; when the numbering
+// Config_Documento. Writes nothing: a type whose numbering row is not made
+// yet (a factura's is the boletas' row), or holds what a first document that
+// was not stored left behind (FilaDejada), takes number 1 in the till's own
+// series (SerieInicial), and the row is made by the recording with the
+// document, in its one transaction (RegistrarDocumento). bRuc: the sale
+// carries a RUC (factura rules). None when the recording must stop; when the numbering
 // row could not be read at all, *bLecturaFallida is set (callers with a
 // fallback in the configuration use it). A row that holds no number, or
 // one at the bound of the numbers (core/TopeNumeracion.h), is refused with
@@ -66,18 +70,32 @@ std::optional<Documento> TomarNumeroDocumento(TipoDocumento tipo, bool bRuc, QSt
 // so. Run before the recording advances its numbering row.
 RevisionNumero VerificarNumeroDocumento(Documento& doc, QString& sLog, bool bConParalela);
 
+// Whether a numbering row, as read (its series, number and note), is one a
+// first document that was not stored left behind: it still holds the series
+// it was made with in place of the till's own (ConSerieDeCreacion,
+// core/TipoDocumento.h), no number (0 or Null), and no document is stored
+// in that series. It counts as not made: the next document takes the till's
+// own series, and its recording writes the row. False when the stored
+// documents could not be read (the database object's failure).
+bool FilaDejada(TipoDocumento fila, const QString& sSerie, const QVariant& nDocCodigo, const QString& sObservacion,
+                bool* bDejada);
+
 // Stores series and number in the numbering row of the document's type (the
-// boletas' row for a factura); a missing row changes nothing.
+// boletas' row for a factura), making the row when it is not there (operation
+// code 0, no user, noted "Primer Registro"): run inside the recording's
+// transaction, the row is made with the document or not at all.
 bool RegistrarNumeroDocumento(const Documento& doc);
 
 // Stores the operation code and the user (sUsuario) in the row of the
-// document type itself, and the number too when one is given.
-bool RegistrarOperacionDocumento(TipoDocumento tipo, int nCodigo, std::optional<qint64> nNumero = std::nullopt);
+// document type itself, and the number too when one is given; a missing
+// row changes nothing (a factura's own row, '01').
+bool RegistrarOperacionDocumento(TipoDocumento tipo, qint64 nCodigo, std::optional<qint64> nNumero = std::nullopt);
 
 // Both of the above for one document: series and number in its numbering
-// row, operation code and user in the row of its type; one statement when
-// they are the same row (every type but the factura).
-bool RegistrarDocumento(const Documento& doc, int nCodigo);
+// row (made when it is not there), operation code and user in the row of
+// its type; one statement when they are the same row (every type but the
+// factura).
+bool RegistrarDocumento(const Documento& doc, qint64 nCodigo);
 
 // ---- pieces of the check, for recordings with their own variant ----------
 

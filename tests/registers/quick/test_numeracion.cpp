@@ -237,20 +237,20 @@ private slots:
         Documento doc;
         const QDate hoy = e.reloj.ahora.date();
 
-        // Factura on a fresh station: the numbering's row '02' is created
-        // (with B01, as a boleta's), number 1, the till's series printed.
+        // Factura on a fresh station: number 1 in the till's series, and no
+        // row written until the document is recorded; then the numbering's
+        // row '02' is made with that series and number.
         QVERIFY(Tomar("01", true, doc));
         QCOMPARE(doc.sSerie, QString("005"));
         QCOMPARE(doc.nNumero, 1);
-        QCOMPARE(e.Columna(cnnLocal,
-                           "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
-                           "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento"),
-                 QStringList{"02|B01|0|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro"});
+        QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento").toInt(), 0);
         QString log;
         QVERIFY(AvisarRevision(VerificarNumeroDocumento(doc, log, true)));
         QVERIFY(RegistrarNumeroDocumento(doc));
-        QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc || '-' || nDocCodigo FROM Config_Documento").toString(),
-                 QString("005-1"));
+        QCOMPARE(e.Columna(cnnLocal,
+                           "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo || '|' || cOperCode || '|' || "
+                           "cUserDesc || '|' || dUltAct || '|' || observacion FROM Config_Documento"),
+                 QStringList{"02|005|1|0||" + hoy.toString("yyyy-MM-dd") + "|Primer Registro"});
         e.Ejecutar(cnnLocal,
                    "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '01', "
                    "'005', 1)");
@@ -285,15 +285,22 @@ private slots:
         QVERIFY(Tomar("01", true, doc));
         QCOMPARE(doc.sSerie, QString("003"));
 
-        // Advance documents: a row each, with its own series.
+        // Advance documents: a row each, with its own series, made when the
+        // document is recorded.
         const QList<QPair<QString, QString>> adelantos{
             {"10", "OC1"}, {"11", "NC1"}, {"12", "PA1"}, {"13", "PV1"}, {"14", "LQ1"}};
         for (const auto& [tipo, serieEsperada] : adelantos) {
             QVERIFY(Tomar(tipo, false, doc));
             QCOMPARE(doc.sSerie, serieEsperada);
             QCOMPARE(doc.nNumero, 1);
-            QCOMPARE(e.Valor(cnnLocal, "SELECT cSerieDoc FROM Config_Documento WHERE cTipoDoc = ?", {tipo}).toString(),
-                     serieEsperada);
+            QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Config_Documento WHERE cTipoDoc = ?", {tipo}).toInt(), 0);
+            QVERIFY(RegistrarDocumento(doc, 3));
+            QCOMPARE(e.Valor(cnnLocal,
+                             "SELECT cSerieDoc || '-' || nDocCodigo || '/' || cOperCode FROM "
+                             "Config_Documento WHERE cTipoDoc = ?",
+                             {tipo})
+                         .toString(),
+                     serieEsperada + "-1/3");
         }
 
         // An advance document records code, number and user at once.
@@ -306,6 +313,52 @@ private slots:
                  QString("9|1|ana"));
         QVERIFY(Tomar("12", false, doc));
         QCOMPARE(doc.nNumero, 2);
+        QVERIFY(e.mensajes.mostrados.isEmpty());
+    }
+
+    // The boletas' row a first document that was not stored left behind
+    // (made by an earlier version on first use with B01, in a statement of
+    // its own, and never given the till's series) counts as not made: the
+    // next factura or boleta takes the till's series, and its recording
+    // writes the row. A B01 row given otherwise, or under which a document
+    // is stored, goes on in its series.
+    void filaDejada_data() {
+        QTest::addColumn<QVariant>("numero");
+        QTest::addColumn<QString>("observacion");
+        QTest::addColumn<bool>("guardado");  // a boleta stored in B01
+        QTest::addColumn<QString>("serie");
+        QTest::newRow("dejada") << QVariant(0) << "Primer Registro" << false << "005";
+        QTest::newRow("dejada sin numero") << QVariant() << "Primer Registro" << false << "005";
+        QTest::newRow("hecha de otro modo") << QVariant(0) << "" << false << "B01";
+        QTest::newRow("con una boleta guardada") << QVariant(0) << "Primer Registro" << true << "B01";
+        QTest::newRow("con numeros emitidos") << QVariant(4) << "Primer Registro" << false << "B01";
+    }
+    void filaDejada() {
+        QFETCH(QVariant, numero);
+        QFETCH(QString, observacion);
+        QFETCH(bool, guardado);
+        QFETCH(QString, serie);
+        EstacionPrueba e;
+        PrepararCaja();
+        QVERIFY(e.CrearCentrales(Motor::SQLite));
+        e.Ejecutar(cnnLocal,
+                   "INSERT INTO Config_Documento (cTipoDoc, cOperCode, nDocCodigo, cSerieDoc, cUserDesc, dUltAct, "
+                   "observacion) VALUES ('02', 0, ?, 'B01', '', '2026-12-01', ?)",
+                   {numero, observacion});
+        if (guardado)
+            e.Ejecutar(cnnLocal,
+                       "INSERT INTO Operacion (cOperCode, cDocTipo, cDocSerie, cDocCodigo) VALUES (1, '02', 'B01', 1)");
+        const int siguiente = numero.toInt() + 1;
+        for (const auto& [tipo, ruc] : {std::pair{QString("02"), false}, std::pair{QString("01"), true}}) {
+            Documento doc;
+            QVERIFY(Tomar(tipo, ruc, doc));
+            QCOMPARE(doc.Texto(), TextoDocumento(serie, siguiente));
+        }
+        Documento doc;
+        QVERIFY(Tomar("02", false, doc));
+        QVERIFY(RegistrarDocumento(doc, 1));
+        QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo FROM Config_Documento"),
+                 QStringList{"02|" + serie + "|" + QString::number(siguiente)});
         QVERIFY(e.mensajes.mostrados.isEmpty());
     }
 
