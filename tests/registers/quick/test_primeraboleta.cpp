@@ -77,8 +77,7 @@ void Comprobar(EstacionPrueba& e, const QString& donde) {
     const QStringList boletas = Boletas(e);
     QVERIFY2(boletas.isEmpty() || boletas == QStringList{kSerie + "-1"}, qPrintable(donde + boletas.join(",")));
     const bool grabada = !boletas.isEmpty();
-    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = ?", {kCaja}).toInt(),
-             grabada ? 2 : 0);
+    QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM Operacion WHERE cCajaCodi = ?", {kCaja}).toInt(), grabada ? 2 : 0);
     QCOMPARE(e.Columna(cnnLocal, "SELECT cTipoDoc || '|' || cSerieDoc || '|' || nDocCodigo FROM Config_Documento"),
              grabada ? QStringList{"02|" + kSerie + "|1"} : QStringList());
     const QString papel = QString::fromLatin1(Leer(Puerto(e)));
