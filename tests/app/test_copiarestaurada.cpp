@@ -394,9 +394,21 @@ private slots:
     // the till goes on with, past the head office's (not the copy's next
     // ones, which the head office holds), the series the copy never
     // numbered from their first; and those are the numbers then issued.
-    void copiaConNumerosEnLaCentral_data() { FilasMotores(); }
+    // Also with the copy's boletas' row as an earlier version left it when a
+    // first boleta was not stored (B01, no number): the question names the
+    // till's own series, the one its next boleta prints.
+    void copiaConNumerosEnLaCentral_data() {
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<bool>("filaDejada");
+        for (const bool dejada : {false, true}) {
+            const char* sufijo = dejada ? "/fila B01 dejada" : "";
+            QTest::newRow(qPrintable(QString("sqlite") + sufijo)) << static_cast<int>(Motor::SQLite) << dejada;
+            QTest::newRow(qPrintable(QString("postgresql") + sufijo)) << static_cast<int>(Motor::PostgreSQL) << dejada;
+        }
+    }
     void copiaConNumerosEnLaCentral() {
         const Motor motor = MOTOR_DE_LA_FILA();
+        QFETCH(bool, filaDejada);
         SALTAR_SI_SIN_SERVIDOR(motor);
         EstacionPrueba e;
         QVERIFY(Preparar(e, motor));
@@ -422,6 +434,13 @@ private slots:
         objDBAdmin.CerrarBD(cnnLocal);
         QVERIFY(QFile::remove(Base(e)));
         QVERIFY(QFile::copy(copia, Base(e)));
+        if (filaDejada) {
+            QVERIFY(objDBAdmin.AbrirBD(cnnLocal, CadenaConexionLocal(Base(e))));
+            e.Ejecutar(cnnLocal,
+                       "UPDATE Config_Documento SET cSerieDoc = 'B01', nDocCodigo = 0, observacion = 'Primer Registro' "
+                       "WHERE cTipoDoc = '02'");
+            objDBAdmin.CerrarBD(cnnLocal);
+        }
         e.reloj.ahora = kNoche.addSecs(3600);
         e.mensajes.Limpiar();
         e.mensajes.respuestas.enqueue(Respuesta::Si);
