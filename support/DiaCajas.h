@@ -141,6 +141,33 @@ inline void ContarAvisosCaidas(const Dia& d, Resultado& r) {
     }
 }
 
+// A closing tells the end of an outage it met after its last paper, the
+// Z: no till's closing shows it between its papers (each closing's
+// messages counted against the moments of its papers).
+inline void VueltasTrasLaZ(const Dia& d, Resultado& r) {
+    for (int i = 1; i <= d.cajas; ++i) {
+        const QDir dir(QDir(d.carpeta).filePath("caja" + Caja(i)));
+        const QStringList mensajes = LeerLineas(dir.filePath("mensajes"));
+        QList<int> zetas;  // the moments of the closings' Z papers
+        for (const QString& l : LeerLineas(dir.filePath(kPapeles)))
+            if (l.section(' ', 1) == "Z") zetas << l.section(' ', 0, 0).toInt();
+        for (const QString& c : LeerLineas(dir.filePath("mensajes-cierre"))) {
+            const int antes = c.section(' ', 0, 0).toInt(), despues = c.section(' ', 1).toInt();
+            const auto z =
+                std::find_if(zetas.cbegin(), zetas.cend(), [&](int m) { return m >= antes && m <= despues; });
+            if (z == zetas.cend()) continue;
+            for (int k = antes; k < *z && k < mensajes.size(); ++k) {
+                const QList<int> avisos = AvisosDeCaida(mensajes[k]);
+                if (avisos.contains(1) || avisos.contains(3))
+                    r.fallas << QString::fromUtf8(
+                                    "la caja %1 leyó la vuelta de un servidor antes del papel de la Z de "
+                                    "su cierre: %2")
+                                    .arg(Caja(i), mensajes[k]);
+            }
+        }
+    }
+}
+
 // Whether some till has told its cashier the notice `aviso` of
 // kAvisosCaida. An outage lasts until one did (a loaded machine may let
 // its seconds pass with no till reaching the server), a minute at most.
@@ -255,7 +282,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
         int tercios = 1;  // begins once the tills did this many thirds of their steps
         int aviso = 0;    // the notice of kAvisosCaida that tells it began
         enum { Antes, Caida, Vuelta } estado = Vuelta;
-        QElapsedTimer caida, vuelta;
+        QElapsedTimer caida;
     };
     Parada paradas[2];
     paradas[0].base = d.clientes.section("Initial Catalog=", 1).section(';', 0, 0);
@@ -275,7 +302,6 @@ inline bool Correr(const Dia& d, Resultado& r) {
                   "SELECT pg_terminate_backend(a.pid) FROM pg_stat_activity a WHERE a.datname = ? AND a.pid NOT IN "
                   "(SELECT pg_backend_pid() UNION ALL SELECT ?)",
                   {pa.base, observar ? Valor(obs, "SELECT pg_backend_pid()").toInt() : 0});
-        else pa.vuelta.start();
         objDBAdmin.CerrarBD(otra);
     };
     double liberadoEn = 0;
@@ -325,12 +351,11 @@ inline bool Correr(const Dia& d, Resultado& r) {
                 admitir(pa, true);
                 pa.estado = Parada::Vuelta;
             }
-            deVuelta = deVuelta && pa.estado == Parada::Vuelta &&
-                       (!pa.vuelta.isValid() || pa.vuelta.elapsed() >= PausaReintento() + 500);
+            deVuelta = deVuelta && pa.estado == Parada::Vuelta;
         }
         // The last closings deliver what the outages left owed: they are
-        // released once both servers answer again and every till's kept
-        // connections may be tried again.
+        // released as soon as both servers answer again (a closing tries
+        // them itself, even just after its till's failed attempt).
         if (!liberado && deVuelta) {
             int listas = 0;
             for (int i = 1; i <= d.cajas; ++i) listas += QFileInfo::exists(QDir(carpeta(i)).filePath("lista"));
@@ -454,6 +479,7 @@ inline bool Correr(const Dia& d, Resultado& r) {
         for (const QString& l : LeerLineas(QDir(carpeta(i)).filePath("fin"))) r.reintentos += l.toInt();
     }
     ContarAvisosCaidas(d, r);
+    VueltasTrasLaZ(d, r);
     return r.fallas.isEmpty();
 }
 

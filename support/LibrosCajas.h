@@ -108,6 +108,11 @@ inline QString Caja(int i) { return QString("%1").arg(i, 3, 10, QChar('0')); }
 // (the line count of "mensajes" at each start).
 inline const QString kArranques = QStringLiteral("arranques");
 
+// A till's file of its closings' Z1 and Z papers, each with its moment: how
+// many lines its messages held when it came out ("12 Z"). Beside it,
+// "mensajes-cierre" holds where each closing's messages began and ended.
+inline const QString kPapeles = QStringLiteral("papeles");
+
 // A till's file of its supervisor's re-sends of today: for each, how many
 // messages it showed and what they said ("1|Proceso Terminado. ...").
 inline const QString kReenvios = QStringLiteral("reenvios");

@@ -37,10 +37,11 @@ bool Hay();
 void AlDeber(std::function<void()> aviso);
 // Drops everything owed (a fresh process: tests; a station that stops).
 void Olvidar();
-// A step under way whose window tells what it met once it ends (a
-// synchronisation's run, whose window turns the event loop as it goes):
-// nothing owed is shown while one lives; when the last one ends, the form
-// side hears of what is owed.
+// A step under way whose window tells what it met once it ends, after its
+// last paper (a step someone asked for, PasoPedido in core/BaseDatos.h: a
+// closing's papers, a synchronisation's run, whose window turns the event
+// loop as it goes): nothing owed is shown while one lives; when the last
+// one ends, the form side hears of what is owed.
 class Paso {
 public:
     Paso();

@@ -16,6 +16,7 @@
 #include <QVector>
 #include <functional>
 
+#include "core/AvisosDebidos.h"
 #include "core/Desenlace.h"
 
 class QDateTime;
@@ -402,7 +403,8 @@ void CerrarBDCliente();
 // again at most once every PausaReintento() milliseconds (a server out of
 // reach may take the whole connection timeout to say so): the uses in
 // between get none at once, and must tell the outage, never read the
-// missing answer as an empty one.
+// missing answer as an empty one; a step someone asked for tries it itself
+// first (PasoPedido).
 
 // The outage of `base` (Central or Clientes) lasts; *desde: when it started
 // (the station's clock).
@@ -431,6 +433,25 @@ void AlCambiarServidores(std::function<void()> aviso);
 // does not answer (5 seconds; tests shorten it).
 int PausaReintento();
 void UsarPausaReintento(int milisegundos);
+// A step the cashier or supervisor asked for and waits on (a closing, a
+// re-send, "Sincronizar Datos"), while one lives. It tries each central
+// database itself before it says the server is away: its first attempt to
+// open a kept connection goes to the server even within the pause, which
+// spares only the uses nobody asked for (look-ups, a sale's checks, work in
+// the background); its later attempts keep the pause, so a server that does
+// not answer costs it one try. What becomes owed meanwhile (the server away,
+// or back) is told once it ends, after its last paper
+// (AvisosDebidos::Paso). A step inside another is part of it.
+class PasoPedido {
+public:
+    PasoPedido();
+    ~PasoPedido();
+    PasoPedido(const PasoPedido&) = delete;
+    PasoPedido& operator=(const PasoPedido&) = delete;
+
+private:
+    AvisosDebidos::Paso m_avisos;
+};
 // Forgets every outage and its notices, and puts the pause back to 5 seconds
 // (a fresh process: tests).
 void OlvidarServidores();

@@ -20,7 +20,8 @@ struct EstadoServidor {
     bool bPerdidaAvisada = false;  // a statement told the cashier the connection was lost
     QString claveFallida;          // what the last failed attempt opened, and when
     QElapsedTimer desdeFallo;
-    QString error, aviso;  // that attempt's failure (UltimoError, UltimoAviso)
+    QString error, aviso;           // that attempt's failure (UltimoError, UltimoAviso)
+    bool bIntentadoEnPaso = false;  // the step asked for under way tried the server already (PasoPedido)
 };
 
 // The state of a central database's server; null for the station's own.

@@ -222,6 +222,18 @@ int PausaReintento() { return g_pausaReintento; }
 void UsarPausaReintento(int milisegundos) { g_pausaReintento = milisegundos; }
 
 namespace {
+int g_pasosPedidos = 0;  // the steps asked for under way, one inside another
+}  // namespace
+
+PasoPedido::PasoPedido() {
+    // A new step: it has tried no server yet.
+    if (g_pasosPedidos++ == 0)
+        for (EstadoServidor& e : g_servidores) e.bIntentadoEnPaso = false;
+}
+
+PasoPedido::~PasoPedido() { --g_pasosPedidos; }
+
+namespace {
 // A kept connection is still usable: open, and the server answers on it (a
 // server that was restarted, or a network that dropped the link, leaves an
 // open connection that fails at the first statement). A PostgreSQL server
@@ -243,9 +255,13 @@ bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString&
                                 bool flagMensaje) {
     CerrarBD(Cnn);
     EstadoServidor& e = *Estado(base);
+    // A step someone asked for tries the server itself, once; the pause
+    // spares the uses nobody asked for.
+    const bool bPedido = g_pasosPedidos > 0 && !e.bIntentadoEnPaso;
     // Not tried again yet: the failure that keeps it closed stays the last
     // one, owed now when this outage was not told yet.
-    if (e.bCaido && e.claveFallida == sClave && e.desdeFallo.isValid() && e.desdeFallo.elapsed() < g_pausaReintento) {
+    if (!bPedido && e.bCaido && e.claveFallida == sClave && e.desdeFallo.isValid() &&
+        e.desdeFallo.elapsed() < g_pausaReintento) {
         m_ultimoError = e.error;
         m_ultimoAviso = e.aviso;
         m_reintentable = false;
@@ -254,6 +270,7 @@ bool clsDBAdmin::AbrirMantenida(Conexion& Cnn, BaseConexion base, const QString&
         if (flagMensaje && !e.bAvisado) DeberInicio(e);
         return false;
     }
+    if (g_pasosPedidos > 0) e.bIntentadoEnPaso = true;
     // Told already: this outage, or the connection lost that starts it.
     const bool bAvisar = flagMensaje && !(e.bCaido ? e.bAvisado : e.bPerdidaAvisada);
     // The outage's start is the keeper's to tell, never a step's failure

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/AvisosDebidos.h"
+#include "core/BaseDatos.h"
 #include "core/Entorno.h"
 #include "core/Formato.h"
 #include "core/Funciones.h"
@@ -164,9 +164,12 @@ bool Sincronizacion::LeerFechaUltima(QDateTime& dUltima) {
 }
 
 Desenlace SincronizarDatos(bool /*bDiaAnterior*/) {
-    // What the run meets (an outage that began or ended, a failure no step
-    // held) is shown once its window is done, never while it turns.
-    const AvisosDebidos::Paso paso;
+    // A step someone asked for (the menu, the closing, the shift change,
+    // the start-up): it tries the head office itself, even just after a
+    // failed attempt. What the run meets (an outage that began or ended, a
+    // failure no step held) is shown once its window is done, never while
+    // it turns.
+    const PasoPedido paso;
     if (!g_ingresoEnPantalla)
         if (QWidget* ingreso = FormularioIngreso()) ingreso->hide();
     // The loyalty points owed go to the customer database, whatever the

@@ -20,8 +20,11 @@ Desenlace SincronizarFecha(const PedirFecha& pedirFecha) {
     if (sUsuario.trimmed().toLower() != "admin" || sPerfilUsuario.trimmed() != "1")
         return Desenlace::No().Avisar(
             Icono::Exclamacion, QString::fromUtf8("Sólo el usuario admin puede volver a enviar un día a la central."));
-    // The supervisor asked and waits: a head office away is told now, also
-    // when its outage was told before, with the closing papers it owes.
+    // The supervisor asked and waits: the head office is tried now (even
+    // just after a failed attempt); one away is told now, also when its
+    // outage was told before, with the closing papers it owes. What the
+    // re-send meets is told after its own message.
+    const PasoPedido paso;
     if (!CentralMantenida(false)) {
         const ReenvioDia::Resultado r = ReenvioDia::SinCentral();
         return Desenlace::No().Avisar(r.icono, r.mensaje);

@@ -42,71 +42,11 @@ bool Detenido(const QString& sPaso, const QString& sAviso) {
     return false;
 }
 
-}  // namespace
-
-namespace CierreCaja {
-void UsarReinicio(Reinicio f) { g_reinicio = std::move(f); }
-}  // namespace CierreCaja
-
-bool AutorizarSupervisor(VentanaCaja& principal, const QString& sMotivo) {
-    return PedirAutorizacion(principal, principal.Ventana(), sMotivo);
-}
-
-void PrepararOperacion(VentanaCaja& principal) {
-    principal.bAcceso = false;
-    principal.IntentoReporte() = 0;
-    if (nTipoCambio == 0) principal.CapturaTipoCambio();
-}
-
-void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo) {
-    if (AutorizarSupervisor(principal, sMotivo))
-        principal.ReportesEspeciales(TipoOperacion::ReporteX, "X", true, false);
-}
-
-bool BlanqueaTransacciones(VentanaCaja& principal) {
-    PunteroEspera();
-    if (const Desenlace d = PasosCierre::CerrarOperaciones(); !d.Grabado()) {
-        PunteroNormal();
-        Mostrar(d);
-        return false;
-    }
-
-    // The closing's upload closes this till's pending Z1 headers (another
-    // till's closing is its own); a head office that cannot be reached does
-    // not keep the till from closing: the next synchronisation closes them.
-    // All done only when nothing is owed: else what stays owed, and when it
-    // goes.
-    const QString palabras = SincronizarCierreCaja();
-    principal.HabilitarBotonesCaja(false);
-    PunteroNormal();
-    MsgBox(palabras, palabras == QString::fromUtf8(kCierreCompleto) ? Icono::Ninguno : Icono::Informacion);
-    return true;
-}
-
-void CierreDeCaja(VentanaCaja& principal) {
-    if (MsgBox(QString::fromUtf8("Esta Operación Cerrará Caja") + QChar(13) + " Desea Continuar?", Icono::Pregunta,
-               Botones::SiNo, "Confirmar Cierre de Caja", 2) != Respuesta::Si)
-        return;
-    if (!AutorizarSupervisor(principal)) return;
-    if (!principal.VerificaOperaciones()) return;
-    // The reconciliation stores state 5 with its lines; closed any other
-    // way, the closing stays at that step.
-    ContinuarCierre(principal, [&principal] { return frmCuadre::CuadreDelCierre(principal.Ventana()); });
-}
-
-bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
-    int nEstado = 0;
-    {
-        AvisosBDRetenidos avisos;
-        if (!PasosCierre::LeerEstado(nEstado)) {
-            // Nothing done yet: what failed, and that nothing changed.
-            MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + avisos.Aviso() +
-                       QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
-                   Icono::Exclamacion);
-            return false;
-        }
-    }
-
+// The closing's steps from the stored state up to its Z: the Z1 detail, the
+// Z1 and the Z, each paper printed (a Z recorded and not yet printed
+// first). False when the closing stopped (the cashier was told); nEstado
+// is the state reached.
+bool PapelesDelCierre(VentanaCaja& principal, int& nEstado) {
     // The paper of the closing's Z is its record: one that never printed
     // (the station stopped between its recording and its paper, or the
     // printer failed) keeps the closing at this step until it prints.
@@ -207,6 +147,84 @@ bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre
         }
         nEstado = 4;
     }
+    return true;
+}
+
+}  // namespace
+
+namespace CierreCaja {
+void UsarReinicio(Reinicio f) { g_reinicio = std::move(f); }
+}  // namespace CierreCaja
+
+bool AutorizarSupervisor(VentanaCaja& principal, const QString& sMotivo) {
+    return PedirAutorizacion(principal, principal.Ventana(), sMotivo);
+}
+
+void PrepararOperacion(VentanaCaja& principal) {
+    principal.bAcceso = false;
+    principal.IntentoReporte() = 0;
+    if (nTipoCambio == 0) principal.CapturaTipoCambio();
+}
+
+void ReporteXAutorizado(VentanaCaja& principal, const QString& sMotivo) {
+    if (AutorizarSupervisor(principal, sMotivo))
+        principal.ReportesEspeciales(TipoOperacion::ReporteX, "X", true, false);
+}
+
+bool BlanqueaTransacciones(VentanaCaja& principal) {
+    PunteroEspera();
+    if (const Desenlace d = PasosCierre::CerrarOperaciones(); !d.Grabado()) {
+        PunteroNormal();
+        Mostrar(d);
+        return false;
+    }
+
+    // The closing's upload closes this till's pending Z1 headers (another
+    // till's closing is its own); a head office that cannot be reached does
+    // not keep the till from closing: the next synchronisation closes them.
+    // All done only when nothing is owed: else what stays owed, and when it
+    // goes.
+    const QString palabras = SincronizarCierreCaja();
+    principal.HabilitarBotonesCaja(false);
+    PunteroNormal();
+    MsgBox(palabras, palabras == QString::fromUtf8(kCierreCompleto) ? Icono::Ninguno : Icono::Informacion);
+    return true;
+}
+
+void CierreDeCaja(VentanaCaja& principal) {
+    if (MsgBox(QString::fromUtf8("Esta Operación Cerrará Caja") + QChar(13) + " Desea Continuar?", Icono::Pregunta,
+               Botones::SiNo, "Confirmar Cierre de Caja", 2) != Respuesta::Si)
+        return;
+    if (!AutorizarSupervisor(principal)) return;
+    if (!principal.VerificaOperaciones()) return;
+    // The reconciliation stores state 5 with its lines; closed any other
+    // way, the closing stays at that step.
+    ContinuarCierre(principal, [&principal] { return frmCuadre::CuadreDelCierre(principal.Ventana()); });
+}
+
+bool ContinuarCierre(VentanaCaja& principal, const std::function<bool()>& cuadre) {
+    int nEstado = 0;
+    {
+        AvisosBDRetenidos avisos;
+        if (!PasosCierre::LeerEstado(nEstado)) {
+            // Nothing done yet: what failed, and that nothing changed.
+            MsgBox(QString::fromUtf8("No se pudo empezar el cierre de caja: ") + avisos.Aviso() +
+                       QString::fromUtf8(" No se cambió nada; cuando se resuelva, vuelva a elegir \"Reporte Z\"."),
+                   Icono::Exclamacion);
+            return false;
+        }
+    }
+
+    // The closing's papers, up to the Z, are one step the supervisor asked
+    // for: it reaches the head office itself, and what it met on the way
+    // (the head office away, or back) is told after its last paper.
+    bool bPapeles = false;
+    {
+        const PasoPedido paso;
+        bPapeles = PapelesDelCierre(principal, nEstado);
+    }
+    MostrarAvisosDebidos();
+    if (!bPapeles) return false;
     if (nEstado == 4) {
         if (!cuadre()) return false;
         nEstado = 5;

@@ -52,7 +52,8 @@ void Mostrar(const Desenlace& d) {
     g_mostrando = true;
     for (const Desenlace::Aviso& a : d.avisos) MostrarAviso(a);
     g_mostrando = antes;
-    if (!antes) MostrarAvisosDebidos();
+    // What is owed waits for the end of a step under way (its last paper).
+    if (!antes && !AvisosDebidos::Paso::EnCurso()) MostrarAvisosDebidos();
 }
 
 void AvisosPantalla::Instalar() {

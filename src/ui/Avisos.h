@@ -14,7 +14,8 @@
 
 #include "core/Desenlace.h"
 
-// Shows the outcome's notices, one box each, in order, then those owed.
+// Shows the outcome's notices, one box each, in order, then those owed
+// (unless a step is under way, AvisosDebidos::Paso: they wait for its end).
 void Mostrar(const Desenlace& d);
 // Shows the notices owed now, one box each, in order (a window that met
 // them and wants them told before its next step).

@@ -48,7 +48,9 @@
 // freezes once every till is ready to close ("../congelar"), and the others
 // are released to close while it is frozen.
 // Every message the cashier would have seen is appended to "mensajes" (and
-// at each start, how many it held, to "arranques");
+// at each start, how many it held, to "arranques"; at each closing's end,
+// where its messages began and ended there, to "mensajes-cierre", and where
+// among them its Z1 and Z papers came out, to "papeles");
 // each timed step's kind and time (ms) to "tiempos"; each document a step
 // printed, its number as printed and its amount and customer as the till
 // commanded them, to "impresos" (Carga::Impreso); at the end "fin" holds the
@@ -105,12 +107,15 @@
 namespace {
 
 QString g_carpeta;
+// The lines "mensajes" holds now (counted as they are written).
+int g_lineasMensajes = 0;
 
 void Anexar(const QString& archivo, const QString& linea) {
     QFile f(QDir(g_carpeta).filePath(archivo));
     if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         f.write((linea + "\n").toUtf8());
         f.flush();
+        if (archivo == QLatin1String("mensajes")) g_lineasMensajes += int(linea.count('\n')) + 1;
     }
 }
 
@@ -134,15 +139,21 @@ MensajesArchivo* g_mensajes = nullptr;
 // Both printers print files of the station folder (print files, .prn: the
 // station prints into no other file of its folder); what a step prints is
 // also kept, for the book of what the cashier was handed.
+// A closing's Z1 and Z papers are noted with their moment: how many lines
+// "mensajes" held when each came out ("12 Z1"), written to "papeles" once
+// the closing is over.
 class ImpresorasDelDia : public Medicion::ImpresorasArchivo {
 public:
     QByteArray impreso;
+    QStringList papelesCierre;
     QString PuertoImpresora(const QString& impresora) override {
         return QDir(carpeta).filePath(impresora.toLower() + ".prn");
     }
     bool EnviarAPuerto(const QString& puerto, const QByteArray& datos, QString* error) override {
         const bool ok = ImpresorasArchivo::EnviarAPuerto(puerto, datos, error);
         if (ok) impreso += datos;
+        if (ok && datos.contains("Rep. Z1: ")) papelesCierre << QString::number(g_lineasMensajes) + " Z1";
+        else if (ok && datos.contains("Rep. Z: ")) papelesCierre << QString::number(g_lineasMensajes) + " Z";
         return ok;
     }
 };
@@ -605,7 +616,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(QDir(g_carpeta).filePath("trabajo"));
     // Where this run's messages begin: each run of the station tells an
     // outage anew (Carga::ContarAvisosCaidas).
-    Anexar(Carga::kArranques, QString::number(Carga::Lineas(QDir(g_carpeta).filePath("mensajes"))));
+    g_lineasMensajes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
+    Anexar(Carga::kArranques, QString::number(g_lineasMensajes));
     qputenv("VELQAPOS_HOME", g_carpeta.toLocal8Bit());
     qputenv("VELQAPOS_TEMP", QDir(g_carpeta).filePath("trabajo").toLocal8Bit());
     MensajesArchivo mensajes;
@@ -747,7 +759,7 @@ int main(int argc, char** argv) {
             // Which of the messages the closing showed (first, end): counted
             // before the release, as the harness's own files are no part of
             // the timed closing.
-            const int antes = Carga::Lineas(QDir(g_carpeta).filePath("mensajes"));
+            const int antes = g_lineasMensajes;
             if (paso == pasos - 1) {
                 // Every till closes at the same moment; the one to freeze
                 // freezes once every till is ready, before the others close.
@@ -773,8 +785,9 @@ int main(int argc, char** argv) {
             const Planificado cierre = PlanificadoProceso();
             Anexar("tiempos", QString("cierre-cpu %1").arg(cierre.cpu - antesDelCierre.cpu, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-espera-cpu %1").arg(cierre.espera - antesDelCierre.espera, 0, 'f', 3));
-            Anexar("mensajes-cierre",
-                   QString("%1 %2").arg(antes).arg(Carga::Lineas(QDir(g_carpeta).filePath("mensajes"))));
+            Anexar("mensajes-cierre", QString("%1 %2").arg(antes).arg(g_lineasMensajes));
+            for (const QString& papel : std::as_const(g_impresoras.papelesCierre)) Anexar(Carga::kPapeles, papel);
+            g_impresoras.papelesCierre.clear();
             Anexar("tiempos", QString("cierre-reportes %1").arg(reportes, 0, 'f', 3));
             Anexar("tiempos", QString("cierre-subida %1").arg(resto, 0, 'f', 3));
             if (paso == pasos - 1) {

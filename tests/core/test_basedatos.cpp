@@ -352,6 +352,69 @@ private slots:
         for (const int i : {1, 3}) QCOMPARE(e.mensajes.mostrados[i].texto, QString::fromUtf8(kVueltaCentral));
     }
 
+    // While a central database does not answer, its kept connection is
+    // tried again at most once a pause: the uses nobody asked for in
+    // between get none at once, even once the server answers again. A step
+    // someone asked for tries each server itself, once (its later uses, a
+    // step inside it included, keep the pause); the next step tries anew.
+    // What the step met is told once it ends.
+    void pausaYPasoPedido_data() { FilasMotores(); }
+    void pausaYPasoPedido() {
+        const Motor motor = MOTOR_DE_LA_FILA();
+        SALTAR_SI_SIN_SERVIDOR(motor);
+        EstacionPrueba e;
+        QVERIFY(e.CrearCentrales(motor));
+        // A pause no step of the test outlasts, however busy the machine.
+        UsarPausaReintento(600000);
+        const auto intentos = [&e] {
+            const QString log = LogErrores(e);
+            return QList<qsizetype>{log.count(QString::fromUtf8("No se pudo abrir la base de datos central")),
+                                    log.count(QString::fromUtf8("No se pudo abrir la base de datos de clientes"))};
+        };
+        const auto usar = [](bool avisar = false) {
+            return QList<bool>{CentralMantenida(avisar) != nullptr, ClienteMantenida(avisar) != nullptr};
+        };
+        const QList<bool> ninguna{false, false};
+        QCOMPARE(usar(), (QList<bool>{true, true}));
+        ServidorPrueba::Cortar(sConnectStringLogistica, true);
+        ServidorPrueba::Cortar(sConnectStringCliente, true);
+        QCOMPARE(usar(true), ninguna);
+        QCOMPARE(intentos(), (QList<qsizetype>{1, 1}));
+        QCOMPARE(usar(), ninguna);
+        QCOMPARE(intentos(), (QList<qsizetype>{1, 1}));
+        {
+            const PasoPedido paso;
+            QCOMPARE(usar(), ninguna);
+            QCOMPARE(intentos(), (QList<qsizetype>{2, 2}));
+            QCOMPARE(usar(), ninguna);
+            const PasoPedido dentro;
+            QCOMPARE(usar(), ninguna);
+            QCOMPARE(intentos(), (QList<qsizetype>{2, 2}));
+        }
+        MostrarAvisosDebidos();
+        QCOMPARE(e.mensajes.mostrados.size(), 2);
+        e.mensajes.Limpiar();
+
+        // Back: what nobody asked for does not know it yet.
+        ServidorPrueba::Cortar(sConnectStringLogistica, false);
+        ServidorPrueba::Cortar(sConnectStringCliente, false);
+        QCOMPARE(usar(), ninguna);
+        QCOMPARE(intentos(), (QList<qsizetype>{2, 2}));
+        QVERIFY(ServidorCaido(BaseConexion::Central) && ServidorCaido(BaseConexion::Clientes));
+        {
+            const PasoPedido paso;
+            QCOMPARE(usar(), (QList<bool>{true, true}));
+            QVERIFY(!ServidorCaido(BaseConexion::Central) && !ServidorCaido(BaseConexion::Clientes));
+            // A paper's outcome shown inside the step: the returns wait.
+            Mostrar(Desenlace::Si().Avisar(Icono::Informacion, "Papel impreso."));
+            QCOMPARE(e.mensajes.Textos(), QStringList{"Papel impreso."});
+        }
+        Mostrar(Desenlace::Si());
+        QCOMPARE(e.mensajes.Textos(), (QStringList{"Papel impreso.", QString::fromUtf8(kVueltaCentral),
+                                                   QString::fromUtf8(kVueltaClientes)}));
+        QCOMPARE(intentos(), (QList<qsizetype>{2, 2}));
+    }
+
     void conectarCliente() {
         EstacionPrueba e;
         sConnectStringCliente = "Driver=QSQLITE;Initial Catalog=" + e.carpeta() + "/NoHay.db";

@@ -9,16 +9,18 @@
 // customer database out of reach for a few seconds from a third of the
 // day, then the head office from two thirds. Each till's cashier is told of
 // each outage once when it starts and once when it ends, whatever steps
-// meet it (Carga::ContarAvisosCaidas). At the end the head office's books
-// equal each till's row by row (ticket lines with their moment and form of
-// payment, advance-sale operations and invoices, payments by number, Z1
-// details per closing and product, closing summaries with their lines and
-// the codes their reports printed, points as delivered, each with its
-// customer), every document a cashier was handed is at both ends with its
-// number, amount and customer, no invoice is overpaid, no number serves two
-// documents of a till's series (facturas and boletas, the register's and the
-// advance-sale invoices, share it) nor is skipped in any series, and no
-// cashier read a database failure.
+// meet it (Carga::ContarAvisosCaidas), a closing after its Z's paper
+// (Carga::VueltasTrasLaZ); the last closings are released as soon as both
+// servers answer again, and deliver everything. At the end the head
+// office's books equal each till's row by row (ticket lines with their
+// moment and form of payment, advance-sale operations and invoices,
+// payments by number, Z1 details per closing and product, closing
+// summaries with their lines and the codes their reports printed, points as
+// delivered, each with its customer), every document a cashier was handed
+// is at both ends with its number, amount and customer, no invoice is
+// overpaid, no number serves two documents of a till's series (facturas and
+// boletas, the register's and the advance-sale invoices, share it) nor is
+// skipped in any series, and no cashier read a database failure.
 // Then each fault the comparison must catch is made on the books, and caught.
 #include <QDir>
 #include <QFile>
@@ -189,14 +191,18 @@ private slots:
             QVERIFY2(!r.pasos.value(paso).empty(), paso);
         // Every re-send of today the supervisors asked for, in each outage
         // too, ended with one message saying what it sent (and what it left
-        // as it was, and why) or that it sent nothing and why; the books
-        // above are equal all the same.
+        // as it was, and why) or that it sent nothing and why; an outage it
+        // met outside its work (a server that went or came back meanwhile)
+        // is told after it. The books above are equal all the same.
         QMap<QString, int> finales;
         for (int i = 1; i <= d.cajas; ++i)
             for (const QString& l :
                  Carga::LeerLineas(QDir(d.carpeta).filePath("caja" + Carga::Caja(i) + "/" + Carga::kReenvios))) {
-                const QString m = l.section('|', 1);
-                QVERIFY2(l.section('|', 0, 0) == "1", qPrintable(l));
+                const QStringList dichos = l.section('|', 1).split(" | ");
+                QVERIFY2(l.section('|', 0, 0).toInt() == dichos.size(), qPrintable(l));
+                for (const QString& despues : dichos.mid(1))
+                    QVERIFY2(!Carga::AvisosDeCaida(despues).isEmpty(), qPrintable(l));
+                const QString m = dichos.value(0);
                 const QString caja = Carga::Caja(i);
                 const char* fin =
                     m.startsWith("Proceso Terminado. Caja:" + caja + ";")

@@ -58,8 +58,10 @@ Desenlace ImprimirListadoSaldos() {
     struct Fin {
         ~Fin() { PunteroNormal(); }
     } fin;
-    // The head office away: the outage keeper's words (or that it still
-    // does not answer), never the listing's own.
+    // Asked for: the head office is tried now, even just after a failed
+    // attempt. Away: the outage keeper's words (or that it still does not
+    // answer), never the listing's own.
+    const PasoPedido paso;
     if (!CentralMantenida(false))
         return Desenlace::No().Avisar(Icono::Informacion, QString::fromUtf8("No se imprimió el listado de saldos.\n") +
                                                               ReclamarCaida(BaseConexion::Central));

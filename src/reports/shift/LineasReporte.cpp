@@ -164,6 +164,7 @@ bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString
 
 Desenlace EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
                                 const std::function<FinIntento(Desenlace& avisos)>& intento) {
+    const PasoPedido paso;
     for (;;) {
         // What this attempt met, in order.
         Desenlace d;

@@ -157,6 +157,8 @@ enum class FinIntento { Impreso, SinImprimir };
 // letter (title "Error") and the counter goes back to 0. An attempt that
 // failed on a database is not run again and blames no printer: its notice
 // is returned (after the description when shown), or handed to the caller's
-// AvisosBDRetenidos, which tells it in its own words.
+// AvisosBDRetenidos, which tells it in its own words. A report is a step
+// the cashier asked for (PasoPedido): it tries the central databases itself
+// even just after a failed attempt, and what it met is told after its paper.
 Desenlace EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
                                 const std::function<FinIntento(Desenlace& avisos)>& intento);
