@@ -73,8 +73,7 @@ private slots:
         QVERIFY(Preparar(e, motor));
         Ventas(e);
         // What "Sincronizar Datos" uploads: a closed shift.
-        if (Paso(paso) == Paso::Sincronizacion)
-            e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAbierto = 0");
+        if (Paso(paso) == Paso::Sincronizacion) e.Ejecutar(cnnLocal, "UPDATE Operacion SET cOperFlagAbierto = 0");
         RespondedorCierre r;
         frmPrincipal w;
         w.Form_Load();
@@ -146,8 +145,9 @@ private slots:
             QCOMPARE(vuelta, 1);
             break;
         case Paso::Sincronizacion:
-            QCOMPARE(t.mid(1), (QStringList{QString::fromUtf8("La sincronización con la central terminó correctamente."),
-                                            QString::fromUtf8(kVueltaCentral)}));
+            QCOMPARE(t.mid(1),
+                     (QStringList{QString::fromUtf8("La sincronización con la central terminó correctamente."),
+                                  QString::fromUtf8(kVueltaCentral)}));
             QCOMPARE(Sincronizacion::PendientesCentral(), QString());
             break;
         case Paso::ReporteX:

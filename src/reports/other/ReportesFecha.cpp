@@ -78,7 +78,7 @@ Desenlace ReportesEspecialesFecha(ContextoReporte& ctx, const PreguntaFecha& pre
         BufferReporte& b = ctx.BufferLineas();
         SeleccionarImpresora(sImpresora);
         b.Reiniciar();
-        if (!CentralMantenida(true)) return FinIntento::SinImprimir;
+        if (!CentralMantenida(true)) return SinCentral(avisos, sTipo);
         const QDate dia = PedirFecha(preguntar, avisos);
         if (!dia.isValid()) return FinIntento::SinImprimir;
 
@@ -121,7 +121,7 @@ Desenlace ReportesEspeciales1Fecha(ContextoReporte& ctx, const PreguntaFecha& pr
         b.Reiniciar();
         // The reports' head-office connection serves the whole attempt.
         Conexion* cnnCentral = CentralMantenida(true);
-        if (!cnnCentral) return FinIntento::SinImprimir;
+        if (!cnnCentral) return SinCentral(avisos, bZ ? "Z1" : "X-1");
         // A whole day of every till read there.
         const TrabajoMasivo masivo(*cnnCentral);
         const Clausula filtro = ClausulaDia(dia);

@@ -162,6 +162,13 @@ bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString
     return true;
 }
 
+FinIntento SinCentral(Desenlace& avisos, const QString& sReporte) {
+    avisos.Avisar(Icono::Informacion,
+                  QString::fromUtf8("No se imprimió el reporte %1: necesita la central.\n").arg(sReporte) +
+                      ReclamarCaida(BaseConexion::Central));
+    return FinIntento::SinImprimir;
+}
+
 Desenlace EjecutarConReintentos(ContextoReporte& ctx, const QString& sLetraReporte, bool bMostrarDescripcion,
                                 const std::function<FinIntento(Desenlace& avisos)>& intento) {
     const PasoPedido paso;

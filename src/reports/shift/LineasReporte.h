@@ -144,6 +144,13 @@ bool ImprimirBufferReporte(const BufferReporte& b, int nImpresora, const QString
 // How one attempt of a report ended without an error.
 enum class FinIntento { Impreso, SinImprimir };
 
+// An attempt that cannot print without the head office, which does not
+// answer: the report asked for says so, in its outcome, every time (the
+// outage's own notice when it was not told yet, else that the head office
+// still does not answer). SinImprimir.
+// sReporte: its name as the menu gives it ("X", "X-1", "Z1").
+FinIntento SinCentral(Desenlace& avisos, const QString& sReporte);
+
 // Runs attempts of a report until one ends without ErrorReporte, and returns
 // how the report ended (Grabado when an attempt printed) with its notices in
 // order: those the attempt added to `avisos` (a day without its exchange

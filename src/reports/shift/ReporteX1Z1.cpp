@@ -569,7 +569,7 @@ Desenlace ReportesEspeciales1(ContextoReporte& ctx, TipoOperacion tipoReporte, c
         // the appendix.
         static Conexion sinCentral;
         Conexion* cnnCentral = CentralMantenida(!bZ);
-        if (!cnnCentral && !bZ) return FinIntento::SinImprimir;
+        if (!cnnCentral && !bZ) return SinCentral(avisos, "X-1");
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         FiltroX1Z1 f{periodo.operacion, periodo.paralela, bParcial};

@@ -185,7 +185,7 @@ Desenlace ReportesEspeciales(ContextoReporte& ctx, TipoOperacion tipoReporte, co
         // the closing's Z goes on without it (the closing never waits for
         // the head office), without the appendix, which needs it.
         Conexion* cnnCentral = CentralMantenida(!bZ);
-        if (!cnnCentral && !bZ) return FinIntento::SinImprimir;
+        if (!cnnCentral && !bZ) return SinCentral(avisos, sLetraReporte);
 
         const PeriodoReporte periodo = LeerPeriodoReporte();
         CifrasXZ c;

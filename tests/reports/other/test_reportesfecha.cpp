@@ -217,10 +217,16 @@ private slots:
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes ctx;
         Respuestas r{{"10/12/2026"}};
-        QVERIFY(!ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false).Grabado());
+        const Desenlace sinCentral = ReportesEspecialesFecha(ctx, r.Pregunta(), "Z", false);
+        QVERIFY(!sinCentral.Grabado());
+        Mostrar(sinCentral);
         MostrarAvisosDebidos();
         QCOMPARE(r.preguntas, 0);
-        QCOMPARE(e.mensajes.mostrados.size(), 1);  // the head office away, the keeper's
+        // The head office away, told once, by the report asked for.
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QVERIFY2(e.mensajes.Ultimo().startsWith("No se imprimió el reporte Z: necesita la central.\nNo se pudo "
+                                                "conectar a la BD de Logistica"),
+                 qPrintable(e.mensajes.Ultimo()));
         sConnectStringLogistica = central;
 
         e.mensajes.Limpiar();

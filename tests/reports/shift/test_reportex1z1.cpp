@@ -576,16 +576,19 @@ private slots:
 
         sConnectStringLogistica = ServidorPrueba::CadenaSinServidor(Motor::SQLite, e.carpeta());
         EstadoReportes sin;
-        QVERIFY(!ReportesEspeciales1(sin, TipoOperacion::ReporteX, "X", true, false).Grabado());
+        const Desenlace x1 = ReportesEspeciales1(sin, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(!x1.Grabado());
         QVERIFY(!sin.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperTipo FROM Operacion WHERE cOperCode > 1 ORDER BY cOperCode"),
                  (QStringList{"10", "10"}));
         QCOMPARE(e.Valor(cnnLocal, "SELECT COUNT(*) FROM CabeceraZ").toInt(), 0);
-        // The head office away is told once, as the window shows it when the
-        // report's step is over; nothing more.
+        // The head office away is told once, by the report asked for, as
+        // its window shows its outcome; nothing more.
+        Mostrar(x1);
         MostrarAvisosDebidos();
         QCOMPARE(e.mensajes.mostrados.size(), 1);
-        QVERIFY2(e.mensajes.Ultimo().startsWith("No se pudo conectar a la BD de Logistica"),
+        QVERIFY2(e.mensajes.Ultimo().startsWith("No se imprimió el reporte X-1: necesita la central.\nNo se pudo "
+                                                "conectar a la BD de Logistica"),
                  qPrintable(e.mensajes.Ultimo()));
         EstadoReportes cierre;
         cierre.nIntentoReporte = 1;

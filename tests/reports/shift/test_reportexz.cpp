@@ -467,7 +467,9 @@ private slots:
     }
 
     // An X from the menu with the head office unreachable: its marker row
-    // stays, nothing is printed, bCerrar is not set, no retry.
+    // stays, nothing is printed, bCerrar is not set, no retry. The X asked
+    // for answers every time: the first with the outage's own notice (owed
+    // no more), the next saying the head office still does not answer.
     void sinCentralNoImprime() {
         EstacionPrueba e;
         QVERIFY(Preparar(e));
@@ -475,13 +477,22 @@ private slots:
         EstadoReportes ctx;
         const Desenlace d = ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
         QVERIFY(!d.Grabado());
-        QVERIFY(d.avisos.isEmpty());  // the outage is the keeper's to tell
+        QCOMPARE(Textos(d).size(), 1);
+        QVERIFY2(Textos(d).first().startsWith("No se imprimió el reporte X: necesita la central.\nNo se pudo conectar"),
+                 qPrintable(Textos(d).first()));
         QVERIFY(!ctx.bCerrar);
         QCOMPARE(e.Columna(cnnLocal, "SELECT cOperCode || '|' || cOperTipo FROM Operacion"), QStringList{"1|10"});
         QVERIFY(!QFile::exists(Puerto(e)));
         MostrarAvisosDebidos();
-        QCOMPARE(e.mensajes.mostrados.size(), 1);
+        QCOMPARE(e.mensajes.mostrados.size(), 0);
         QCOMPARE(ctx.nIntentoReporte, 0);
+        Mostrar(d);
+        const Desenlace otra = ReportesEspeciales(ctx, TipoOperacion::ReporteX, "X", true, false);
+        QVERIFY(!otra.Grabado());
+        QCOMPARE(Textos(otra),
+                 QStringList{"No se imprimió el reporte X: necesita la central.\nLa central sigue sin responder."});
+        MostrarAvisosDebidos();
+        QCOMPARE(e.mensajes.mostrados.size(), 1);
     }
 
     // The header lines stand where the report puts them: centred in 40
