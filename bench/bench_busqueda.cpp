@@ -515,7 +515,7 @@ bool PlanesBusqueda(const QString& base) {
     }
     const bool enTabla = !lista.UltimaEnMemoria();
     cnnLocal.DeshacerTransaccion();
-    const bool bien = PlanesConsulta::Informar("la búsqueda en la tabla", sentencias) == 0 && enTabla;
+    const bool bien = PlanesConsulta::Informar("búsqueda en la tabla", sentencias) == 0 && enTabla;
     if (!enTabla) std::printf("  la búsqueda no respondió desde la tabla\n");
     objDBAdmin.CerrarBD(cnnLocal);
     lista.Olvidar();

@@ -414,6 +414,6 @@ int main(int argc, char** argv) {
     const bool bien = Medicion::Informar("cuadre del dia (20.000 filas abiertas)", Medicion::Resumir(ventana),
                                          Medicion::Resumir(piso), 2.0);
     if (!hecho) std::printf("  el piso no se hizo entero\n");
-    const bool planes = PlanesConsulta::Informar("el cuadre", sentencias) == 0;
+    const bool planes = PlanesConsulta::Informar("cuadre del día", sentencias) == 0;
     return bien && igual && hecho && planes && filas > 0 ? 0 : 1;
 }

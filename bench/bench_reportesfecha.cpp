@@ -213,6 +213,6 @@ int main(int argc, char** argv) {
         bien = false;
     }
     bien = bien && igual;
-    if (PlanesConsulta::Informar("el Z1 por fecha", sentencias) > 0) bien = false;
+    if (PlanesConsulta::Informar("Z1 por fecha", sentencias) > 0) bien = false;
     return bien ? 0 : 1;
 }

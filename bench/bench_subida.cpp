@@ -555,7 +555,7 @@ int main(int argc, char** argv) {
                 const auto m = Medicion::CorrerHijo({kClases[c], n}, QProcessEnvironment::systemEnvironment(), 1800000);
                 if (!m.contains("mediana")) return 2;
                 if (m.value("faltas_plan") > 0) {
-                    std::printf("  planes de la subida: %.0f lectura(s) sin su índice  FUERA DE META\n",
+                    std::printf("  planes (subida): %.0f lectura(s) sin su índice  FUERA DE META\n",
                                 m.value("faltas_plan"));
                     bien = false;
                 }

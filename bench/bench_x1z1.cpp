@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
             bien = false;
         }
         bien = bien && igual;
-        if (PlanesConsulta::Informar(bZ ? "el Z1" : "el X-1", sentencias) > 0) bien = false;
+        if (PlanesConsulta::Informar(bZ ? "Z1" : "X-1", sentencias) > 0) bien = false;
     }
     Recordset rs;
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) FROM DetalleZ", rs);

@@ -177,12 +177,12 @@ struct Periodo {
 Periodo PeriodoDe(const QString& sql, const QString& alias, bool sinAlias, bool paralela) {
     const QString fecha = Columna(alias, sinAlias, "dOperFech");
     Periodo p;
-    p.dia = (Tiene(sql, fecha + "\\s*>=?") && Tiene(sql, fecha + "\\s*<")) ||
-            Tiene(sql, fecha + "\\s+BETWEEN\\b") || Tiene(sql, "\\bdate\\s*\\(\\s*" + fecha + "\\s*\\)\\s*=");
+    p.dia = (Tiene(sql, fecha + "\\s*>=?") && Tiene(sql, fecha + "\\s*<")) || Tiene(sql, fecha + "\\s+BETWEEN\\b") ||
+            Tiene(sql, "\\bdate\\s*\\(\\s*" + fecha + "\\s*\\)\\s*=");
     p.marca = Tiene(sql, Columna(alias, sinAlias, paralela ? "cOperCode" : "cOperId") + "\\s*>");
     p.abiertas = Tiene(sql, Columna(alias, sinAlias, "cOperFlagAbierto") + "\\s*=\\s*1\\b");
     p.pendiente = Tiene(sql, "COALESCE\\s*\\(\\s*" + Columna(alias, sinAlias, "cFlagSincronizacion") +
-                                  "\\s*,\\s*'0'\\s*\\)\\s*<>\\s*'1'");
+                                 "\\s*,\\s*'0'\\s*\\)\\s*<>\\s*'1'");
     p.serie = Tiene(sql, Columna(alias, sinAlias, "cDocTipo") + "\\s*=") &&
               Tiene(sql, Columna(alias, sinAlias, "cDocSerie") + "\\s*=");
     return p;
@@ -280,11 +280,11 @@ QStringList IndicesSinEstadisticas(Conexion& cnn) {
 int Informar(const char* paso, const QStringList& sentencias, Conexion& cnn) {
     const QStringList faltas = Faltas(cnn, sentencias);
     if (faltas.isEmpty()) {
-        std::printf("  planes de %s: %lld sentencias leídas con EXPLAIN QUERY PLAN, cada lectura por su índice\n", paso,
+        std::printf("  planes (%s): %lld sentencias leídas con EXPLAIN QUERY PLAN, cada lectura por su índice\n", paso,
                     static_cast<long long>(sentencias.size()));
         return 0;
     }
-    std::printf("  planes de %s: %lld lectura(s) sin su índice  FUERA DE META\n", paso,
+    std::printf("  planes (%s): %lld lectura(s) sin su índice  FUERA DE META\n", paso,
                 static_cast<long long>(faltas.size()));
     for (const QString& f : faltas) std::printf("    %s\n", qPrintable(f));
     std::fflush(stdout);

@@ -32,11 +32,11 @@ int Con(const QStringList& sentencias, const QString& patron) {
 }
 
 // Fails naming each statement against the rules, with its plan.
-#define SIN_FALTAS(sentencias)                                                                                   \
-    do {                                                                                                         \
-        const QStringList faltas_ = PlanesConsulta::Faltas(cnnLocal, sentencias);                                \
-        QVERIFY2(faltas_.isEmpty(), qPrintable(QString::number(faltas_.size()) + " lectura(s) sin su índice:\n" + \
-                                               faltas_.join("\n")));                                             \
+#define SIN_FALTAS(sentencias)                                                                                       \
+    do {                                                                                                             \
+        const QStringList faltas_ = PlanesConsulta::Faltas(cnnLocal, sentencias);                                    \
+        QVERIFY2(faltas_.isEmpty(),                                                                                  \
+                 qPrintable(QString::number(faltas_.size()) + " lectura(s) sin su índice:\n" + faltas_.join("\n"))); \
     } while (false)
 
 }  // namespace
