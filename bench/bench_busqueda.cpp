@@ -47,6 +47,7 @@
 
 #include "Carga.h"
 #include "Medicion.h"
+#include "PlanesConsulta.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
@@ -491,6 +492,36 @@ bool Tibio(const QString& base, int productos, double tolerancia) {
     return bien;
 }
 
+// The statements the table answers keys with (a product changed in a
+// transaction still open: the list cannot follow it), read back with
+// EXPLAIN QUERY PLAN (support/PlanesConsulta.h, the check the tests run
+// too): each walks the search's indexes in their order. Not timed.
+bool PlanesBusqueda(const QString& base) {
+    if (!AbrirBase(base)) return false;
+    ListaProductosBusqueda& lista = ListaProductosBusqueda::Local();
+    QStringList sentencias;
+    if (!cnnLocal.IniciarTransaccion()) return false;
+    CambiarProducto(0);
+    {
+        const PlanesConsulta::Registro registro;
+        frmBusquedaArticulos d;
+        d.pOpcion = "Producto";
+        d.Inicio();
+        for (const QString texto : {"G", "GA", "GASEOSA", "A", "7", "775", "Z"}) {
+            d.txtBuscar->setText(texto);
+            d.cmdPaginado[3]->click();
+        }
+        sentencias = registro.Sentencias();
+    }
+    const bool enTabla = !lista.UltimaEnMemoria();
+    cnnLocal.DeshacerTransaccion();
+    const bool bien = PlanesConsulta::Informar("búsqueda en la tabla", sentencias) == 0 && enTabla;
+    if (!enTabla) std::printf("  la búsqueda no respondió desde la tabla\n");
+    objDBAdmin.CerrarBD(cnnLocal);
+    lista.Olvidar();
+    return bien;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -544,6 +575,7 @@ int main(int argc, char** argv) {
             bien &= Frio(baseGrande, 500000, 3, kRitmoCaja, tolerancia);
         }
         bien &= Tibio(baseGrande, 500000, tolerancia);
+        bien &= PlanesBusqueda(baseGrande);
     }
     QElapsedTimer r;
     r.start();

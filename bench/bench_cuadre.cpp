@@ -28,12 +28,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "CifrasDesnudas.h"
 #include "Medicion.h"
 #include "PisoEscrito.h"
+#include "PlanesConsulta.h"
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Globales.h"
@@ -372,8 +374,11 @@ int main(int argc, char** argv) {
     std::vector<double> ventana, piso;
     bool igual = true, hecho = true;
     int filas = 0;
+    QStringList sentencias;  // the window's, as its first opening ran them
     for (int i = -1; i < kVeces; ++i) {
         QStringList textos, textosPiso;
+        std::optional<PlanesConsulta::Registro> registro;
+        if (i < 0) registro.emplace();
         QElapsedTimer r;
         r.start();
         {
@@ -383,6 +388,8 @@ int main(int argc, char** argv) {
             if (i < 0) textos = Textos(f);
         }
         const double msVentana = r.nsecsElapsed() / 1e6;
+        if (registro) sentencias = registro->Sentencias();
+        registro.reset();
         r.restart();
         {
             VentanaDesnuda v;
@@ -407,5 +414,6 @@ int main(int argc, char** argv) {
     const bool bien = Medicion::Informar("cuadre del dia (20.000 filas abiertas)", Medicion::Resumir(ventana),
                                          Medicion::Resumir(piso), 2.0);
     if (!hecho) std::printf("  el piso no se hizo entero\n");
-    return bien && igual && hecho && filas > 0 ? 0 : 1;
+    const bool planes = PlanesConsulta::Informar("cuadre del día", sentencias) == 0;
+    return bien && igual && hecho && planes && filas > 0 ? 0 : 1;
 }

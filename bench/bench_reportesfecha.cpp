@@ -8,19 +8,24 @@
 // integers, the paper written to its print file, the day's copy and a port
 // that is a file). Its first run compares the floor's paper with the
 // report's, the moment's lines aside; the report and its floor take turns.
-// The day is selected through the date index: the program also fails when a
-// query of the day reads Operacion or OperacionParalela without it.
+// The day is selected through the date index: the statements the report ran
+// in its first run are read back with EXPLAIN QUERY PLAN on this file
+// (support/PlanesConsulta.h, the check the tests run too), and the program
+// also fails when one reads a day of Operacion or OperacionParalela without
+// it.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "CentralPg.h"
 #include "EstacionMedicion.h"
 #include "Medicion.h"
+#include "PlanesConsulta.h"
 #include "X1Z1Desnudo.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
@@ -120,11 +125,6 @@ bool PoblarCentral(const QString& cadena) {
     return ok;
 }
 
-Clausula ClausulaDelDia() {
-    return {" AND o.dOperFech >= ? AND o.dOperFech < ? ",
-            {FechaBD(QDateTime(kDiaReporte, QTime(0, 0))), FechaBD(QDateTime(kDiaReporte.addDays(1), QTime(0, 0)))}};
-}
-
 // A paper with its lines of the moment masked: the day's line with the
 // time of printing, the user's line.
 QByteArray SinMomento(const QByteArray& papel) {
@@ -132,40 +132,6 @@ QByteArray SinMomento(const QByteArray& papel) {
     for (QByteArray& l : lineas)
         if (l.contains(" NS:") || l.startsWith("admin ")) l = "-";
     return lineas.join('\n');
-}
-
-// The queries of the day that read Operacion or OperacionParalela without
-// an index on the date: none may.
-int LecturasSinIndice() {
-    const Clausula dia = ClausulaDelDia();
-    const QStringList consultas = {
-        "SELECT SUM(o.nProdCant) FROM Operacion o WHERE o.cOperTipo in (1,2,3) AND o.cProdCode <> 0 "
-        "AND o.cOperFlagAnula = 0 " +
-            dia.sql,
-        "SELECT COUNT(DISTINCT o.cOpercode) FROM operacion o WHERE (o.cdoctipo = '02' or o.cdoctipo = '01') "
-        "AND o.cOperFlaganula = 0 " +
-            dia.sql,
-        "SELECT SUM(o.nMontosoles) FROM OperacionParalela o WHERE o.cOperTipo = 22 and o.cEstado in ('1') "
-        "AND o.cOpercodeAnul = 0 " +
-            dia.sql,
-        "SELECT min(o.cdoccodigo) FROM Operacion o WHERE o.cOperTipo in (1,2,3,4,5) and o.cdoctipo IN ('01','02') " +
-            dia.sql,
-        "SELECT COUNT(*) FROM Operacion o WHERE o.cOperflaganula = 0 AND o.cOpercodeanula = 0 AND o.cOpertipo = 5 " +
-            dia.sql,
-    };
-    int sinIndice = 0;
-    for (const QString& sql : consultas) {
-        Recordset rs;
-        objDBAdmin.EjecutarConsulta(cnnLocal, Sentencia("EXPLAIN QUERY PLAN " + sql, dia.valores), rs);
-        QStringList plan;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) plan << rs["detail"].toString();
-        if (!plan.join(" | ").contains("dOperFech")) {
-            std::printf("sin el índice de fecha: %s\n  plan: %s\n", qPrintable(sql.left(70)),
-                        qPrintable(plan.join(" | ")));
-            ++sinIndice;
-        }
-    }
-    return sinIndice;
 }
 
 }  // namespace
@@ -203,13 +169,18 @@ int main(int argc, char** argv) {
     // and compared.
     bool impreso = true, hecho = true, igual = true;
     std::vector<double> reporte, piso;
+    QStringList sentencias;  // the report's, as its first run ran them
     for (int i = -1; i < kVeces; ++i) {
         EstadoReportes ctx;
         const qint64 antes = QFileInfo(puerto).size();
+        std::optional<PlanesConsulta::Registro> registro;
+        if (i < 0) registro.emplace();
         QElapsedTimer r;
         r.start();
         impreso = ReportesEspeciales1Fecha(ctx, fecha, "Z", false).Grabado() && impreso;
         const double msReporte = r.nsecsElapsed() / 1e6;
+        if (registro) sentencias = registro->Sentencias();
+        registro.reset();
         QByteArray papelPiso;
         r.restart();
         hecho = desnudo.Dia(kDiaReporte, i < 0 ? &papelPiso : nullptr) && hecho;
@@ -242,6 +213,6 @@ int main(int argc, char** argv) {
         bien = false;
     }
     bien = bien && igual;
-    if (LecturasSinIndice() > 0) bien = false;
+    if (PlanesConsulta::Informar("Z1 por fecha", sentencias) > 0) bien = false;
     return bien ? 0 : 1;
 }

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "CifrasDesnudas.h"
 #include "Medicion.h"
 #include "PisoEscrito.h"
+#include "PlanesConsulta.h"
 #include "Recursos.h"
 #include "SinMensajes.h"
 #include "SqliteDirecto.h"
@@ -668,6 +670,7 @@ int main(int argc, char** argv) {
                 bool impreso = true, repetido = true, igual = true;
                 // The first run of each is not measured; the three are
                 // measured in turn.
+                QStringList sentencias;  // the report's, as its first run ran them
                 for (int i = -1; i < veces; ++i) {
                     sTurno = "1";
                     EstadoReportes ctx;
@@ -675,6 +678,8 @@ int main(int argc, char** argv) {
                     const qint64 antes = QFileInfo(puerto).size();
                     Calentar(NativoSqlite::Manejador(cnnLocal.db()));
                     Medicion::ReiniciarPicoMemoria();
+                    std::optional<PlanesConsulta::Registro> registro;
+                    if (i < 0) registro.emplace();
                     QElapsedTimer r;
                     double cpu = Medicion::CpuMs();
                     r.start();
@@ -683,6 +688,8 @@ int main(int argc, char** argv) {
                                   .Grabado() &&
                               impreso;
                     const double reporteMs = r.nsecsElapsed() / 1e6, reporteCpu = Medicion::CpuMs() - cpu;
+                    if (registro) sentencias = registro->Sentencias();
+                    registro.reset();
                     reporte.memoria = std::max(reporte.memoria, Medicion::PicoMemoriaMb());
                     const QByteArray papel = Papel(puerto, antes);
                     const QStringList rastro = Rastro(desnudo.Local(), bZ);
@@ -730,6 +737,7 @@ int main(int argc, char** argv) {
                     bien = false;
                 }
                 bien = Informar(nombre, filas, reporte, suPiso) && bien;
+                if (PlanesConsulta::Informar(qPrintable(nombre), sentencias) > 0) bien = false;
             }
         }
     }

@@ -46,6 +46,7 @@
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PgDesnudo.h"
+#include "PlanesConsulta.h"
 #include "PorTamanos.h"
 #include "ProcesoNuevo.h"
 #include "Recursos.h"
@@ -509,10 +510,16 @@ int Hijo(int argc, char** argv, const QStringList& argumentos) {
         },
         [&] { return bTubo ? MismasFilas(t) : UnaVez(t); });
     if (!bPiso && !bTubo && bien) {
-        // A second run finds everything sent: nothing goes twice.
+        // A second run finds everything sent: nothing goes twice. Its
+        // statements (the upload's, finding nothing owed) read with their
+        // indexes; the faults are told on stderr and counted for the parent.
         frmUpdt ventana;
+        const PlanesConsulta::Registro registro;
         bien = SubidaTurnos::SubirTurnosCerrados(ventana) && UnaVez(t);
         corridas.memoria = std::max(corridas.memoria, Medicion::PicoMemoriaMb());
+        const QStringList faltas = PlanesConsulta::Faltas(cnnLocal, registro.Sentencias());
+        for (const QString& f : faltas) std::fprintf(stderr, "lectura sin su índice: %s\n", qPrintable(f));
+        Medicion::InformarAlPadre("faltas_plan", double(faltas.size()));
     }
     objDBAdmin.CerrarBD(cnnLogistica);
     if (!bien) return 1;
@@ -547,6 +554,11 @@ int main(int argc, char** argv) {
                 const int c = (ronda + k) % 3;
                 const auto m = Medicion::CorrerHijo({kClases[c], n}, QProcessEnvironment::systemEnvironment(), 1800000);
                 if (!m.contains("mediana")) return 2;
+                if (m.value("faltas_plan") > 0) {
+                    std::printf("  planes (subida): %.0f lectura(s) sin su índice  FUERA DE META\n",
+                                m.value("faltas_plan"));
+                    bien = false;
+                }
                 rondas[c].push_back(m);
             }
         std::vector<double> vsPiso, vsTubo;

@@ -22,6 +22,7 @@
 #include "EstacionMedicion.h"
 #include "Medicion.h"
 #include "PisoEscrito.h"
+#include "PlanesConsulta.h"
 #include "X1Z1Desnudo.h"
 #include "core/BaseDatos.h"
 #include "core/CorrelativosImpresion.h"
@@ -238,9 +239,15 @@ int main(int argc, char** argv) {
             if (bZ) DeshacerZ1();
             Calentar(desnudo.Local().db());
         };
-        // The same effect, checked once: the same paper and the same rows.
+        // The same effect, checked once: the same paper and the same rows;
+        // and the statements of that run read with their indexes.
         AntesReporte(0);
-        Reporte();
+        QStringList sentencias;
+        {
+            const PlanesConsulta::Registro registro;
+            Reporte();
+            sentencias = registro.Sentencias();
+        }
         qint64 claves = 0, clavesPiso = 0;
         const QStringList rastro = Rastro(desnudo.Local().db(), bZ, &claves);
         AntesPiso(0);
@@ -277,6 +284,7 @@ int main(int argc, char** argv) {
             bien = false;
         }
         bien = bien && igual;
+        if (PlanesConsulta::Informar(bZ ? "Z1" : "X-1", sentencias) > 0) bien = false;
     }
     Recordset rs;
     objDBAdmin.EjecutarConsulta(cnnLocal, "SELECT COUNT(*) FROM DetalleZ", rs);

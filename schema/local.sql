@@ -1036,40 +1036,41 @@ CREATE TABLE IF NOT EXISTS TestigoCentral (
 -- ---------------------------------------------------------------------
 -- Estadisticas fijas del planificador de consultas para las operaciones:
 -- sin ellas SQLite supone que una igualdad sobre cualquier indice deja
--- pocas filas y, para los reportes de un dia, prefiere el indice del tipo
--- de operacion o de documento (que dejan casi toda la tabla) al de la
--- fecha. Describen una caja tipica (filas por valor de cada indice; casi
--- todas las filas tienen cOperCodeAnula 0); se
--- escriben cada vez que se aplica el esquema, solo donde faltan o difieren
--- (una base que ya las tiene no se escribe: el inicio no espera al disco),
--- y se cargan al abrir la base (el ANALYZE final las recarga en esta
--- conexion).
+-- pocas filas y, para los reportes de un dia o de un turno, prefiere un
+-- indice del tipo de operacion o de documento (que dejan casi toda la
+-- historia) al de la fecha o al de las filas abiertas. Describen una caja
+-- tipica (filas por valor de cada indice: pocos tipos de documento, unas
+-- pocas series, numeros casi unicos; casi todas las filas tienen
+-- cOperCodeAnula 0 y ya se enviaron a la central). Cada indice de estas
+-- tablas tiene aqui su fila: a uno sin ella SQLite le supone unas pocas
+-- filas por valor y lo prefiere al de la fecha. Se escriben cada vez que
+-- se aplica el esquema, solo donde faltan o difieren (una base que ya las
+-- tiene no se escribe: el inicio no espera al disco), y se cargan al abrir
+-- la base (el ANALYZE final las recarga en esta conexion). La lista esta
+-- una sola vez, en una vista temporal de la conexion que aplica el esquema.
 -- ---------------------------------------------------------------------
 ANALYZE sqlite_master;
-WITH fijas (tbl, idx, stat) AS (VALUES
+DROP VIEW IF EXISTS temp.EstadisticasFijas;
+CREATE TEMP VIEW EstadisticasFijas (tbl, idx, stat) AS VALUES
     ('Operacion', 'ix_Operacion_cOperCode', '100000 3'),
     ('Operacion', 'ix_Operacion_Documento', '100000 20000 3'),
+    ('Operacion', 'ix_Operacion_Serie', '100000 20000 10000 3'),
     ('Operacion', 'ix_Operacion_cOperTipo', '100000 20000'),
     ('Operacion', 'ix_Operacion_Abierto', '100000 50000'),
     ('Operacion', 'ix_Operacion_dOperFech', '100000 2'),
     ('Operacion', 'ix_Operacion_cOperCodeAnula', '100000 20000'),
+    ('Operacion', 'ix_Operacion_PorEnviar', '100 3 1'),
     ('OperacionParalela', 'ix_OperacionParalela_Documento', '10000 2000 2'),
+    ('OperacionParalela', 'ix_OperacionParalela_Serie', '10000 2000 1000 2'),
     ('OperacionParalela', 'ix_OperacionParalela_Tipo', '10000 2000 1000'),
     ('OperacionParalela', 'ix_OperacionParalela_Abierto', '10000 5000'),
-    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2'))
-DELETE FROM sqlite_stat1 WHERE tbl IN ('Operacion', 'OperacionParalela')
-    AND (idx IS NULL OR (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM fijas));
-WITH fijas (tbl, idx, stat) AS (VALUES
-    ('Operacion', 'ix_Operacion_cOperCode', '100000 3'),
-    ('Operacion', 'ix_Operacion_Documento', '100000 20000 3'),
-    ('Operacion', 'ix_Operacion_cOperTipo', '100000 20000'),
-    ('Operacion', 'ix_Operacion_Abierto', '100000 50000'),
-    ('Operacion', 'ix_Operacion_dOperFech', '100000 2'),
-    ('Operacion', 'ix_Operacion_cOperCodeAnula', '100000 20000'),
-    ('OperacionParalela', 'ix_OperacionParalela_Documento', '10000 2000 2'),
-    ('OperacionParalela', 'ix_OperacionParalela_Tipo', '10000 2000 1000'),
-    ('OperacionParalela', 'ix_OperacionParalela_Abierto', '10000 5000'),
-    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2'))
+    ('OperacionParalela', 'ix_OperacionParalela_dOperFech', '10000 2'),
+    ('OperacionParalela', 'ix_OperacionParalela_Rela', '10000 10 5 5 5 5 2 1 1'),
+    ('OperacionParalela', 'ix_OperacionParalela_PorEnviar', '10 1');
+DELETE FROM sqlite_stat1 WHERE tbl IN (SELECT tbl FROM temp.EstadisticasFijas)
+    AND (idx IS NULL OR (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM temp.EstadisticasFijas));
 INSERT INTO sqlite_stat1 (tbl, idx, stat)
-    SELECT tbl, idx, stat FROM fijas WHERE (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM sqlite_stat1);
+    SELECT tbl, idx, stat FROM temp.EstadisticasFijas
+    WHERE (tbl, idx, stat) NOT IN (SELECT tbl, idx, stat FROM sqlite_stat1);
+DROP VIEW temp.EstadisticasFijas;
 ANALYZE sqlite_master;

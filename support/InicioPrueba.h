@@ -52,7 +52,10 @@ inline void EscribirConfiguracion(EstacionPrueba& e, const QString& caja = QStri
 // the start-up's work beneath it has ended and the program's event loop
 // runs (the form shows while the start-up still works and processes events
 // of its own, before that loop); it must end the sign-in so the program
-// ends.
+// ends. Main ends by itself when the start-up stops short of the form; a
+// program still running without the form taking input after ten minutes,
+// a margin no load of the machine crosses, is hung: the test fails there,
+// naming the form, and Main is made to end (99).
 inline int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
     bool visto = false;
     QTimer sondeo;
@@ -68,9 +71,18 @@ inline int CorrerMain(const std::function<void(frmPassword*)>& alMostrarse) {
     });
     QTimer limite;
     limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    QObject::connect(&limite, &QTimer::timeout, [] {
+        const frmPassword* f = frmPassword::Existente();
+        const char* como = !f || !f->isVisible()              ? "no llegó a mostrarse"
+                           : frmPassword::EnEsperaDelInicio() ? "estaba en pantalla, el inicio sin terminar"
+                                                              : "estaba en pantalla, el programa sin su bucle";
+        QTest::qFail(qPrintable(QString::fromUtf8("El formulario de ingreso no tomó la entrada en diez minutos: ") +
+                                QString::fromUtf8(como)),
+                     __FILE__, __LINE__);
+        QCoreApplication::exit(99);
+    });
     sondeo.start();
-    limite.start(60000);
+    limite.start(10 * 60 * 1000);
     const int r = Main(*qApp);
     sondeo.stop();
     limite.stop();

@@ -82,6 +82,7 @@ struct Vigilada {
 
 std::mutex g_m;
 std::atomic<qint64> g_esperado{0};
+std::atomic<int> g_plazosAgotados{0};
 
 std::map<sqlite3*, std::unique_ptr<Vigilada>>& Vigiladas() {
     static std::map<sqlite3*, std::unique_ptr<Vigilada>> v;
@@ -132,6 +133,9 @@ int Esperar(void* p, int veces) {
         const bool sinAvance = ahora - v.ultimoAvance >= kSinAvanceMs;
         if (sinAvance || ahora - v.inicio >= kEsperaCentralSQLiteMs) {
             v.fin = sinAvance ? Fin::SinAvance : Fin::ColaLarga;
+            // A bound of its own: the last progress seen was seen during
+            // this wait (or it began it), not before an earlier one ran out.
+            if (sinAvance && v.ultimoAvance >= v.inicio) ++g_plazosAgotados;
             v.finEn = ahora;
             v.avanceAlFin = v.ultimoAvance;
             v.versionAlFin = version;
@@ -181,5 +185,7 @@ Fin UltimoFin(const QSqlDatabase& db) {
 }
 
 qint64 MilisegundosEsperados() { return g_esperado.load(); }
+
+int PlazosAgotados() { return g_plazosAgotados.load(); }
 
 }  // namespace EsperaCentral

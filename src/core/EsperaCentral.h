@@ -49,4 +49,11 @@ Fin UltimoFin(const QSqlDatabase& db);
 // figures and tests: what a run paid the writers ahead).
 qint64 MilisegundosEsperados();
 
+// How many waits of this process ran out on a writer that showed no
+// progress for a whole kSinAvanceMs of their own, as the station's own clock
+// counted it; a wait that goes on from an earlier one and ends with it is
+// not counted. What a run paid frozen writers, in bounds, whatever the
+// machine's load stretched around it (tests).
+int PlazosAgotados();
+
 }  // namespace EsperaCentral

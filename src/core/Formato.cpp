@@ -345,6 +345,10 @@ QString FormatoFecha(const QDate& fecha, const QString& patron) {
 
 QString FechaBD(const QDateTime& fecha) { return fecha.toString("yyyy-MM-dd HH:mm:ss"); }
 
+LimitesDia LimitesDeDia(const QDate& dia) {
+    return {FechaBD(QDateTime(dia, QTime(0, 0))), FechaBD(QDateTime(dia.addDays(1), QTime(0, 0)))};
+}
+
 QDateTime LeerFechaBD(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QDateTime();
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime();

@@ -258,3 +258,11 @@ QString FormatoFecha(const QDate& fecha, const QString& patron);
 // text of rows stored by earlier versions.
 QString FechaBD(const QDateTime& fecha);
 QDateTime LeerFechaBD(const QVariant& valor);
+// The stored texts that bound one day's rows: its midnight and the next
+// day's, compared as `col >= desde AND col < hasta`, a range the column's
+// index answers (`date(col) = ?` reads every row of the table), holding the
+// same rows of the texts the station stores.
+struct LimitesDia {
+    QString desde, hasta;
+};
+LimitesDia LimitesDeDia(const QDate& dia);

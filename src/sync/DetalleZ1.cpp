@@ -427,12 +427,14 @@ bool CerrarContadas(QString* error) {
     };
     // One failure, one message: the caller tells the one handed back.
     const AvisosBDRetenidos unSoloAviso;
-    // The open documents by the keys a count knows them by.
+    // The open documents by the keys a count knows them by: the open rows
+    // through their index (+: not the whole table walked in the codes'
+    // order).
     Recordset abiertos;
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      "SELECT 0 AS t, o.cOperCode, " + ClaveVentaContada("o") +
                                          " AS nClave FROM Operacion o WHERE o.cOperFlagAbierto = 1 GROUP BY "
-                                         "o.cOperCode UNION ALL SELECT 1, cOperCode, nClaveEnvio FROM "
+                                         "+o.cOperCode UNION ALL SELECT 1, cOperCode, nClaveEnvio FROM "
                                          "OperacionParalela WHERE cOperFlagAbierto = 1",
                                      abiertos, false))
         return fallo();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/BaseDatos.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/Grabacion.h"
@@ -157,7 +158,8 @@ private:
 };
 
 bool Reenvio::LeerDia() {
-    const QString d = dia.toString("yyyy-MM-dd");
+    // The day's rows through each table's date index, whatever its history.
+    const LimitesDia d = LimitesDeDia(dia);
     // Every row as many times as the station holds it (UNION ALL): two equal
     // lines are two lines. A ticket's lines together. Only this till's: the
     // rows of the till the file was before a move (core/IdentidadCaja.h)
@@ -165,12 +167,12 @@ bool Reenvio::LeerDia() {
     const QString deLaCaja = " AND COALESCE(cCajaCodi, ?) = ?";
     if (!objDBAdmin.EjecutarConsulta(cnnLocal,
                                      Sentencia("SELECT * FROM (SELECT * FROM Operacion WHERE cProdCode <> 0 AND "
-                                               "date(dOperFech) = ?" +
+                                               "dOperFech >= ? AND dOperFech < ?" +
                                                    deLaCaja +
                                                    " UNION ALL SELECT * FROM Operacion_Historico WHERE cProdCode <> 0 "
-                                                   "AND date(dOperFech) = ?" +
+                                                   "AND dOperFech >= ? AND dOperFech < ?" +
                                                    deLaCaja + ") ORDER BY cOperCode, cOperID",
-                                               {d, sCaja, sCaja, d, sCaja, sCaja}),
+                                               {d.desde, d.hasta, sCaja, sCaja, d.desde, d.hasta, sCaja, sCaja}),
                                      lineas))
         return false;
     // Every operation of the day, marked valid or voided (voided, or the row
@@ -178,14 +180,15 @@ bool Reenvio::LeerDia() {
     auto delDia = [&](const QString& tabla, int historica) {
         return "SELECT *, CASE WHEN COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN " + QString(kAnuladoras) +
                " THEN 1 ELSE 0 END AS bValidaReenvio, " + QString::number(historica) + " AS bHistoricaReenvio FROM " +
-               tabla + " WHERE date(dOperFech) = ? AND cOperTipo IS NOT ?" + deLaCaja;
+               tabla + " WHERE dOperFech >= ? AND dOperFech < ? AND cOperTipo IS NOT ?" + deLaCaja;
     };
     const QVariant marcador = Valor(TipoOperacion::Numeracion);
-    if (!objDBAdmin.EjecutarConsulta(cnnLocal,
-                                     Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " +
-                                                   delDia("OperacionParalela_Historico", 1) + " ORDER BY cOperCode",
-                                               {d, marcador, sCaja, sCaja, d, marcador, sCaja, sCaja}),
-                                     paralelas))
+    if (!objDBAdmin.EjecutarConsulta(
+            cnnLocal,
+            Sentencia(delDia("OperacionParalela", 0) + " UNION ALL " + delDia("OperacionParalela_Historico", 1) +
+                          " ORDER BY cOperCode",
+                      {d.desde, d.hasta, marcador, sCaja, sCaja, d.desde, d.hasta, marcador, sCaja, sCaja}),
+            paralelas))
         return false;
     // The product lines of each operation, from its own table.
     productos.resize(paralelas.RecordCount());

@@ -121,12 +121,16 @@ QString Sincronizacion::TextoPendientesCentral(bool bSinClientes) {
 
 QString Sincronizacion::PendientesCentral() {
     Recordset rs;
+    // What is owed through its own index, as the upload reads it: the
+    // closed flag's index would read every row the station ever closed.
     if (!objDBAdmin.EjecutarConsulta(
             cnnLocal,
             Sentencia("SELECT (SELECT COUNT(*) FROM GrabacionCentral WHERE cEstado = 'P') AS nDocumentos, "
-                      "(SELECT COUNT(DISTINCT cOperCode) FROM Operacion WHERE COALESCE(cFlagSincronizacion, "
-                      "'0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0) AS nTickets, "
-                      "(SELECT COUNT(*) FROM OperacionParalela WHERE COALESCE(cFlagSincronizacion, '0') <> '1' "
+                      "(SELECT COUNT(DISTINCT cOperCode) FROM Operacion INDEXED BY ix_Operacion_PorEnviar WHERE "
+                      "COALESCE(cFlagSincronizacion, '0') <> '1' AND cProdCode <> 0 AND cOperFlagAbierto = 0) AS "
+                      "nTickets, "
+                      "(SELECT COUNT(*) FROM OperacionParalela INDEXED BY ix_OperacionParalela_PorEnviar WHERE "
+                      "COALESCE(cFlagSincronizacion, '0') <> '1' "
                       "AND cOperFlagAbierto = 0 AND COALESCE(cOperCodeAnul, 0) = 0 AND cOperCode NOT IN "
                       "(SELECT cOperCodeAnul FROM OperacionParalela WHERE cOperCodeAnul IS NOT NULL)) AS nParalelas, "
                       "(SELECT COUNT(*) FROM CabeceraZ WHERE bFlagSincro = 0) AS nResumenes, "

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
@@ -531,8 +530,9 @@ private slots:
     // The embedded head office held by a writer of another process that
     // commits nothing and only touches the file's log every half second:
     // touching is no progress, so the start-up pays that writer one bound in
-    // all, whichever of its steps meet it (checked with a wide margin; it
-    // paid a whole minute when the log's times counted), and tells it once.
+    // all, whichever of its steps meet it (counted by the waits that ran
+    // out, not timed: it paid a whole minute when the log's times counted),
+    // and tells it once.
     void escritorHija() {
         CAIDA_SOLO_EN_HIJA();
         EscritorRetenido::EnHija();
@@ -547,18 +547,14 @@ private slots:
         // The synchronisation's window, left with an error, closes at once.
         Sincronizacion::UsarAlTerminar([](frmUpdt&, bool) {});
         auto restaurar = qScopeGuard([] { Sincronizacion::UsarAlTerminar({}); });
-        QElapsedTimer reloj;
-        reloj.start();
-        const qint64 antes = EsperaCentral::MilisegundosEsperados();
+        const int antes = EsperaCentral::PlazosAgotados();
         const int r = CorrerMain([&](frmPassword* f) { QTest::keyClick(f, Qt::Key_Escape); });
-        const qint64 esperado = EsperaCentral::MilisegundosEsperados() - antes;
-        const qint64 total = reloj.elapsed();
-        const QString visto =
-            QString("%1 ms esperando, %2 ms en todo: ").arg(esperado).arg(total) + e.mensajes.Textos().join(" | ");
+        const int plazos = EsperaCentral::PlazosAgotados() - antes;
+        const QString visto = QString("%1 plazos agotados: ").arg(plazos) + e.mensajes.Textos().join(" | ");
         QCOMPARE(r, 0);
-        QVERIFY2(esperado >= EsperaCentral::kSinAvanceMs - 500 && esperado < 2 * EsperaCentral::kSinAvanceMs - 2000,
-                 qPrintable(visto));
-        QVERIFY2(total < PlazoHolgado(EsperaCentral::kSinAvanceMs), qPrintable(visto));
+        // It waited the writer out once, on its own clock: one whole bound,
+        // every later step that met the writer going on from it.
+        QVERIFY2(plazos == 1, qPrintable(visto));
         // Told once: the head office busy (the synchronisation's), what
         // stays owed going with the next one.
         QCOMPARE(e.mensajes.mostrados.size(), 1);

@@ -440,8 +440,8 @@ private slots:
     // process holding its write lock, nothing committed) while this till
     // closes, each of its papers taking a while, so that the closing's
     // head-office steps come seconds apart: the whole closing pays that
-    // writer one bound (checked with a wide margin: two would be twice it),
-    // ends, and tells it once, in its last words (the head office busy, what
+    // writer one bound (counted by the waits that ran out, on the station's
+    // own clock, not timed), ends, and tells it once, in its last words (the head office busy, what
     // stays owed). Once the writer is gone, the next synchronisation
     // delivers all of it.
     void escritorHija() {
@@ -460,12 +460,11 @@ private slots:
         w.show();
         e.impresion.alImprimir = [] { QThread::msleep(2500); };
         e.mensajes.Limpiar();
-        const qint64 antes = EsperaCentral::MilisegundosEsperados();
+        const int antes = EsperaCentral::PlazosAgotados();
         w.mnuOperaciones_Hijo[8]->trigger();
-        const qint64 esperado = EsperaCentral::MilisegundosEsperados() - antes;
+        const int plazos = EsperaCentral::PlazosAgotados() - antes;
         e.impresion.alImprimir = {};
-        QVERIFY2(esperado >= EsperaCentral::kSinAvanceMs - 500 && esperado < 2 * EsperaCentral::kSinAvanceMs - 2000,
-                 qPrintable(QString("%1 ms").arg(esperado)));
+        QVERIFY2(plazos == 1, qPrintable(QString("%1 plazos agotados").arg(plazos)));
         QCOMPARE(e.Valor(cnnLocal, "SELECT iCierreCaja FROM CONFIGURACION").toInt(), 6);
         QCOMPARE(r.nCuadres, 1);
         const QStringList t = e.mensajes.Textos();

@@ -20,8 +20,8 @@ namespace {
 
 // The rows of one day, by the date index: from its midnight to the next.
 Clausula ClausulaDia(const QDate& dia) {
-    return {" AND o.dOperFech >= ? AND o.dOperFech < ? ",
-            {FechaBD(QDateTime(dia, QTime(0, 0))), FechaBD(QDateTime(dia.addDays(1), QTime(0, 0)))}};
+    const LimitesDia l = LimitesDeDia(dia);
+    return {" AND o.dOperFech >= ? AND o.dOperFech < ? ", {l.desde, l.hasta}};
 }
 
 bool UsuarioAutorizado() { return sUsuario.toLower() == "admin" && sPerfilUsuario == "1"; }

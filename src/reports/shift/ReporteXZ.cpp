@@ -55,7 +55,9 @@ double TipoCambioDia(const QDate& dia, Desenlace& avisos) {
 double TipoCambioPeriodo(const Clausula& periodo, Desenlace& avisos) {
     QDate dia = Ahora().date();
     Recordset rs;
-    ConsultaReporte(ArmarConsulta("SELECT MIN(o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
+    // The first of the period's rows by its own bounds (+: not by walking the
+    // date index from the oldest row the station keeps).
+    ConsultaReporte(ArmarConsulta("SELECT MIN(+o.dOperFech) AS Fecha FROM Operacion o WHERE o.nMontoDolares > 0 "
                                   "And o.cOperFlagAnula = 0 ",
                                   {}, {periodo}),
                     rs, cnnLocal);

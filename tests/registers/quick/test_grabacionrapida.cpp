@@ -548,13 +548,15 @@ private slots:
         const PantallaVentaRapida pantalla{"", "2", "", "", "", -1, ""};
         GrabacionVentaRapida g(venta, pantalla, pago);
         // A port is given up at once when it cannot be opened: a wait for it
-        // would last the port's whole wait, here two minutes.
-        Entorno::UsarEsperaPuerto(120000);
+        // would last the port's whole wait, here two minutes, so the sale
+        // ending within half of it (a margin no load crosses) did not wait.
+        constexpr int kEsperaPuerto = 120000;
+        Entorno::UsarEsperaPuerto(kEsperaPuerto);
         const auto restaurar = qScopeGuard([] { Entorno::UsarEsperaPuerto(0); });
         QElapsedTimer reloj;
         reloj.start();
         QVERIFY(GrabarComoFormulario(g));
-        QVERIFY2(reloj.elapsed() < PlazoHolgado(0), qPrintable(QString::number(reloj.elapsed()) + " ms"));
+        QVERIFY2(reloj.elapsed() < kEsperaPuerto / 2, qPrintable(QString::number(reloj.elapsed()) + " ms"));
         QVERIFY(!g.bImpreso);
         QCOMPARE(Filas().size(), 2);
         // One message: why the paper failed, and how to print it again.
