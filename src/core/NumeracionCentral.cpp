@@ -209,3 +209,15 @@ QString PasoNumeracion::TextoEspera() const {
                                  ? kColaNumeracionLarga
                                  : kCentralOcupada);
 }
+
+QString NoEnterosCentral(Conexion& cnn, const QString& tabla, const QString& columnaCaja, const QString& columna,
+                         const QString& sCaja, const QString& sSiFalla) {
+    Recordset rs;
+    if (!objDBAdmin.EjecutarConsulta(cnn,
+                                     Sentencia("SELECT COUNT(*) FROM " + tabla + " WHERE " + columnaCaja + " = ? AND " +
+                                                   Dialecto::NoEsEntero(cnn, columna),
+                                               {sCaja}),
+                                     rs, false))
+        return sSiFalla;
+    return QString::number(Documento::LeerNumero(rs[0]));
+}

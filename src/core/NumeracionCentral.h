@@ -42,6 +42,13 @@ struct MaximoSerieCentral {
 };
 bool MaximosFacturasCentral(Conexion& cnn, const QString& sCaja, QList<MaximoSerieCentral>& maximos);
 
+// For the error log: how many values of `columna` in the head office's
+// `tabla` of till `sCaja` (its column `columnaCaja`) are no whole number (a
+// text or a fraction put there by hand); `sSiFalla` when the count itself
+// could not be read. Not told.
+QString NoEnterosCentral(Conexion& cnn, const QString& tabla, const QString& columnaCaja, const QString& columna,
+                         const QString& sCaja, const QString& sSiFalla);
+
 // What the cashier is told when another till holds a numbering turn beyond
 // the wait (after "No se grabó el documento ...: ").
 extern const char* const kTurnoNumeracionTomado;

@@ -13,6 +13,7 @@
 #include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/LecturaDiario.h"
+#include "core/NumeracionCentral.h"
 #include "core/RegistroErrores.h"
 #include "core/TipoDocumento.h"
 #include "core/TipoOperacion.h"
@@ -97,17 +98,8 @@ const ClaveCentral kClaves[] = {
 bool Ilegibles(Conexion& central, const QString& caja, const QList<const ClaveCentral*>& claves, QString* error) {
     QStringList que, donde;
     for (const ClaveCentral* k : claves) {
-        Recordset rs;
-        const QString cuantas =
-            objDBAdmin.EjecutarConsulta(
-                central,
-                Sentencia(
-                    QString("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND ").arg(QString::fromLatin1(k->tabla), k->caja) +
-                        Dialecto::NoEsEntero(central, k->columna),
-                    {caja}),
-                rs, false)
-                ? QString::number(Documento::LeerNumero(rs[0]))
-                : QString::fromUtf8("algunas");
+        const QString cuantas = NoEnterosCentral(central, QString::fromLatin1(k->tabla), QString::fromLatin1(k->caja),
+                                                 QString::fromLatin1(k->columna), caja, QStringLiteral("algunas"));
         RegistrarError(QString::fromUtf8("Testigo de la central: claves de la caja %1 que no son números enteros en la "
                                          "columna %2 de la tabla %3: %4")
                            .arg(caja, k->columna, k->tabla, cuantas));

@@ -123,15 +123,8 @@ bool SeriesIlegibles(const QMap<QString, QString>& series, QString* error) {
 // which no code can be known to be new. The table named to the cashier;
 // how many, in the error log.
 bool CodigosIlegibles(Conexion& central, const QString& tablaNombre, QString* error) {
-    Recordset rs;
-    const QString cuantos =
-        objDBAdmin.EjecutarConsulta(central,
-                                    Sentencia("SELECT COUNT(*) FROM " + tablaNombre + " WHERE cCajaCodi = ? AND " +
-                                                  Dialecto::NoEsEntero(central, "cOperCode"),
-                                              {sCaja}),
-                                    rs, false)
-            ? QString::number(Documento::LeerNumero(rs[0]))
-            : QString::fromUtf8("algunos");
+    const QString cuantos = NoEnterosCentral(central, tablaNombre, QStringLiteral("cCajaCodi"),
+                                             QStringLiteral("cOperCode"), sCaja, QStringLiteral("algunos"));
     RegistrarError(QString::fromUtf8("Numeración: la central tiene en %1 de la caja %2 %3 códigos de operación "
                                      "(cOperCode) que no son números enteros")
                        .arg(tablaNombre, sCaja, cuantos));
