@@ -67,12 +67,6 @@ void QuitarAnterior(const QString& anterior) {
             QString::fromUtf8("No se pudo quitar la clave CajaAnterior=%1 de TXK.cfg: %2").arg(anterior, causa));
 }
 
-// "a, b y c".
-QString Enumerar(QStringList l) {
-    const QString ultima = l.isEmpty() ? QString() : l.takeLast();
-    return l.isEmpty() ? ultima : l.join(", ") + " y " + ultima;
-}
-
 // The number each numbering row issues first once the start-up goes on
 // with the file (its numbering recovered from the head office), as its
 // numbering decides it: past the row, past what the file stored of the
@@ -254,7 +248,7 @@ bool RevisarAntiguedad(QString* mensaje) {
             "anularlos o registrarlos de nuevo, y responda Sí.\n\n"
             "¿Seguir con esta base de datos?\nSí: la caja sigue con ella y emite esos números aunque ya estén en "
             "papel.\nNo: la caja no se inicia y no se modifica nada.\n\nLo debe autorizar un supervisor.")
-            .arg(Enumerar(siguientes));
+            .arg(Enumeracion(siguientes));
     const DiarioDudoso::Decision decision =
         DiarioDudoso::PreguntarAlSupervisor(pregunta, Botones::SiNo, [](Respuesta respuesta) {
             return respuesta == Respuesta::Si

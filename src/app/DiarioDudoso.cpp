@@ -127,9 +127,8 @@ QString Fuera(const LecturaDiario::Lectura& l) {
     for (const LecturaDiario::Cambiario& t : l.tiposCambio)
         partes << QString::fromUtf8("el tipo de cambio del %1").arg(Fecha(t.sFecha));
     if (partes.isEmpty()) return QString();
-    const QString ultima = partes.takeLast();
     return QString::fromUtf8("quedan fuera de las ventas del día y de lo que recibe la central ") +
-           (partes.isEmpty() ? ultima : partes.join(", ") + " y " + ultima) +
+           Enumeracion(partes) +
            (l.nuevos.nCantidad > 0 ? QString::fromUtf8(" (si esas ventas se hicieron, habrá que registrarlas de nuevo)")
                                    : QString());
 }

@@ -343,6 +343,11 @@ QString FormatoFecha(const QDate& fecha, const QString& patron) {
     return FormatoFecha(QDateTime(fecha, QTime(0, 0)), patron);
 }
 
+QString Enumeracion(QStringList items) {
+    const QString ultimo = items.isEmpty() ? QString() : items.takeLast();
+    return items.isEmpty() ? ultimo : items.join(", ") + " y " + ultimo;
+}
+
 QString FechaBD(const QDateTime& fecha) { return fecha.toString("yyyy-MM-dd HH:mm:ss"); }
 
 LimitesDia LimitesDeDia(const QDate& dia) {

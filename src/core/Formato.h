@@ -36,6 +36,9 @@ QString FormatoNumero(double valor, const QString& patron);
 // céntimos with escala 2: Dinero::Texto).
 QString FormatoUnidades(qint64 unidades, int escala, const QString& patron);
 
+// The items of a list in a sentence: "a", "a y b", "a, b y c" ("" for none).
+QString Enumeracion(QStringList items);
+
 // A text right-aligned in a field of the given width (tickets, displays);
 // a longer text keeps its rightmost characters.
 QString AlinearDerecha(const QString& texto, int ancho);

@@ -106,17 +106,13 @@ bool Ilegibles(Conexion& central, const QString& caja, const QList<const ClaveCe
         que << QString::fromUtf8(k->que);
         donde << QString::fromUtf8("columna %1 de la tabla %2").arg(k->columna, k->tabla);
     }
-    auto lista = [](QStringList l) {
-        const QString ultima = l.takeLast();
-        return l.isEmpty() ? ultima : l.join(", ") + " y " + ultima;
-    };
     if (error)
         *error = QString::fromUtf8(
                      "La central tiene entre las claves de %1 de esta caja valores que no son números enteros (un "
                      "texto o una fracción): la caja no puede saber si su base de datos es anterior a lo que la "
                      "central tiene de ella, y no se inició. Avise al encargado de sistemas para que los corrija en "
                      "la central (%2; el detalle quedó en el archivo Err_%3.log).")
-                     .arg(lista(que), lista(donde), Ahora().toString("yyyyMMdd"));
+                     .arg(Enumeracion(que), Enumeracion(donde), Ahora().toString("yyyyMMdd"));
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Dialecto.h"
 #include "core/Documento.h"
 #include "core/Entorno.h"
+#include "core/Formato.h"
 #include "core/Funciones.h"
 #include "core/Globales.h"
 #include "core/NumeracionCentral.h"
@@ -29,6 +30,10 @@ bool Fallo(QString* error, const QString& texto) {
 }
 
 enum class Tabla { Operacion, Paralela };
+
+QString NombreTabla(Tabla tabla) {
+    return tabla == Tabla::Operacion ? QStringLiteral("Operacion") : QStringLiteral("OperacionParalela");
+}
 
 // A placeholder row: the document it stands for (none: a code alone) and
 // its operation code.
@@ -105,10 +110,8 @@ bool SeriesIlegibles(const QMap<QString, QString>& series, QString* error) {
                                          "documento que no son números enteros:")
                            .arg(it.key(), sCaja) +
                        it.value());
-    QStringList nombres = series.keys();
-    const QString ultima = nombres.takeLast();
-    const QString cuales = nombres.isEmpty() ? QString::fromUtf8("la serie ") + ultima
-                                             : QString::fromUtf8("las series ") + nombres.join(", ") + " y " + ultima;
+    const QString cuales =
+        QString::fromUtf8(series.size() == 1 ? "la serie " : "las series ") + Enumeracion(series.keys());
     return Fallo(error, QString::fromUtf8("La central tiene en ") + cuales +
                             QString::fromUtf8(
                                 " de esta caja números de documento que no son números enteros (un texto o una "
@@ -163,7 +166,7 @@ bool Leer(Tabla tabla, bool bAnotar, Lectura* l, QString* error) {
     // which a local database put back from a copy does not hold), and the
     // highest operation code. A series holding a number that is no whole
     // number has no highest the station could go on from.
-    const QString tablaNombre = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
+    const QString tablaNombre = NombreTabla(tabla);
     Recordset rs;
     if (!objDBAdmin.EjecutarConsulta(
             cnnLogistica,
@@ -288,7 +291,7 @@ bool Reconciliar(Tabla tabla, QString* error) {
     const QMap<QString, Fila>& filas = l.filas;
     const qint64 nCodigoCentral = l.nCodigoCentral;
     const qint64 nCodigoLocal = l.nCodigoLocal;
-    const QString tablaNombre = tabla == Tabla::Operacion ? "Operacion" : "OperacionParalela";
+    const QString tablaNombre = NombreTabla(tabla);
 
     // Each row behind brought up to the head office's highest, with one
     // placeholder of a code of its own, above the station's; the last one
